@@ -1,0 +1,164 @@
+// Position model: the board, piece lists, king squares, material, the per-ply
+// state records, position keys and the history of the game played so far.
+//
+// Squares are indices of a 10 x 12 mailbox: a1 = 21, h1 = 28, a8 = 91, h8 = 98;
+// +10 is one rank towards black, +1 one file towards h.
+#pragma once
+
+#include <cstdint>
+
+namespace korvane {
+
+// Cell contents.
+constexpr int8_t EDGE = 1;    // off the board
+constexpr int8_t EMPTY = -1;  // empty board square
+constexpr int8_t PAWN = 2;
+constexpr int8_t KNIGHT = 3;  // knight slot: nightrider, mann, knight-as leapers
+constexpr int8_t BISHOP = 4;  // bishop slot: alfil in shatranj
+constexpr int8_t ROOK = 5;
+constexpr int8_t QUEEN = 6;   // queen slot: chancellor, archbishop, ferz
+constexpr int8_t KING = 7;    // the royal piece
+
+constexpr int WHITE = 1;
+constexpr int BLACK = -1;
+
+// Ends every square list and move list.
+constexpr int LIST_END = 111;
+
+constexpr int SQUARE_A1 = 21, SQUARE_B1 = 22, SQUARE_C1 = 23, SQUARE_D1 = 24, SQUARE_E1 = 25,
+              SQUARE_F1 = 26, SQUARE_G1 = 27, SQUARE_H1 = 28;
+constexpr int SQUARE_A8 = 91, SQUARE_B8 = 92, SQUARE_C8 = 93, SQUARE_D8 = 94, SQUARE_E8 = 95,
+              SQUARE_F8 = 96, SQUARE_G8 = 97, SQUARE_H8 = 98;
+
+constexpr int square_of(int file, int rank) { return 10 * (rank + 1) + file; }
+constexpr bool is_board_square(int index) {
+    return index >= 21 && index <= 98 && index % 10 != 0 && index % 10 != 9;
+}
+
+// The 120 cells of the board.  They sit inside a larger block whose margins
+// hold EDGE too, so that a leap of up to 24 cells from any board square (the
+// alfil's +-22 from a corner, a pawn's double step from a last rank) reads an
+// off-board cell instead of leaving the table.
+constexpr int BOARD_MARGIN = 24;
+inline int8_t board_block[BOARD_MARGIN + 120 + BOARD_MARGIN];
+inline constexpr int8_t* board = board_block + BOARD_MARGIN;
+
+// For squares 21..98: (index - 10) / 10 and (index - 10) % 10.
+extern int8_t rank_of[120];
+extern int8_t file_of[120];
+
+// Piece lists, in this order: white queen, rook, bishop, knight, pawn, then the
+// same for black.  A list is meant to hold at most 11 men (the loader refuses
+// more); the rows have room for the pawns of a side promoting on top of that,
+// so the slots after the last man are always 0 and a 0 always ends a list.
+constexpr int PIECE_LIST_LIMIT = 11;
+constexpr int PIECE_LIST_ROOM = 24;
+struct PieceList {
+    int8_t squares[PIECE_LIST_ROOM];
+    int8_t count;
+    int8_t code;
+};
+enum PieceListIndex {
+    WHITE_QUEENS, WHITE_ROOKS, WHITE_BISHOPS, WHITE_KNIGHTS, WHITE_PAWNS,
+    BLACK_QUEENS, BLACK_ROOKS, BLACK_BISHOPS, BLACK_KNIGHTS, BLACK_PAWNS,
+    PIECE_LIST_COUNT
+};
+extern PieceList piece_list[PIECE_LIST_COUNT];
+
+// List of the men with `code` (2..6 white, -2..-6 black); nullptr for kings
+// and non-pieces.
+PieceList* list_for_code(int code);
+
+extern int8_t white_king_square;
+extern int8_t black_king_square;
+
+// Plies of the search stack (0 = the game position).  The search goes at most
+// 48 plies deep; move lists exist for plies 0..51; the records keep a margin.
+constexpr int PLY_ROOM = 56;
+
+// Material of each colour, royal piece included, one entry per ply.
+extern int32_t white_material[PLY_ROOM];
+extern int32_t black_material[PLY_ROOM];
+
+extern int8_t side_to_move;  // 1 white, -1 black
+extern int8_t engine_side;
+extern int8_t current_ply;
+extern int8_t parent_ply;
+
+// Per-ply state record; ply 0 describes the game position.
+struct PlyState {
+    int8_t castle_white_short;
+    int8_t castle_black_short;
+    int8_t castle_white_long;
+    int8_t castle_black_long;
+    int8_t ep_square;         // square passed over by a double step, 0 when none
+    int8_t fifty_move_clock;  // half-moves since the last capture or pawn move
+    uint32_t key_b;
+    uint32_t key_a;
+    int8_t null_move;         // 1 when the null-move reduction was taken here
+};
+extern PlyState ply_state[PLY_ROOM];
+
+// Keys of the position at the current ply while a node is entered.
+extern uint32_t current_key_a;
+extern uint32_t current_key_b;
+
+// Game history: keys of the loaded position (entry 0) and of each position
+// after a committed move; the newest at history_last (at most 102).
+constexpr int HISTORY_SIZE = 103;
+extern uint32_t history_key_a[HISTORY_SIZE];
+extern uint32_t history_key_b[HISTORY_SIZE];
+extern int32_t history_last;
+extern int32_t halfmoves_played;
+
+// The word last read by the command loop and the position string to load;
+// last_position_text is an unchanged copy of the last string loaded.
+constexpr int POSITION_TEXT_SIZE = 352;
+extern char position_text[POSITION_TEXT_SIZE];
+extern char last_position_text[POSITION_TEXT_SIZE];
+
+// Solution move of a test position (squares, 0 when none) and its mark.
+extern int8_t solution_from;
+extern int8_t solution_to;
+extern char solution_mark;
+
+// Start positions.
+extern const char* const ORTHODOX_START;
+extern const char* const SHATRANJ_START;
+extern const char* const KNIGHTMATE_START;
+extern const char* const NIGHTRIDER_START;
+
+// Sets `position_text` to `text` (truncated to fit).
+void set_position_text(const char* text);
+// Reads position_text and sets up the whole position model.  Never refuses.
+void load_position();
+// Keys of the board, side to move and the current ply's ep_square.
+void compute_keys(uint32_t& key_a, uint32_t& key_b);
+// Start of a move computation: clean attack templates and check marks, ply 0,
+// fresh keys.
+void reset_root();
+// Makes the position at ply 1 the new game position.
+void commit_move();
+// Appends the ply-0 keys to the game history, dropping the oldest when full.
+void append_history();
+
+// Piece-list operations used by the loader and make/unmake.
+void list_add(PieceList& list, int square);
+void list_remove(PieceList& list, int square);
+void list_replace(PieceList& list, int from, int to);
+
+// Board display (nothing in xboard mode).
+void print_board();
+
+// Game end and new game.
+int game_end_test();
+int rules_draw_test();
+int insufficient_material();
+int bishops_on_one_colour(const PieceList& bishops);
+int square_colour(int square);  // -1 dark, +1 light; a1 dark
+void new_game();
+
+// Resets every table of the position model to the program-start state.
+void reset_board_state();
+
+}  // namespace korvane

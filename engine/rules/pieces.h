@@ -1,0 +1,82 @@
+// Pieces and variants: how each piece slot moves, what it is worth, how it is
+// printed, and which variant is in force.
+#pragma once
+
+#include <cstdint>
+
+namespace korvane {
+
+// A direction table: byte 0 is the range (7 = the piece slides, anything else
+// = one step), then square offsets in the order moves are tried, then 111.
+constexpr int DIRECTION_TABLE_SIZE = 20;
+constexpr int8_t RIDER = 7;
+using DirectionTable = int8_t[DIRECTION_TABLE_SIZE];
+
+// Working tables read by the generator, attack maps, evaluation and exchange.
+extern DirectionTable king_directions;
+extern DirectionTable queen_directions;
+extern DirectionTable rook_directions;
+extern DirectionTable bishop_directions;
+extern DirectionTable knight_directions;
+// Read-only defaults, copied into the working tables by the orthodox set-up.
+extern const DirectionTable default_king_directions;
+extern const DirectionTable default_queen_directions;
+extern const DirectionTable default_rook_directions;
+extern const DirectionTable default_bishop_directions;
+extern const DirectionTable default_knight_directions;
+
+// Working direction table of a piece code (any sign, 3..7); nullptr for pawns.
+int8_t* directions_for(int code);
+
+// Piece values by absolute code 0..7: 0, 0, 100, 300, 320, 500, 1200, 6666
+// compiled; the king's entry never changes.
+extern int32_t piece_value[8];
+constexpr int32_t KING_VALUE = 6666;
+extern int32_t double_king_value;
+
+// Piece letters by absolute code ("P  NBRQK"); index 0 is the pawn's letter.
+extern char piece_letters[9];
+
+// Variant numbers.
+enum VariantNumber : int8_t {
+    ORTHODOX = 0,
+    KNIGHTWAZIR = 1,
+    KNIGHTMATE = 2,
+    CHANCELLOR = 3,
+    ARCHBISHOP = 4,
+    NIGHTRIDER = 5,
+    KNIGHTFERZ = 7,
+    KNIGHTKORVANE = 8,
+    KNIGHTALFIL = 9,
+    GRIDCHESS = 11,
+    SHATRANJ = 12,
+    FISCHERANDOM = 13,
+    NOCASTLE = 14,
+    WILDCASTLE = 15,
+    ROOKSQUARE = 51,
+    EXTINCT = 52,
+};
+
+extern int8_t variant_number;
+extern int32_t variant_selected;  // a variant with special rules is in force
+extern int32_t extinction_flag;
+
+// Program start: orthodox tables, variant 0, castling rights reset.
+void orthodox_setup();
+// Grants all four castling rights of ply 0 (none in the variants that forbid
+// castling).
+void reset_castling_rights();
+// New game: runs the set-up of the first configured variant, printing
+// "playing <name>"; does nothing when no variant key is set.
+void select_variant();
+// 1 when the man on `square` is guarded by a pawn of its own colour and a
+// variant is selected (the knightwazir freeze).
+int pawn_guard_freeze(int square);
+
+// Gridchess cell of a board square (1..16).
+int grid_cell(int square);
+
+// Restores the compiled tables of this module (tests).
+void reset_piece_tables();
+
+}  // namespace korvane

@@ -1,0 +1,28 @@
+// The engine's one output layer.
+//
+// Everything the engine prints goes through out()/out_char(): standard output
+// is unbuffered, so each call reaches the interface at once.  Tests divert the
+// stream into a capture buffer to compare what the engine said, without ever
+// touching the real terminal.
+#pragma once
+
+#include <cstdarg>
+#include <string>
+
+namespace korvane {
+
+void out(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void out_v(const char* format, va_list args);
+void out_char(char c);
+void out_text(const char* text);
+
+// Bell: printed when a table holds a piece code that cannot be there.
+inline void out_bell() { out_char('\a'); }
+
+// Capture for tests: while active, output is appended to a buffer instead of
+// being written to standard output.
+void output_capture_begin();
+std::string output_capture_end();
+bool output_capturing();
+
+}  // namespace korvane

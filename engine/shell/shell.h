@@ -1,0 +1,53 @@
+// Engine shell: start-up and shutdown, the random generator, small shared
+// tables and the loop state that the rest of the engine reads.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+namespace korvane {
+
+// Park-Miller minimal standard generator; seed 1 at program load.
+extern int32_t random_seed;
+int32_t next_random();
+
+// Step of the file, diagonal, rank or anti-diagonal ray joining two squares,
+// indexed by the absolute difference of their indices (0..77); 0 elsewhere.
+extern int8_t ray_step[78];
+void fill_ray_step();
+
+// Loop state.
+extern int8_t play_mode;        // 0 normal, 1 force, 3 self-play, 4 endless
+extern int32_t xboard_mode;
+extern int32_t analyze_mode;
+extern int32_t post_mode;
+extern int32_t ics_mode;
+extern int32_t position_set;
+extern int32_t self_play_limit;
+extern double white_time_used;  // seconds
+extern double black_time_used;
+extern double move_start;       // hundredths of a second
+
+// Game record (games.txt).
+extern FILE* games_file;
+extern int32_t games_file_open;
+void open_game_record();
+void close_game_record();
+
+// Interrupt handler that ignores the signal.
+void ignore_interrupt(int signal_number);
+
+// The whole start-up sequence, up to the first game.
+void start_up();
+// Start-up done: piece values copied, input read to its end (until the
+// command loop exists), then returns.
+void start_play();
+// Shutdown after the command loop: closing separator, record closed, block
+// released.  Returns the exit status.
+int shut_down();
+
+// Resets every process-wide table of the engine to its program-start state,
+// so that tests never depend on each other.  Does not print.
+void reset_engine_state();
+
+}  // namespace korvane
