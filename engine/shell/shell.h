@@ -28,6 +28,9 @@ extern double white_time_used;  // seconds
 extern double black_time_used;
 extern double move_start;       // hundredths of a second
 
+// Quiet depth of the selective search, from the settings at start-up.
+extern int32_t quiet_depth;
+
 // Game record (games.txt).
 extern FILE* games_file;
 extern int32_t games_file_open;
@@ -39,6 +42,10 @@ void ignore_interrupt(int signal_number);
 
 // The whole start-up sequence, up to the first game.
 void start_up();
+// The same tables as start-up, silently and without the transposition table
+// or the game record, with the configured variant set up and the orthodox
+// start position loaded (developer tools).
+void prepare_tables_quietly();
 // Start-up done: piece values copied, input read to its end (until the
 // command loop exists), then returns.
 void start_play();

@@ -1,0 +1,385 @@
+// Position model: loading position strings, keys, the game history and
+// committing played moves.
+#include <cstring>
+
+#include "engine/board/board.h"
+#include "engine/rules/attacks.h"
+#include "engine/rules/pieces.h"
+#include "engine/search/hash.h"
+#include "engine/search/search.h"
+#include "engine/shell/output.h"
+#include "engine/shell/shell.h"
+#include "engine/time/timing.h"
+
+namespace korvane {
+
+int8_t rank_of[120];
+int8_t file_of[120];
+PieceList piece_list[PIECE_LIST_COUNT];
+int8_t white_king_square = 0;
+int8_t black_king_square = 0;
+int32_t white_material[PLY_ROOM];
+int32_t black_material[PLY_ROOM];
+int8_t side_to_move = WHITE;
+int8_t engine_side = WHITE;
+int8_t current_ply = 0;
+int8_t parent_ply = -1;
+PlyState ply_state[PLY_ROOM];
+uint32_t current_key_a = 0;
+uint32_t current_key_b = 0;
+uint32_t history_key_a[HISTORY_SIZE];
+uint32_t history_key_b[HISTORY_SIZE];
+int32_t history_last = 0;
+int32_t halfmoves_played = 0;
+char position_text[POSITION_TEXT_SIZE];
+char last_position_text[POSITION_TEXT_SIZE];
+int8_t solution_from = 0;
+int8_t solution_to = 0;
+char solution_mark = '!';
+
+const char* const ORTHODOX_START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/w";
+const char* const SHATRANJ_START = "rnbkqbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBKQBNR/w";
+const char* const KNIGHTMATE_START = "rmbqubmr/pppppppp/8/8/8/8/PPPPPPPP/RMBQUBMR/w";
+const char* const NIGHTRIDER_START = "rhbqkbhr/pppppppp/8/8/8/8/PPPPPPPP/RHBQKBHR/w";
+
+namespace {
+
+// Only the first 81 characters of a string hold its board field.
+constexpr int BOARD_FIELD_LIMIT = 81;
+
+constexpr int8_t LIST_CODES[PIECE_LIST_COUNT] = {6, 5, 4, 3, 2, -6, -5, -4, -3, -2};
+
+// Piece code of a letter of the board field, 0 for any other character.
+int piece_code_of_letter(char letter) {
+    switch (letter) {
+        case 'P': return PAWN;
+        case 'N': case 'H': case 'M': return KNIGHT;
+        case 'B': return BISHOP;
+        case 'R': case 'S': return ROOK;
+        case 'Q': return QUEEN;
+        case 'K': case 'U': return KING;
+        case 'p': return -PAWN;
+        case 'n': case 'h': case 'm': return -KNIGHT;
+        case 'b': return -BISHOP;
+        case 'r': case 's': return -ROOK;
+        case 'q': return -QUEEN;
+        case 'k': case 'u': return -KING;
+        default: return 0;
+    }
+}
+
+void clear_board() {
+    std::memset(board_block, EDGE, sizeof board_block);
+    for (int rank = 1; rank <= 8; ++rank)
+        for (int file = 1; file <= 8; ++file) board[square_of(file, rank)] = EMPTY;
+}
+
+void clear_piece_lists() {
+    for (int i = 0; i < PIECE_LIST_COUNT; ++i) {
+        std::memset(piece_list[i].squares, 0, sizeof piece_list[i].squares);
+        piece_list[i].count = 0;
+        piece_list[i].code = LIST_CODES[i];
+    }
+}
+
+// An S or s on its corner is a rook that has lost its castling right.
+void remove_right_of_marked_rook(char letter, int square) {
+    PlyState& state = ply_state[0];
+    if (letter == 'S' && square == SQUARE_A1) state.castle_white_long = 0;
+    if (letter == 'S' && square == SQUARE_H1) state.castle_white_short = 0;
+    if (letter == 's' && square == SQUARE_A8) state.castle_black_long = 0;
+    if (letter == 's' && square == SQUARE_H8) state.castle_black_short = 0;
+}
+
+// The board field, ranks 8 down to 1.  Returns the index just past the
+// separator that closed rank 1 (where the side letter stands), or the index
+// where the field ran out when it ended early.
+//
+// Characters that are no piece letter, digit, '/' or ' ' are ignored; squares
+// beyond the h-file are dropped (a rank never spills into the next one).
+int parse_board_field(const char* text) {
+    int rank = 8;
+    int file = 1;
+    bool rank_started = false;
+    int index = 0;
+    for (; index < BOARD_FIELD_LIMIT && text[index] != '\0' && rank >= 1; ++index) {
+        char c = text[index];
+        if (c == '/' || c == ' ') {
+            if (rank_started) {
+                --rank;
+                file = 1;
+                rank_started = false;
+            }
+            continue;
+        }
+        if (c >= '1' && c <= '8') {
+            file += c - '0';
+            rank_started = true;
+            continue;
+        }
+        int code = piece_code_of_letter(c);
+        if (code == 0) continue;
+        rank_started = true;
+        if (file <= 8) {
+            int square = square_of(file, rank);
+            board[square] = static_cast<int8_t>(code);
+            remove_right_of_marked_rook(c, square);
+        }
+        ++file;
+    }
+    return index;
+}
+
+// Castling rights survive a load only with king and rook on their home
+// squares; none is ever granted here.
+void remove_impossible_castling_rights() {
+    if (variant_number == FISCHERANDOM) return;
+    PlyState& state = ply_state[0];
+    bool black_king_home = board[SQUARE_E8] == -KING;
+    bool white_king_home = board[SQUARE_E1] == KING;
+    if (!(board[SQUARE_A8] == -ROOK && black_king_home)) state.castle_black_long = 0;
+    if (!(board[SQUARE_H8] == -ROOK && black_king_home)) state.castle_black_short = 0;
+    if (!(board[SQUARE_A1] == ROOK && white_king_home)) state.castle_white_long = 0;
+    if (!(board[SQUARE_H1] == ROOK && white_king_home)) state.castle_white_short = 0;
+}
+
+// Squares in increasing order: rank/file tables, material, king squares and
+// piece lists (so every list is in square order).  A list that is already
+// full drops the extra man from the board as well, so board and lists agree.
+void index_pieces() {
+    white_material[0] = 0;
+    black_material[0] = 0;
+    for (int square = 21; square <= 98; ++square) {
+        rank_of[square] = static_cast<int8_t>((square - 10) / 10);
+        file_of[square] = static_cast<int8_t>((square - 10) % 10);
+        int code = board[square];
+        if (code >= -1 && code <= 1) continue;
+        if (code == KING || code == -KING) {
+            (code > 0 ? white_king_square : black_king_square) = static_cast<int8_t>(square);
+        } else {
+            PieceList& list = *list_for_code(code);
+            if (list.count >= PIECE_LIST_LIMIT) {
+                board[square] = EMPTY;
+                continue;
+            }
+            list_add(list, square);
+        }
+        if (code > 0)
+            white_material[0] += piece_value[code];
+        else
+            black_material[0] += piece_value[-code];
+    }
+}
+
+// Square of a file character followed by a rank digit 1..8, or 0 when the
+// file character is no file letter.
+int solution_square(char file_char, char rank_char) {
+    int file = file_char - 96;
+    if (file < 1 || file > 8) return 0;
+    return file + 10 * (rank_char - '0') + 10;
+}
+
+// The optional solution move after the side letter, e.g. "Nf7-h6+!".
+void read_solution_move(int side_index) {
+    if (side_index >= BOARD_FIELD_LIMIT) {
+        solution_mark = '!';
+        solution_from = 0;
+        solution_to = 0;
+        return;
+    }
+    int found = 0;
+    int squares[2] = {0, 0};
+    bool avoid = false;
+    for (int i = side_index; i < BOARD_FIELD_LIMIT && position_text[i] != '\0'; ++i) {
+        char c = position_text[i];
+        if (c == '\n') break;
+        if (c == ' ' && found == 2) break;
+        if (c == '?') avoid = true;
+        if (c >= '1' && c <= '8' && i > 0 && found < 2)
+            squares[found++] = solution_square(position_text[i - 1], c);
+    }
+    solution_from = static_cast<int8_t>(squares[0]);
+    solution_to = static_cast<int8_t>(squares[1]);
+    solution_mark = avoid ? '?' : '!';
+}
+
+void store_root_keys() {
+    uint32_t a = 0, b = 0;
+    compute_keys(a, b);
+    ply_state[0].key_a = a;
+    ply_state[0].key_b = b;
+    current_key_a = a;
+    current_key_b = b;
+}
+
+void reset_root_ply() {
+    reset_attack_templates();
+    current_ply = 0;
+    parent_ply = -1;
+    mate_mark = -1;
+}
+
+}  // namespace
+
+PieceList* list_for_code(int code) {
+    switch (code) {
+        case QUEEN: return &piece_list[WHITE_QUEENS];
+        case ROOK: return &piece_list[WHITE_ROOKS];
+        case BISHOP: return &piece_list[WHITE_BISHOPS];
+        case KNIGHT: return &piece_list[WHITE_KNIGHTS];
+        case PAWN: return &piece_list[WHITE_PAWNS];
+        case -QUEEN: return &piece_list[BLACK_QUEENS];
+        case -ROOK: return &piece_list[BLACK_ROOKS];
+        case -BISHOP: return &piece_list[BLACK_BISHOPS];
+        case -KNIGHT: return &piece_list[BLACK_KNIGHTS];
+        case -PAWN: return &piece_list[BLACK_PAWNS];
+        default: return nullptr;
+    }
+}
+
+void list_add(PieceList& list, int square) {
+    // The last slot always stays 0, so a list is always ended by a 0.
+    if (list.count >= PIECE_LIST_ROOM - 1) return;
+    list.squares[list.count++] = static_cast<int8_t>(square);
+}
+
+void list_remove(PieceList& list, int square) {
+    for (int i = 0; i < list.count; ++i) {
+        if (list.squares[i] != square) continue;
+        --list.count;
+        list.squares[i] = list.squares[list.count];
+        list.squares[list.count] = 0;
+        return;
+    }
+}
+
+void list_replace(PieceList& list, int from, int to) {
+    for (int i = 0; i < list.count; ++i) {
+        if (list.squares[i] == from) {
+            list.squares[i] = static_cast<int8_t>(to);
+            return;
+        }
+    }
+}
+
+void set_position_text(const char* text) {
+    std::strncpy(position_text, text, POSITION_TEXT_SIZE - 1);
+    position_text[POSITION_TEXT_SIZE - 1] = '\0';
+}
+
+void compute_keys(uint32_t& key_a, uint32_t& key_b) {
+    uint32_t a = 0, b = 0;
+    for (int square = 21; square <= 98; ++square) {
+        int code = board[square];
+        if (code == EMPTY || code == EDGE) continue;
+        int entry = square * 12 + key_piece_index(code);
+        a ^= key_table_a[entry];
+        b ^= key_table_b[entry];
+    }
+    if (side_to_move == BLACK) {
+        a ^= key_table_a[0];
+        b ^= key_table_b[0];
+    }
+    if (ply_state[current_ply].ep_square != 0) {
+        a ^= key_table_a[1];
+        b ^= key_table_b[1];
+    }
+    key_a = a;
+    key_b = b;
+}
+
+void load_position() {
+    position_text[POSITION_TEXT_SIZE - 1] = '\0';
+    std::memcpy(last_position_text, position_text, POSITION_TEXT_SIZE);
+    clear_board();
+    clear_piece_lists();
+    white_king_square = 0;
+    black_king_square = 0;
+    PlyState& state = ply_state[0];
+    state.ep_square = 0;
+    state.fifty_move_clock = 0;
+    state.null_move = 0;
+    null_move_done[0] = 0;
+    halfmoves_played = 0;
+
+    int side_index = parse_board_field(position_text);
+    side_to_move = position_text[side_index] == 'b' ? BLACK : WHITE;
+    engine_side = side_to_move;
+    remove_impossible_castling_rights();
+    index_pieces();
+    if (!xboard_mode) read_solution_move(side_index);
+
+    reset_root_ply();
+    // The keys are those of ply 0 whatever ply the search stood at.
+    store_root_keys();
+    history_key_a[0] = ply_state[0].key_a;
+    history_key_b[0] = ply_state[0].key_b;
+    history_last = 0;
+    move_start = read_clock();
+}
+
+void reset_root() {
+    reset_root_ply();
+    store_root_keys();
+}
+
+void append_history() {
+    if (history_last >= HISTORY_SIZE - 1) {
+        std::memmove(history_key_a, history_key_a + 1, (HISTORY_SIZE - 1) * sizeof history_key_a[0]);
+        std::memmove(history_key_b, history_key_b + 1, (HISTORY_SIZE - 1) * sizeof history_key_b[0]);
+        history_last = HISTORY_SIZE - 2;
+    }
+    ++history_last;
+    history_key_a[history_last] = ply_state[0].key_a;
+    history_key_b[history_last] = ply_state[0].key_b;
+}
+
+void commit_move() {
+    double seed = read_clock() + 2 * white_time_used + 3 * black_time_used + 100 * speed_test_time;
+    random_seed = static_cast<int32_t>(seed);
+    ply_state[0] = ply_state[1];
+    current_ply = 0;
+    parent_ply = -1;
+    ++halfmoves_played;
+    uint32_t a = 0, b = 0;
+    compute_keys(a, b);
+    if (a != ply_state[0].key_a || b != ply_state[0].key_b) {
+        happens[2] = '2';
+        ply_state[0].key_a = a;
+        ply_state[0].key_b = b;
+    }
+    current_key_a = ply_state[0].key_a;
+    current_key_b = ply_state[0].key_b;
+    append_history();
+    white_material[0] = white_material[1];
+    black_material[0] = black_material[1];
+}
+
+void reset_board_state() {
+    clear_board();
+    clear_piece_lists();
+    std::memset(rank_of, 0, sizeof rank_of);
+    std::memset(file_of, 0, sizeof file_of);
+    white_king_square = 0;
+    black_king_square = 0;
+    std::memset(white_material, 0, sizeof white_material);
+    std::memset(black_material, 0, sizeof black_material);
+    side_to_move = WHITE;
+    engine_side = WHITE;
+    current_ply = 0;
+    parent_ply = -1;
+    std::memset(ply_state, 0, sizeof ply_state);
+    current_key_a = 0;
+    current_key_b = 0;
+    std::memset(history_key_a, 0, sizeof history_key_a);
+    std::memset(history_key_b, 0, sizeof history_key_b);
+    history_last = 0;
+    halfmoves_played = 0;
+    std::memset(position_text, 0, sizeof position_text);
+    std::memset(last_position_text, 0, sizeof last_position_text);
+    solution_from = 0;
+    solution_to = 0;
+    solution_mark = '!';
+}
+
+}  // namespace korvane

@@ -1,0 +1,147 @@
+// Start-up and shutdown of the engine, and the reset of every table to its
+// program-start state.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/board/board.h"
+#include "engine/config/settings.h"
+#include "engine/rules/attacks.h"
+#include "engine/rules/pieces.h"
+#include "engine/search/hash.h"
+#include "engine/search/search.h"
+#include "engine/shell/input.h"
+#include "engine/shell/output.h"
+#include "engine/shell/shell.h"
+#include "engine/time/timing.h"
+
+namespace korvane {
+
+int8_t play_mode = 0;
+int32_t xboard_mode = 0;
+int32_t analyze_mode = 0;
+int32_t post_mode = 0;
+int32_t ics_mode = 0;
+int32_t position_set = 0;
+int32_t self_play_limit = 160;
+double white_time_used = 0;
+double black_time_used = 0;
+double move_start = 0;
+
+namespace {
+
+constexpr const char* CONFIGURATION_FILE = "korvane.ini";
+
+// The configured piece values replace the compiled ones where they lie in
+// 0..2000; the king keeps 6666.
+void copy_configured_piece_values() {
+    const int32_t configured[5] = {pawn_piece_value, knight_piece_value, bishop_piece_value,
+                                   rook_piece_value, queen_piece_value};
+    for (int i = 0; i < 5; ++i)
+        if (configured[i] >= 0 && configured[i] <= 2000) piece_value[PAWN + i] = configured[i];
+}
+
+void set_quiet_depth() {
+    if (quiet_experiment != 0) quiet_depth = depth_quiet;
+}
+
+// The one transposition-table block.  Without it the engine cannot run the
+// search it is built around, so start-up stops with a message.
+void reserve_table_memory() {
+    if (reserve_hash_table()) return;
+    out("\ncannot allocate %lu bytes for hashtables - stopping.\n",
+        static_cast<unsigned long>(HASH_BLOCK_BYTES));
+    std::exit(2);
+}
+
+void read_rest_of_input() {
+    char line[LINE_LIMIT];
+    while (read_line(line, sizeof line)) {
+    }
+}
+
+}  // namespace
+
+int32_t quiet_depth = 0;
+
+void ignore_interrupt(int signal_number) { std::signal(signal_number, ignore_interrupt); }
+
+void start_up() {
+    null_move_request[0] = 99;
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    std::setvbuf(stdin, nullptr, _IONBF, 0);
+    std::signal(SIGINT, ignore_interrupt);
+    read_configuration(CONFIGURATION_FILE);
+    set_quiet_depth();
+    reserve_table_memory();
+    fill_key_tables();
+    if (use_hashtables > 0) hash_self_check();
+    clear_hash_table();
+    fill_ray_step();
+    engine_side = WHITE;
+    orthodox_setup();
+    double_king_value = 2 * piece_value[KING];
+    play_mode = 0;
+    open_game_record();
+    new_game();
+}
+
+void prepare_tables_quietly() {
+    reset_engine_state();
+    output_capture_begin();
+    read_configuration(CONFIGURATION_FILE);
+    output_capture_end();
+    set_quiet_depth();
+    fill_key_tables();
+    fill_ray_step();
+    orthodox_setup();
+    copy_configured_piece_values();
+    output_capture_begin();
+    select_variant();
+    output_capture_end();
+    double_king_value = 2 * piece_value[KING];
+    reset_castling_rights();
+    set_position_text(ORTHODOX_START);
+    load_position();
+}
+
+void start_play() {
+    copy_configured_piece_values();
+    read_rest_of_input();
+}
+
+int shut_down() {
+    if (games_file_open) {
+        new_game();
+        close_game_record();
+    }
+    release_hash_table();
+    return 1;
+}
+
+void reset_engine_state() {
+    reset_settings();
+    reset_piece_tables();
+    reset_board_state();
+    reset_search_state();
+    reset_hash_state();
+    reset_attack_templates();
+    random_seed = 1;
+    fill_ray_step();
+    play_mode = 0;
+    xboard_mode = 0;
+    analyze_mode = 0;
+    post_mode = 0;
+    ics_mode = 0;
+    position_set = 0;
+    self_play_limit = 160;
+    white_time_used = 0;
+    black_time_used = 0;
+    move_start = 0;
+    quiet_depth = 0;
+    speed_factor = 0;
+    speed_test_time = 0;
+    start_material = 8120;
+}
+
+}  // namespace korvane
