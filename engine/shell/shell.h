@@ -54,7 +54,8 @@ void start_play();
 int shut_down();
 
 // Resets every process-wide table of the engine to its program-start state,
-// so that tests never depend on each other.  Does not print.
+// so that tests never depend on each other: built-in settings, orthodox
+// tables, an empty board, filled key tables and ray steps.  Does not print.
 void reset_engine_state();
 
 }  // namespace korvane

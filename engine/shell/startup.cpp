@@ -126,7 +126,9 @@ void reset_engine_state() {
     reset_search_state();
     reset_hash_state();
     reset_attack_templates();
+    // The tables start-up fills before any game: keys from seed 1, ray steps.
     random_seed = 1;
+    fill_key_tables();
     fill_ray_step();
     play_mode = 0;
     xboard_mode = 0;
