@@ -43,6 +43,21 @@ extern int32_t mate_mark;         // -1 when no mate is known
 extern double stalemate_count;    // stalemates met by the current computation
 extern int8_t selective_flag;     // 1 = the generator applies the selective filter
 
+// State read by the evaluation at a leaf.
+//   expected_loss[p][i]: what move slot i of ply p risks on its destination
+//     (0 or negative, white's view), written by the move scorer of the ply
+//     just above the depth limit; the leaf evaluation adds the entry of the
+//     move that led to it.
+//   material_only_mark[p]: 1 when ply p lies below a stand-pat node that was
+//     marked for material-only evaluation (magic number 2); a node copies
+//     its parent's mark on entry.
+//   node_count: nodes of the current move computation; the evaluation keeps
+//     the count of its last call to recognise a second call at one node.
+constexpr int MOVE_SLOTS = 90;
+extern int32_t expected_loss[PLY_ROOM][MOVE_SLOTS];
+extern int8_t material_only_mark[PLY_ROOM];
+extern double node_count;
+
 // Resets the search state to the program-start values.
 void reset_search_state();
 

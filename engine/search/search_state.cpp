@@ -34,6 +34,10 @@ int32_t mate_mark = -1;
 double stalemate_count = 0;
 int8_t selective_flag = 0;
 
+int32_t expected_loss[PLY_ROOM][MOVE_SLOTS];
+int8_t material_only_mark[PLY_ROOM];
+double node_count = 0;
+
 void reset_search_state() {
     std::memset(ply_value, 0, sizeof ply_value);
     std::memset(ply_best, 0, sizeof ply_best);
@@ -63,6 +67,9 @@ void reset_search_state() {
     mate_mark = -1;
     stalemate_count = 0;
     selective_flag = 0;
+    std::memset(expected_loss, 0, sizeof expected_loss);
+    std::memset(material_only_mark, 0, sizeof material_only_mark);
+    node_count = 0;
 }
 
 }  // namespace korvane
