@@ -1,0 +1,154 @@
+#include "position.h"
+
+#include <cstring>
+
+#include "moves.h"
+
+namespace marvelon {
+
+std::int8_t board[BOARD_CELLS];
+int side_to_move;
+int current_ply;
+PlyState plies[PLY_COUNT];
+std::uint64_t white_pieces;
+std::uint64_t black_pieces;
+
+namespace {
+
+// A position as read from a string, before it replaces the current one.
+struct ReadPosition {
+    std::int8_t board[BOARD_CELLS];
+    int side;
+    int white_kings, black_kings;
+    int white_king_square, black_king_square;
+    bool fixed_rook_on[BOARD_CELLS];  // an S or s was read there
+};
+
+ReadPosition read;
+
+void clear_board(std::int8_t* cells) {
+    for (int square = 0; square < BOARD_CELLS; ++square)
+        cells[square] = static_cast<std::int8_t>(is_on_board(square) ? EMPTY : EDGE);
+}
+
+// The piece a board character stands for, 0 for a character that is none.
+int piece_of_character(char character) {
+    switch (character) {
+        case 'K': return KING;
+        case 'Q': return QUEEN;
+        case 'R': case 'S': return ROOK;
+        case 'B': return BISHOP;
+        case 'N': return KNIGHT;
+        case 'P': return PAWN;
+        case 'k': return -KING;
+        case 'q': return -QUEEN;
+        case 'r': case 's': return -ROOK;
+        case 'b': return -BISHOP;
+        case 'n': return -KNIGHT;
+        case 'p': return -PAWN;
+        default: return 0;
+    }
+}
+
+void place(int square, char character) {
+    const int piece = piece_of_character(character);
+    read.board[square] = static_cast<std::int8_t>(piece);
+    read.fixed_rook_on[square] = character == 'S' || character == 's';
+    if (piece == KING) {
+        ++read.white_kings;
+        read.white_king_square = square;
+    } else if (piece == -KING) {
+        ++read.black_kings;
+        read.black_king_square = square;
+    }
+}
+
+// Reads one rank starting at text[position]; returns the position after it
+// or reports why it is no rank of a board.
+PositionError read_rank(const char* text, int& position, int rank, bool& ended_by_slash) {
+    int file = 1;
+    ended_by_slash = false;
+    for (;;) {
+        const char character = text[position];
+        if (character == '\0') return PositionError::NONE;
+        ++position;
+        if (character == '/') {
+            ended_by_slash = true;
+            return PositionError::NONE;
+        }
+        if (character == '0') continue;
+        if (character >= '1' && character <= '8') {
+            file += character - '0';
+            if (file > 9) return PositionError::RANK_TOO_LONG;
+            continue;
+        }
+        if (piece_of_character(character) == 0) return PositionError::UNKNOWN_CHARACTER;
+        if (file > 8) return PositionError::RANK_TOO_LONG;
+        place(square_at(file, rank), character);
+        ++file;
+    }
+}
+
+PositionError read_board(const char* text) {
+    std::memset(&read, 0, sizeof read);
+    clear_board(read.board);
+    int position = 0;
+    for (int rank = 8; rank >= 1; --rank) {
+        bool ended_by_slash = false;
+        const PositionError error = read_rank(text, position, rank, ended_by_slash);
+        if (error != PositionError::NONE) return error;
+        if (!ended_by_slash && rank > 1) return PositionError::TOO_FEW_RANKS;
+    }
+    read.side = text[position] == 'b' ? BLACK : WHITE;
+    if (read.white_kings != 1 || read.black_kings != 1) return PositionError::KINGS_MISSING;
+    return PositionError::NONE;
+}
+
+// A castling right needs king and rook at home and no S / s on the corner.
+bool may_castle(int king_home, int rook_home, int king) {
+    return read.board[king_home] == king && read.board[rook_home] == ROOK * (king / KING) &&
+           !read.fixed_rook_on[rook_home];
+}
+
+void take_over_read_position() {
+    std::memcpy(board, read.board, sizeof board);
+    side_to_move = read.side;
+    current_ply = 0;
+    PlyState& start = plies[0];
+    start.en_passant_square = 0;
+    start.castling[WHITE_KINGSIDE] = may_castle(E1, H1, KING);
+    start.castling[WHITE_QUEENSIDE] = may_castle(E1, A1, KING);
+    start.castling[BLACK_KINGSIDE] = may_castle(E8, H8, -KING);
+    start.castling[BLACK_QUEENSIDE] = may_castle(E8, A8, -KING);
+    start.white_king_square = read.white_king_square;
+    start.black_king_square = read.black_king_square;
+    recount_pieces();
+}
+
+}  // namespace
+
+void recount_pieces() {
+    white_pieces = 0;
+    black_pieces = 0;
+    for (int square = A1; square <= H8; ++square) {
+        if (!is_on_board(square)) continue;
+        if (board[square] > EDGE) white_pieces |= std::uint64_t{1} << bit_of(square);
+        if (board[square] < EMPTY) black_pieces |= std::uint64_t{1} << bit_of(square);
+    }
+}
+
+void set_up_ply_zero() {
+    current_ply = 0;
+    build_attack_map(-side_to_move);
+    generate_moves(side_to_move);
+}
+
+PositionError read_position(const char* text) {
+    const PositionError error = read_board(text);
+    if (error != PositionError::NONE) return error;
+    take_over_read_position();
+    set_up_ply_zero();
+    return PositionError::NONE;
+}
+
+}  // namespace marvelon

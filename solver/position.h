@@ -1,0 +1,124 @@
+// Board and position: the 10 x 12 mailbox, the per-ply state of the search,
+// and the reader of position strings.
+#pragma once
+
+#include <cstdint>
+
+namespace marvelon {
+
+// Square contents. White pieces are positive, black ones the same codes
+// negated; the border around the 8 x 8 board holds EDGE.
+constexpr int EMPTY = 0;
+constexpr int EDGE = 1;
+constexpr int PAWN = 2;
+constexpr int KNIGHT = 3;
+constexpr int BISHOP = 4;
+constexpr int ROOK = 5;
+constexpr int QUEEN = 6;
+constexpr int KING = 7;
+
+constexpr int WHITE = 1;
+constexpr int BLACK = -1;
+
+// Square index = 10 * (rank + 1) + file, files a..h = 1..8, ranks 1..8.
+constexpr int BOARD_CELLS = 120;
+constexpr int A1 = 21, B1 = 22, C1 = 23, D1 = 24, E1 = 25, F1 = 26, G1 = 27, H1 = 28;
+constexpr int A8 = 91, B8 = 92, C8 = 93, D8 = 94, E8 = 95, F8 = 96, G8 = 97, H8 = 98;
+// "No square" in the problem conditions and trackers.
+constexpr int NO_SQUARE = 10;
+
+// A to-byte above this is a pawn promotion code, not a square.
+constexpr int LAST_SQUARE = 98;
+// Ends every move list (as from-byte).
+constexpr int LIST_END = 111;
+
+// Deepest search: 32 plies. Ply 0 is the problem position and the replies
+// to the mating move are tried at ply depth + 1, so 34 plies of state.
+constexpr int MAX_DEPTH = 32;
+constexpr int PLY_COUNT = MAX_DEPTH + 2;
+
+// A move list holds every pseudo-legal move of any position that fits on the
+// board, however many pieces it has. Each move ends on one of 64 squares and
+// reaches it along one of 16 lines (8 queen lines, 8 knight lines); only the
+// piece nearest to the target on a line can move there, so there are at most
+// 64 * 16 moves, plus 3 extra codes for each of the 24 pawn moves onto the
+// last rank that promote, plus two castlings: 1098, and the end marker.
+constexpr int MOVE_LIST_CAPACITY = 1100;
+
+// Castling rights, in the order of the per-ply array.
+constexpr int WHITE_KINGSIDE = 0;
+constexpr int WHITE_QUEENSIDE = 1;
+constexpr int BLACK_KINGSIDE = 2;
+constexpr int BLACK_QUEENSIDE = 3;
+
+// A piece tracker: the square of the piece allowed to move freely (NO_SQUARE
+// when none) and how many moves the other pieces of its side may still make.
+struct Tracker {
+    int square;
+    int allowance;
+};
+
+// The board, indexed by square index.
+extern std::int8_t board[BOARD_CELLS];
+// +1 when White is to move at the current ply, -1 for Black.
+extern int side_to_move;
+// The ply the search stands on; 0 outside a search.
+extern int current_ply;
+
+// Per-ply state, indexed by ply.
+struct PlyState {
+    std::uint8_t move_from[MOVE_LIST_CAPACITY];  // from-squares, LIST_END after the last
+    std::uint8_t move_to[MOVE_LIST_CAPACITY];    // target square or promotion code
+    int move_count;           // moves in the list
+    int move_index;           // the move being tried
+    int en_passant_square;    // square a pawn may capture onto en passant, 0 for none
+    std::int8_t castling[4];  // castling rights still held (1) or lost (0)
+    int white_king_square;
+    int black_king_square;
+    Tracker mating_tracker;   // moves of the mating side
+    Tracker mated_tracker;    // moves of the mated side
+    bool legal_reply_found;   // a legal move was made from this ply
+    // Noted when the move of this ply is made, for taking it back.
+    int moved_piece;          // the piece that moved (the pawn for a promotion)
+    int captured_content;     // target square before the move (0 for en passant)
+    int target_square;        // where the move went (decoded for promotions)
+};
+extern PlyState plies[PLY_COUNT];
+
+// Bit (8 * (rank - 1) + file - 1) is set for every square holding a piece of
+// the colour: the bit order is the ascending order of the square indices, so
+// walking the bits visits the pieces in the order of a board scan.
+extern std::uint64_t white_pieces;
+extern std::uint64_t black_pieces;
+
+constexpr int rank_of(int square) { return (square - 10) / 10; }
+constexpr int file_of(int square) { return square - 10 * rank_of(square) - 10; }
+constexpr int square_at(int file, int rank) { return 10 * rank + 10 + file; }
+constexpr bool is_on_board(int square) {
+    return square >= A1 && square <= H8 && file_of(square) >= 1 && file_of(square) <= 8;
+}
+constexpr int bit_of(int square) { return 8 * (rank_of(square) - 1) + file_of(square) - 1; }
+
+// Outcome of reading a position string.
+enum class PositionError {
+    NONE,
+    UNKNOWN_CHARACTER,
+    RANK_TOO_LONG,
+    TOO_FEW_RANKS,
+    KINGS_MISSING,
+};
+
+// Reads a position string (board ranks 8 to 1 separated by '/', then the
+// side letter 'b' or 'w'; the rest is ignored) and sets up ply 0 with the
+// moves of the side to move. A string that cannot describe a position leaves
+// the current position untouched and returns the reason.
+PositionError read_position(const char* text);
+
+// Rebuilds the occupancy bits from the board (after the board was set up).
+void recount_pieces();
+
+// Sets up ply 0 of the current board: attack map of the side not to move,
+// then the moves of the side to move.
+void set_up_ply_zero();
+
+}  // namespace marvelon

@@ -1,0 +1,37 @@
+#include "startup.h"
+
+#include <cstring>
+
+#include "conditions.h"
+#include "display.h"
+#include "menus.h"
+#include "moves.h"
+#include "position.h"
+#include "search.h"
+
+namespace marvelon {
+
+void reset_solver_state() {
+    std::memset(board, 0, sizeof board);
+    std::memset(plies, 0, sizeof plies);
+    std::memset(white_attack_map, 0, sizeof white_attack_map);
+    std::memset(black_attack_map, 0, sizeof black_attack_map);
+    white_pieces = 0;
+    black_pieces = 0;
+    side_to_move = WHITE;
+    current_ply = 0;
+    set_piece_letters(ENGLISH_LETTERS);
+    set_start_conditions();
+    knight_slide_flag = KNIGHT_LEAPS;
+    target_depth = 0;
+    mating_side = WHITE;
+    moves_searched = 0;
+    largest_move_count = 0;
+    solutions_found = 0;
+    solutions_on_page = 0;
+    std::strncpy(position_buffer, START_POSITION, POSITION_BUFFER_SIZE - 1);
+    position_buffer[POSITION_BUFFER_SIZE - 1] = '\0';
+    read_position_buffer();
+}
+
+}  // namespace marvelon
