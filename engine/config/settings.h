@@ -69,4 +69,12 @@ void apply_setting(const char* key, const char* value_text);
 // Restores every setting to its built-in value (tests).
 void reset_settings();
 
+// The configuration keys, in the order apply_setting() tests them (tests and
+// the example file check against them).
+constexpr int CONFIGURATION_KEY_COUNT = 49;
+// Name of key `index` (0..CONFIGURATION_KEY_COUNT-1); nullptr outside.
+const char* configuration_key_name(int index);
+// True when the last read_configuration() met key `index` in its file.
+bool configuration_key_was_read(int index);
+
 }  // namespace korvane

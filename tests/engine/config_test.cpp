@@ -1,0 +1,380 @@
+// The configuration file reader: echo lines, the order-dependent shatranj
+// and variant rules, number reading, damaged files, and the example file
+// shipped with the engine.
+#include <unistd.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/config/settings.h"
+#include "engine/rules/pieces.h"
+#include "engine_fixture.h"
+
+using namespace korvane;
+using namespace std::string_literals;
+
+namespace {
+
+const std::string DONE = "\ndone. \n\n";
+
+class ConfigTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        path_ = ::testing::TempDir() + "korvane_config_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".ini";
+    }
+    void TearDown() override {
+        std::remove(path_.c_str());
+        EngineTest::TearDown();
+    }
+
+    void write_file(const std::string& content) {
+        std::ofstream file(path_, std::ios::binary | std::ios::trunc);
+        file.write(content.data(), static_cast<std::streamsize>(content.size()));
+    }
+
+    // Everything read_configuration() prints for a file holding `content`.
+    std::string read_output(const std::string& content) {
+        write_file(content);
+        output_capture_begin();
+        read_configuration(path_.c_str());
+        return output_capture_end();
+    }
+
+    std::string header() const { return "\n" + path_ + " found. Loading values....   \n\n"; }
+
+    // The echo lines alone, after checking the two reader messages around them.
+    std::string read_echo(const std::string& content) {
+        std::string output = read_output(content);
+        std::string head = header();
+        bool framed = output.size() >= head.size() + DONE.size() && output.compare(0, head.size(), head) == 0 &&
+                      output.compare(output.size() - DONE.size(), DONE.size(), DONE) == 0;
+        EXPECT_TRUE(framed) << output;
+        if (!framed) return output;
+        return output.substr(head.size(), output.size() - head.size() - DONE.size());
+    }
+
+    std::string path_;
+};
+
+// Every 32-bit setting, for comparing whole configurations.
+std::vector<int32_t> all_settings() {
+    return {variant_nightrider, variant_knightmate, variant_chancellor, variant_archbishop,
+            variant_knight_as_wazir, variant_knight_as_ferz, variant_knight_as_korvane, variant_knight_as_alfil,
+            variant_extinct, variant_gridchess, variant_rooksquare, variant_shatranj,
+            variant_fischerandom, variant_nocastle, variant_wildcastle, quiet_experiment,
+            depth_quiet, pawn_piece_value, knight_piece_value, bishop_piece_value,
+            rook_piece_value, queen_piece_value, brute_force_depth, check_search_depth,
+            mate_search_depth, iterativ_search, always_cut_search, simple_killers,
+            use_hashtables, magic_number, selektiv_search_dynamic, full_evaluation,
+            selektiv_search_initiative, exchange_factor, bishop_pair, king_in_centre,
+            king_in_corner, pieces_near_enemy_king, rooks_placement, mobility_weight,
+            centre_weight, open_weight, king_safety_weight, open_random_moves_weight,
+            pawn_structure_weight, resign_in_lost_position, adjust_time, draw_score,
+            variant_selected};
+}
+
+struct EchoCase {
+    const char* name;
+    std::string file;
+    std::string echo;
+    int32_t* setting;  // the setting to check afterwards (nullptr: none)
+    int32_t value;
+    int32_t selected;  // variant_selected afterwards
+};
+
+}  // namespace
+
+TEST_F(ConfigTest, EmptyAndMissingFilesKeepBuiltInValues) {
+    std::vector<int32_t> built_in = all_settings();
+    EXPECT_EQ(read_output(""), header() + DONE);
+    EXPECT_EQ(all_settings(), built_in);
+
+    std::string missing = ::testing::TempDir() + "korvane_no_such_file.ini";
+    output_capture_begin();
+    read_configuration(missing.c_str());
+    EXPECT_EQ(output_capture_end(), "\nNo " + missing + " file found - setting internal default values.\n\n");
+    EXPECT_EQ(all_settings(), built_in);
+}
+
+TEST_F(ConfigTest, SingleEntryPrintsItsEchoBetweenTheReaderMessages) {
+    EXPECT_EQ(read_output("*pawn_piece_value 120\n"), header() + "pawn piece value             = 120\n" + DONE);
+    EXPECT_EQ(pawn_piece_value, 120);
+}
+
+TEST_F(ConfigTest, EchoLinesAndStoredValues) {
+    const std::string long_key(119, 'x');
+    const EchoCase cases[] = {
+        {"number", "*centre_weight 20", "centre weight                = 20\n", &centre_weight, 20, 0},
+        {"negative number", "*adjust_time -40", "adjust time value            = -40\n", &adjust_time, -40, 0},
+        {"not a number", "*bishop_pair abc", "bishop pair                  = 0\n", &bishop_pair, 0, 0},
+        {"digits then text", "*magic_number +12abc", "magic number                 = 12\n", &magic_number, 12, 0},
+        {"saturates", "*queen_piece_value 99999999999", "queen piece value            = 2147483647\n",
+         &queen_piece_value, INT32_MAX, 0},
+        {"check depth", "*check_search_depth 2", "check_search_depth           = 2 ply\n", &check_search_depth, 2, 0},
+        {"mate depth", "*mate_search_depth 5",
+         "mate_search_depth            = 5 thousands of positions to search\n", &mate_search_depth, 5, 0},
+        {"switch on", "*quiet_experiment 2", "quiet experiment             = on\n", &quiet_experiment, 2, 0},
+        {"switch off", "*iterativ_search 0", "iterativ_search              = off\n", &iterativ_search, 0, 0},
+        {"cut always", "*always_cut_search 2", "always_cut_search            = yes [always]\n",
+         &always_cut_search, 2, 0},
+        {"cut material", "*always_cut_search 0", "always_cut_search            = no [only material]\n",
+         &always_cut_search, 0, 0},
+        {"full evaluation off", "*full_evaluation 0", "full evaluation              = no/only material\n",
+         &full_evaluation, 0, 0},
+        {"initiative", "*selektiv_search_initiative 1", "selektiv search initiative   = yes\n",
+         &selektiv_search_initiative, 1, 0},
+        {"king in centre no", "*king_in_centre 0", "king in centre               = no\n", &king_in_centre, 0, 0},
+        {"resign", "*resign_in_lost_position 0", "resign in lost position      = no\n",
+         &resign_in_lost_position, 0, 0},
+        {"killers none", "*simple_killers 0", "simple_killers               = no\n", &simple_killers, 0, 0},
+        {"killers mate 1", "*simple_killers 1", "simple_killers               = 1 [mate]\n", &simple_killers, 1, 0},
+        {"killers mate 2", "*simple_killers 2", "simple_killers               = 2 [mate]\n", &simple_killers, 2, 0},
+        {"killers advanced", "*simple_killers -1", "simple_killers               = -1 [advanced]\n",
+         &simple_killers, -1, 0},
+        {"hash full", "*use_hashtables 80", "use_hashtables               = yes\n full use of hash\n",
+         &use_hashtables, 80, 0},
+        {"hash 77", "*use_hashtables 77", "use_hashtables               = yes\n full use of hash\n",
+         &use_hashtables, 77, 0},
+        {"hash 76", "*use_hashtables 76", "use_hashtables               = yes\n", &use_hashtables, 76, 0},
+        {"hash negative", "*use_hashtables -3", "use_hashtables               = no\n", &use_hashtables, -3, 0},
+        {"dynamic normal", "*selektiv_search_dynamic 8", "selektiv search dynamic      = normal\n",
+         &selektiv_search_dynamic, 8, 0},
+        {"dynamic off", "*selektiv_search_dynamic 100", "selektiv search dynamic      = off\n",
+         &selektiv_search_dynamic, 100, 0},
+        {"dynamic number", "*selektiv_search_dynamic 50", "selektiv search dynamic      = 50\n",
+         &selektiv_search_dynamic, 50, 0},
+        {"quiet depth alone is silent", "*depth_quiet 4", "", &depth_quiet, 4, 0},
+        {"quiet depth after experiment", "*quiet_experiment 1 *depth_quiet 4",
+         "quiet experiment             = on\nquiet depth                  = 4\n", &depth_quiet, 4, 0},
+        {"quiet depth 0 is silent", "*quiet_experiment 1 *depth_quiet 0",
+         "quiet experiment             = on\n", &depth_quiet, 0, 0},
+        {"variant on", "*variant_knightmate 1", "\nvariant 'knightmate' selected\n", &variant_knightmate, 1, 1},
+        {"variant wazir number", "*variant_knight_as_wazir 3", "\nvariant 'knightwazir' selected\n",
+         &variant_knight_as_wazir, 3, 1},
+        {"variant off is silent", "*variant_nocastle 0", "", &variant_nocastle, 0, 0},
+        {"pawnfreeze sets rooksquare silently", "*variant_pawnfreeze 1", "", &variant_rooksquare, 1, 0},
+        {"selective depth ignored", "*selective_depth 9", "", nullptr, 0, 0},
+        {"random weight plain", "*open_random_moves_weight 5", "open random moves weight     = 5\n",
+         &open_random_moves_weight, 5, 0},
+        {"random weight after variant", "*variant_gridchess 1\n*open_random_moves_weight 5",
+         "\nvariant 'gridchess' selected\nopen random moves weight     = 16 [variant selected]\n",
+         &open_random_moves_weight, 16, 1},
+        {"random weight before variant", "*open_random_moves_weight 5\n*variant_gridchess 1",
+         "open random moves weight     = 5\n\nvariant 'gridchess' selected\n", &open_random_moves_weight, 5, 1},
+        {"shatranj first forces", "*variant_shatranj 1\n*mobility_weight 30",
+         "\nvariant 'shatranj' selected\nmobility weight              = 16\n", &mobility_weight, 16, 1},
+        {"shatranj last does not", "*mobility_weight 30\n*variant_shatranj 1",
+         "mobility weight              = 30\n\nvariant 'shatranj' selected\n", &mobility_weight, 30, 1},
+        {"shatranj leaves centre weight", "*variant_shatranj 1 *centre_weight 30",
+         "\nvariant 'shatranj' selected\ncentre weight                = 30\n", &centre_weight, 30, 1},
+        {"shatranj switched off again", "*variant_shatranj 1 *variant_shatranj 0 *open_weight 9",
+         "\nvariant 'shatranj' selected\nopen weight                  = 9\n", &open_weight, 9, 1},
+        {"later value wins", "*centre_weight 5 *centre_weight 6",
+         "centre weight                = 5\ncentre weight                = 6\n", &centre_weight, 6, 0},
+        {"words across lines and tabs", "free text *\r\n\tcentre_weight \n\n  7 more text",
+         "centre weight                = 7\n", &centre_weight, 7, 0},
+        {"no asterisk", "mobility_weight 20\n", "", &mobility_weight, 16, 0},
+        {"case matters", "*Centre_weight 20", "", &centre_weight, 16, 0},
+        {"unknown key skips its value", "*no_such_key *centre_weight 20", "", &centre_weight, 16, 0},
+        {"unknown key then entry", "*no_such_key 5 *centre_weight 20", "centre weight                = 20\n",
+         &centre_weight, 20, 0},
+        {"asterisk at the end", "*centre_weight 20 *", "centre weight                = 20\n", &centre_weight, 20, 0},
+        {"key without value at the end", "*centre_weight", "", &centre_weight, 16, 0},
+        {"key with a NUL byte", "*centre_weight\0x 20"s, "", &centre_weight, 16, 0},
+        {"value with a NUL byte", "*centre_weight 2\0" "5"s, "centre weight                = 2\n",
+         &centre_weight, 2, 0},
+        {"long key ending in a key", "*" + long_key + "centre_weight 20 *open_weight 9",
+         "open weight                  = 9\n", &centre_weight, 16, 0},
+        {"long value consumed whole", "*centre_weight " + std::string(5000, '9') + "*open_weight 9 *bishop_pair 3",
+         "centre weight                = 2147483647\nbishop pair                  = 3\n", &open_weight, 3, 0},
+    };
+    for (const EchoCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        reset_engine_state();
+        EXPECT_EQ(read_echo(test.file), test.echo);
+        if (test.setting != nullptr) {
+            EXPECT_EQ(*test.setting, test.value);
+        }
+        EXPECT_EQ(variant_selected, test.selected);
+    }
+}
+
+TEST_F(ConfigTest, ShatranjForcesEvaluationWeights) {
+    read_echo(
+        "*variant_shatranj 1 *exchange_factor 99 *bishop_pair 99 *king_in_centre 0 *king_in_corner 99 "
+        "*pieces_near_enemy_king 99 *rooks_placement 99 *mobility_weight 99 *open_weight 99 "
+        "*king_safety_weight 99 *pawn_structure_weight 99");
+    EXPECT_EQ(exchange_factor, 50);
+    EXPECT_EQ(bishop_pair, 10);
+    EXPECT_EQ(king_in_centre, 1);
+    EXPECT_EQ(king_in_corner, 0);
+    EXPECT_EQ(pieces_near_enemy_king, 0);
+    EXPECT_EQ(rooks_placement, 0);
+    EXPECT_EQ(mobility_weight, 16);
+    EXPECT_EQ(open_weight, 16);
+    EXPECT_EQ(king_safety_weight, 2);
+    EXPECT_EQ(pawn_structure_weight, 16);
+}
+
+TEST_F(ConfigTest, BruteForceDepthKeepsTheLowByteAsSigned) {
+    const struct {
+        const char* value;
+        int expected;
+    } cases[] = {{"300", 44}, {"200", -56}, {"-1", -1}, {"256", 0}, {"12", 12}, {"99999999999", -1}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.value);
+        std::string echo = read_echo("*brute_force_depth "s + test.value);
+        EXPECT_EQ(echo, "brute force depth            = " + std::to_string(test.expected) + " ply\n");
+        EXPECT_EQ(brute_force_depth, test.expected);
+    }
+}
+
+TEST_F(ConfigTest, ValueTextIsReadAsSaturatingDecimal) {
+    const struct {
+        const char* text;
+        int32_t expected;
+    } cases[] = {
+        {"20", 20},         {" \t -7", -7},    {"+12abc", 12},       {"abc", 0},
+        {"", 0},            {"-", 0},          {"+-3", 0},           {"0x10", 0},
+        {"1e5", 1},         {"007", 7},        {"2147483647", INT32_MAX}, {"2147483648", INT32_MAX},
+        {"-2147483648", INT32_MIN}, {"-2147483649", INT32_MIN}, {"184467440737095516170", INT32_MAX},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.text);
+        output_capture_begin();
+        apply_setting("centre_weight", test.text);
+        output_capture_end();
+        EXPECT_EQ(centre_weight, test.expected);
+    }
+}
+
+TEST_F(ConfigTest, KeysWithoutValueTextChangeNothing) {
+    std::vector<int32_t> built_in = all_settings();
+    output_capture_begin();
+    for (int index = 0; index < CONFIGURATION_KEY_COUNT; ++index) apply_setting(configuration_key_name(index), nullptr);
+    apply_setting(nullptr, "5");
+    apply_setting("no_such_key", "5");
+    EXPECT_EQ(output_capture_end(), "");
+    EXPECT_EQ(all_settings(), built_in);
+    EXPECT_EQ(configuration_key_name(CONFIGURATION_KEY_COUNT), nullptr);
+}
+
+TEST_F(ConfigTest, ExampleFileListsEveryKeyWithItsBuiltInValue) {
+    std::ifstream example(KORVANE_SOURCE_DIR "/korvane.ini", std::ios::binary);
+    ASSERT_TRUE(example.good());
+    std::stringstream text;
+    text << example.rdbuf();
+    std::vector<int32_t> built_in = all_settings();
+
+    std::string echo = read_echo(text.str());
+    EXPECT_EQ(all_settings(), built_in);
+    for (int index = 0; index < CONFIGURATION_KEY_COUNT; ++index)
+        EXPECT_TRUE(configuration_key_was_read(index)) << configuration_key_name(index);
+    EXPECT_EQ(echo.find("variant"), std::string::npos);
+    EXPECT_NE(echo.find("pawn piece value             = 100\n"), std::string::npos);
+}
+
+// Random files built from entries of plain numeric keys, unknown keys, free
+// text and assorted white space; the settings must end as a simple model of
+// the format says (last value wins, saturating numbers).
+TEST_F(ConfigTest, RandomWellFormedFilesMatchTheModel) {
+    struct Plain {
+        const char* key;
+        int32_t* setting;
+    };
+    const Plain plain[] = {{"centre_weight", &centre_weight},   {"adjust_time", &adjust_time},
+                           {"pawn_piece_value", &pawn_piece_value}, {"magic_number", &magic_number},
+                           {"check_search_depth", &check_search_depth}, {"bishop_pair", &bishop_pair}};
+    const char* spaces[] = {" ", "\t", "\n", "\r\n", "  \n\t "};
+    const char* comments[] = {"", "a comment line\n", "key value without the star ", "centre_weight 5\n",
+                              "\x01\x7f\xff bytes\n"};
+    std::mt19937 random(12345);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (int round = 0; round < 600; ++round) {
+        reset_settings();
+        int64_t expected[6];
+        for (int k = 0; k < 6; ++k) expected[k] = *plain[k].setting;
+        std::string file;
+        int applied = 0;
+        int entries = pick(12);
+        for (int e = 0; e < entries; ++e) {
+            file += comments[pick(5)];
+            int64_t number = static_cast<int64_t>(random()) * (pick(2) ? 1 : 3) - (int64_t{1} << 31);
+            if (pick(4) == 0) number = pick(2000) - 1000;
+            std::string value = std::to_string(number) + (pick(3) == 0 ? "junk" : "");
+            if (pick(6) == 0) {
+                file += "*unknown_key"s + spaces[pick(5)] + value + spaces[pick(5)];
+                continue;
+            }
+            int k = pick(6);
+            file += "*"s + (pick(2) ? "" : spaces[pick(5)]) + plain[k].key + spaces[pick(5)] + value + spaces[pick(5)];
+            expected[k] = number > INT32_MAX ? INT32_MAX : number < INT32_MIN ? INT32_MIN : number;
+            ++applied;
+        }
+        std::string echo = read_echo(file);
+        int lines = 0;
+        for (char c : echo) lines += c == '\n';
+        ASSERT_EQ(lines, applied) << file;
+        for (int k = 0; k < 6; ++k) ASSERT_EQ(*plain[k].setting, expected[k]) << plain[k].key << "\n" << file;
+    }
+}
+
+// Thousands of damaged files: mutations of the example file and random
+// bytes.  The reader must stay inside its buffers (the sanitizer build checks
+// that), always print both reader messages, and echo only known lines.
+TEST_F(ConfigTest, DamagedFilesAreReadSafely) {
+    std::ifstream example(KORVANE_SOURCE_DIR "/korvane.ini", std::ios::binary);
+    std::stringstream text;
+    text << example.rdbuf();
+    const std::string original = text.str();
+    ASSERT_FALSE(original.empty());
+    std::vector<std::string> labels;
+    for (int index = 0; index < CONFIGURATION_KEY_COUNT; ++index) labels.emplace_back(configuration_key_name(index));
+
+    std::mt19937 random(987);
+    auto pick = [&](size_t n) { return n == 0 ? size_t{0} : static_cast<size_t>(random() % n); };
+    const char special[] = {'*', '\0', ' ', '\n', '\t', '\xff', '-', '9'};
+    for (int round = 0; round < 2000; ++round) {
+        std::string file;
+        if (round % 4 == 3) {
+            size_t length = pick(600);
+            for (size_t i = 0; i < length; ++i)
+                file += pick(3) == 0 ? special[pick(sizeof special)] : static_cast<char>(random());
+        } else {
+            file = original;
+            int mutations = 1 + static_cast<int>(pick(8));
+            for (int m = 0; m < mutations; ++m) {
+                size_t at = pick(file.size() + 1);
+                switch (pick(6)) {
+                case 0: if (at < file.size()) file[at] = static_cast<char>(random()); break;
+                case 1: file.insert(at, 1, special[pick(sizeof special)]); break;
+                case 2: file.erase(at, pick(200)); break;
+                case 3: file.insert(at, std::string(pick(6000), static_cast<char>('0' + pick(75)))); break;
+                case 4: file.resize(at); break;
+                default: file.insert(at, "*" + labels[pick(labels.size())] + " "); break;
+                }
+            }
+        }
+        reset_settings();
+        variant_selected = 0;
+        std::string echo = read_echo(file);
+        ASSERT_FALSE(HasFailure()) << "round " << round;
+        // Every echo line starts with a known label, a variant message or the
+        // continuation of the hash line.
+        std::istringstream lines(echo);
+        std::string line;
+        while (std::getline(lines, line)) {
+            bool known = line.empty() || line.rfind("variant '", 0) == 0 || line == " full use of hash" ||
+                         (line.size() > 31 && line.compare(29, 2, "= ") == 0);
+            ASSERT_TRUE(known) << "round " << round << ": " << line;
+        }
+    }
+}
