@@ -46,6 +46,8 @@ void start_up();
 // or the game record, with the configured variant set up and the orthodox
 // start position loaded (developer tools).
 void prepare_tables_quietly();
+// Writes the configured piece values that lie in 0..2000 into the table.
+void copy_configured_piece_values();
 // Start-up done: piece values copied, input read to its end (until the
 // command loop exists), then returns.
 void start_play();

@@ -32,15 +32,6 @@ namespace {
 
 constexpr const char* CONFIGURATION_FILE = "korvane.ini";
 
-// The configured piece values replace the compiled ones where they lie in
-// 0..2000; the king keeps 6666.
-void copy_configured_piece_values() {
-    const int32_t configured[5] = {pawn_piece_value, knight_piece_value, bishop_piece_value,
-                                   rook_piece_value, queen_piece_value};
-    for (int i = 0; i < 5; ++i)
-        if (configured[i] >= 0 && configured[i] <= 2000) piece_value[PAWN + i] = configured[i];
-}
-
 void set_quiet_depth() {
     if (quiet_experiment != 0) quiet_depth = depth_quiet;
 }
@@ -63,6 +54,15 @@ void read_rest_of_input() {
 }  // namespace
 
 int32_t quiet_depth = 0;
+
+// The configured piece values replace the compiled ones where they lie in
+// 0..2000; the king keeps 6666.
+void copy_configured_piece_values() {
+    const int32_t configured[5] = {pawn_piece_value, knight_piece_value, bishop_piece_value,
+                                   rook_piece_value, queen_piece_value};
+    for (int i = 0; i < 5; ++i)
+        if (configured[i] >= 0 && configured[i] <= 2000) piece_value[PAWN + i] = configured[i];
+}
 
 void ignore_interrupt(int signal_number) { std::signal(signal_number, ignore_interrupt); }
 

@@ -148,3 +148,23 @@ TEST_F(VariantTest, PawnGuardFreezeAndGridCells) {
     EXPECT_EQ(grid_cell(41), 5);
     EXPECT_EQ(grid_cell(98), 16);
 }
+
+TEST_F(VariantTest, ConfiguredPieceValuesWithinRangeReplaceCompiledOnes) {
+    // Built-in settings replace every compiled value but the king's.
+    copy_configured_piece_values();
+    EXPECT_EQ(piece_value[KNIGHT], 290);
+    EXPECT_EQ(piece_value[QUEEN], 1050);
+    EXPECT_EQ(piece_value[KING], 6666);
+    reset_engine_state();
+    queen_piece_value = 2500;
+    knight_piece_value = 2001;
+    rook_piece_value = -1;
+    pawn_piece_value = 0;
+    bishop_piece_value = 2000;
+    copy_configured_piece_values();
+    EXPECT_EQ(piece_value[QUEEN], 1200);
+    EXPECT_EQ(piece_value[KNIGHT], 300);
+    EXPECT_EQ(piece_value[ROOK], 500);
+    EXPECT_EQ(piece_value[PAWN], 0);
+    EXPECT_EQ(piece_value[BISHOP], 2000);
+}
