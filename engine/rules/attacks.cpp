@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "engine/board/board.h"
+#include "engine/rules/pieces.h"
+
 namespace korvane {
 
 int8_t white_attacks[120];
@@ -21,6 +24,81 @@ void reset_attack_templates() {
         check_line[square] = 0;
         white_attack_template[square] = NO_WHITE_ATTACKER;
         black_attack_template[square] = NO_BLACK_ATTACKER;
+    }
+}
+
+void record_check(int direction, int from, int king_square) {
+    if (check_indicator == 0) {
+        check_indicator = static_cast<int8_t>(direction);
+        checking_square = static_cast<int8_t>(from);
+        king_in_check_square = static_cast<int8_t>(king_square);
+    } else {
+        second_check_direction = static_cast<int8_t>(direction);
+    }
+}
+
+namespace {
+
+// The longest check line: a rook or queen across the board takes seven steps
+// from the checker to the king; the walk never takes more, so check state
+// that does not join up cannot send it off the board.
+constexpr int LONGEST_CHECK_LINE = 8;
+
+void walk_check_line(int8_t mark) {
+    int step = check_indicator;
+    if (step == 0) return;
+    int square = checking_square;
+    for (int i = 0; i < LONGEST_CHECK_LINE; ++i) {
+        if (square == king_in_check_square || !is_board_square(square)) return;
+        check_line[square] = mark;
+        square += step;
+    }
+}
+
+// Whether a man on `to` moving by `table` reaches `king`.  Directions that
+// point away from the king are skipped; a rider runs over empty squares, a
+// leaper makes its one step.
+bool table_reaches(int to, const int8_t* table, int king) {
+    bool rider = table[0] == RIDER;
+    for (int i = 1; i < DIRECTION_TABLE_SIZE && table[i] != LIST_END; ++i) {
+        int step = table[i];
+        if ((to > king && step > 0) || (to < king && step < 0)) continue;
+        int square = to + step;
+        if (rider)
+            while (board[square] == EMPTY) square += step;
+        if (square == king) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void mark_check_line() { walk_check_line(1); }
+void clear_check_line() { walk_check_line(0); }
+
+int gives_check(int from, int to) {
+    int code = board[from];
+    if (code == EMPTY) code = board[to];
+    if (code > -PAWN && code < PAWN) return 0;
+    int side = code > 0 ? WHITE : BLACK;
+    int king = side == WHITE ? black_king_square : white_king_square;
+    if (king == 0) return 0;
+    switch (code * side) {
+        case PAWN:
+            return to + 9 * side == king || to + 11 * side == king;
+        case KNIGHT:
+            return table_reaches(to, knight_directions, king);
+        case BISHOP:
+            return table_reaches(to, bishop_directions, king);
+        case ROOK:
+            return table_reaches(to, rook_directions, king);
+        case QUEEN:
+            if (table_reaches(to, queen_directions, king)) return 1;
+            return variant_selected != 0 &&
+                   (variant_number == CHANCELLOR || variant_number == ARCHBISHOP) &&
+                   table_reaches(to, knight_directions, king);
+        default:
+            return 0;  // a king never gives check
     }
 }
 

@@ -29,4 +29,20 @@ extern int8_t king_capture_flag;       // the side to move can take the enemy ki
 // Clears the check-line marks and resets both templates on squares 21..98.
 void reset_attack_templates();
 
+// A check found by a scan: the first checker sets indicator, checking square
+// and king square; any later one only the second direction.
+void record_check(int direction, int from, int king_square);
+// Marks (1) or clears (0) the checking square and the squares between it and
+// the king, walking by check_indicator.
+void mark_check_line();
+void clear_check_line();
+// Whether the map of `side` shows an attacker on `square` (a board square).
+inline bool attacked_by(int side, int square) {
+    return side > 0 ? white_attacks[square] <= 7 : black_attacks[square] >= -7;
+}
+// 1 when the man on `from` (or, when `from` is empty, the man on `to`)
+// standing on `to` attacks the opposing king directly; the board is read as
+// it stands, so before the move the man still blocks lines through `from`.
+int gives_check(int from, int to);
+
 }  // namespace korvane

@@ -42,6 +42,7 @@ extern int32_t root_random;       // random term of the current root move
 extern int32_t mate_mark;         // -1 when no mate is known
 extern double stalemate_count;    // stalemates met by the current computation
 extern int8_t selective_flag;     // 1 = the generator applies the selective filter
+extern int32_t dynamic_limit;     // selektiv_search_dynamic, refreshed every iteration
 
 // State read by the evaluation at a leaf.
 //   expected_loss[p][i]: what move slot i of ply p risks on its destination
@@ -53,7 +54,7 @@ extern int8_t selective_flag;     // 1 = the generator applies the selective fil
 //     its parent's mark on entry.
 //   node_count: nodes of the current move computation; the evaluation keeps
 //     the count of its last call to recognise a second call at one node.
-constexpr int MOVE_SLOTS = 90;
+constexpr int MOVE_SLOTS = 256;  // as many as a row of the move list
 extern int32_t expected_loss[PLY_ROOM][MOVE_SLOTS];
 extern int8_t material_only_mark[PLY_ROOM];
 extern double node_count;

@@ -33,6 +33,7 @@ int32_t root_random = 0;
 int32_t mate_mark = -1;
 double stalemate_count = 0;
 int8_t selective_flag = 0;
+int32_t dynamic_limit = 100;
 
 int32_t expected_loss[PLY_ROOM][MOVE_SLOTS];
 int8_t material_only_mark[PLY_ROOM];
@@ -67,6 +68,7 @@ void reset_search_state() {
     mate_mark = -1;
     stalemate_count = 0;
     selective_flag = 0;
+    dynamic_limit = 100;
     std::memset(expected_loss, 0, sizeof expected_loss);
     std::memset(material_only_mark, 0, sizeof material_only_mark);
     node_count = 0;

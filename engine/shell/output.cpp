@@ -4,6 +4,8 @@
 
 namespace korvane {
 
+char text_buffer[TEXT_BUFFER_SIZE];
+
 namespace {
 bool capture_active = false;
 std::string capture_buffer;

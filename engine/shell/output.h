@@ -16,6 +16,11 @@ void out_v(const char* format, va_list args);
 void out_char(char c);
 void out_text(const char* text);
 
+// The shared text buffer of the output routines: square texts and other
+// short formatted pieces are written here before they are printed.
+constexpr int TEXT_BUFFER_SIZE = 80;
+extern char text_buffer[TEXT_BUFFER_SIZE];
+
 // Bell: printed when a table holds a piece code that cannot be there.
 inline void out_bell() { out_char('\a'); }
 

@@ -7,6 +7,7 @@
 #include "engine/board/board.h"
 #include "engine/config/settings.h"
 #include "engine/rules/attacks.h"
+#include "engine/rules/movegen.h"
 #include "engine/rules/pieces.h"
 #include "engine/search/hash.h"
 #include "engine/search/search.h"
@@ -126,6 +127,7 @@ void reset_engine_state() {
     reset_search_state();
     reset_hash_state();
     reset_attack_templates();
+    reset_movegen_state();
     // The tables start-up fills before any game: keys from seed 1, ray steps.
     random_seed = 1;
     fill_key_tables();

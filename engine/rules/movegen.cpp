@@ -1,0 +1,447 @@
+// Move generator.  One pass walks the men of one side through the direction
+// tables, in a fixed order (pawns, rooks, bishops, knights, king, queens,
+// then castling) that is also the order of the list, and fills that side's
+// attack map on the way.  The colour and the mode are template arguments so
+// that the inner loops carry no tests for them.
+#include "engine/rules/movegen.h"
+
+#include <cstring>
+
+#include "engine/board/board.h"
+#include "engine/config/settings.h"
+#include "engine/rules/attacks.h"
+#include "engine/rules/pieces.h"
+#include "engine/search/hash.h"
+#include "engine/search/ordering.h"
+#include "engine/search/search.h"
+
+namespace korvane {
+
+int8_t move_from[MOVE_LIST_PLIES][MOVE_ROW_ROOM];
+int8_t move_to[MOVE_LIST_PLIES][MOVE_ROW_ROOM];
+int16_t generated_count = 0;
+int32_t rejected_count = 0;
+int8_t generation_mode = SCAN_MODE;
+int8_t underpromotion_rule = UNDERPROMOTION_BY_CONDITION;
+
+int promotion_step(int to_code) {
+    int group = (to_code - PROMOTE_LEFT) / 5;
+    if (group < 0) group = 0;
+    if (group > 2) group = 2;
+    return 9 + group;
+}
+
+int promotion_piece(int to_code) {
+    int place = (to_code - PROMOTE_LEFT) % 5;
+    if (place < 0 || place > 3) place = 0;
+    return QUEEN - place;
+}
+
+bool underpromotion_condition() {
+    if (underpromotion_rule == UNDERPROMOTION_ALWAYS) return true;
+    if (underpromotion_rule == UNDERPROMOTION_NEVER) return false;
+    if (stalemate_count > 0) return true;
+    if (engine_side == WHITE) return ply_value[0] < draw_score;
+    return ply_value[0] > draw_score;
+}
+
+namespace {
+
+// State of the pass in progress, fixed at its start.
+int8_t* pass_from_row = move_from[0];
+int8_t* pass_to_row = move_to[0];
+int pass_count = 0;
+int pass_room = 0;                 // entries the row may take (the marker excluded)
+int pass_enemy_king = 0;           // 0 when the enemy has no king
+int pass_ep_square = 0;
+bool pass_plain = true;            // no check, no filter, no grid: list directly
+bool pass_underpromotions = false;
+
+// A row whose ply has no list (outside 0..51) takes nothing.
+void begin_pass() {
+    int ply = current_ply;
+    bool has_row = ply >= 0 && ply < MOVE_LIST_PLIES;
+    pass_from_row = move_from[has_row ? ply : 0];
+    pass_to_row = move_to[has_row ? ply : 0];
+    pass_room = has_row ? MOVE_ROW_ROOM - 1 : 0;
+    pass_count = 0;
+    pass_enemy_king = side_to_move == WHITE ? black_king_square : white_king_square;
+    pass_ep_square = ply >= 0 && ply < PLY_ROOM ? ply_state[ply].ep_square : 0;
+    pass_plain = check_indicator == 0 && selective_flag == 0 && variant_number != GRIDCHESS;
+    pass_underpromotions = underpromotion_condition();
+}
+
+inline void append(int from, int to) {
+    if (pass_count >= pass_room) return;
+    pass_from_row[pass_count] = static_cast<int8_t>(from);
+    pass_to_row[pass_count] = static_cast<int8_t>(to);
+    ++pass_count;
+}
+
+inline bool other_grid_cell(int from, int to) {
+    return variant_number != GRIDCHESS || grid_cell(from) != grid_cell(to);
+}
+
+// The selective filter as the last gate of a move; refused moves are counted.
+inline bool passes_filter(int from, int to) {
+    if (selective_flag == 0) return true;
+    if (selective_filter_accepts(from, to)) return true;
+    ++rejected_count;
+    return false;
+}
+
+template <int S>
+struct Side {
+    static int8_t* own_map() { return S > 0 ? white_attacks : black_attacks; }
+    static const int8_t* own_template() { return S > 0 ? white_attack_template : black_attack_template; }
+    static bool own(int code) { return S > 0 ? code >= PAWN : code <= -PAWN; }
+    static bool enemy(int code) { return S > 0 ? code <= -PAWN : code >= PAWN; }
+    static bool attacked_by_enemy(int square) { return attacked_by(-S, square); }
+    static int king_square() { return S > 0 ? white_king_square : black_king_square; }
+    static bool on_seventh_rank(int square) { return S > 0 ? square >= 81 : square <= 38; }
+    static bool on_second_rank(int square) { return S > 0 ? square <= 38 : square >= 81; }
+    static const PieceList& list(int white_index) { return piece_list[white_index + (S > 0 ? 0 : 5)]; }
+};
+
+// Mark attack: the cheapest man of the side attacking the square is kept;
+// when this man is the one stored on the enemy king's square, a scan records
+// a check and a generation notes that the king can be taken.
+template <int S, bool GEN>
+inline void mark_attack(int square, int code, int from, int direction) {
+    int8_t* map = Side<S>::own_map();
+    if (S > 0 ? code < map[square] : code > map[square]) {
+        map[square] = static_cast<int8_t>(code);
+        if (square == pass_enemy_king) {
+            if (GEN)
+                king_capture_flag = 1;
+            else
+                record_check(direction, from, square);
+        }
+    }
+}
+
+// The x-ray rule: the enemy map was made with the king on `from`, so along a
+// checking line the square behind the king looks free; a step along the line
+// of a check is allowed only when that checker is a pawn.
+template <int S>
+inline bool king_step_allowed(int from, int to, int direction) {
+    if (Side<S>::attacked_by_enemy(to)) return false;
+    if (direction == check_indicator && board[checking_square] != -S * PAWN) return false;
+    if (direction == second_check_direction && board[from - direction] != -S * PAWN) return false;
+    return true;
+}
+
+template <int S>
+inline void consider_move(int from, int to, int direction, bool king) {
+    if (king) {
+        if (!king_step_allowed<S>(from, to, direction)) return;
+    } else {
+        if (pass_plain) {
+            append(from, to);
+            return;
+        }
+        if (check_indicator != 0 && check_line[to] == 0) return;
+    }
+    if (!passes_filter(from, to)) return;
+    if (!other_grid_cell(from, to)) return;
+    append(from, to);
+}
+
+// Piece mover: one man along every direction of one table.
+template <int S, bool GEN>
+void walk_man(int from, const int8_t* table, bool king) {
+    if (variant_number == KNIGHTWAZIR && pawn_guard_freeze(from)) return;
+    int code = board[from];
+    bool rider = table[0] == RIDER;
+    for (int i = 1; i < DIRECTION_TABLE_SIZE && table[i] != LIST_END; ++i) {
+        int direction = table[i];
+        int square = from;
+        for (;;) {
+            square += direction;
+            int target = board[square];
+            if (target == EDGE) break;
+            mark_attack<S, GEN>(square, code, from, direction);
+            if (Side<S>::own(target)) break;
+            if (GEN) consider_move<S>(from, square, direction, king);
+            if (target != EMPTY || !rider) break;
+        }
+    }
+}
+
+// Conditions every pawn move must meet: while in check it must land on the
+// check line (or take en passant), and in gridchess it must leave its cell.
+inline bool pawn_target_allowed(int from, int to) {
+    if (pass_plain) return true;
+    if (check_indicator != 0 && check_line[to] == 0 && to != pass_ep_square) return false;
+    return other_grid_cell(from, to);
+}
+
+inline void append_promotions(int from, int queen_code) {
+    append(from, queen_code);
+    if (pass_underpromotions) {
+        append(from, queen_code + 1);
+        append(from, queen_code + 2);
+    }
+    append(from, queen_code + 3);
+}
+
+template <int S, bool GEN>
+inline void pawn_capture(int from, int step, int queen_code) {
+    int to = from + S * step;
+    Side<S>::own_map()[to] = static_cast<int8_t>(S * PAWN);
+    if (!GEN) {
+        if (to == pass_enemy_king) {
+            // A pawn check replaces any check recorded before it.
+            check_indicator = static_cast<int8_t>(S * step);
+            checking_square = static_cast<int8_t>(from);
+            king_in_check_square = static_cast<int8_t>(to);
+        }
+        return;
+    }
+    if (!Side<S>::enemy(board[to]) && to != pass_ep_square) return;
+    if (!pawn_target_allowed(from, to)) return;
+    if (Side<S>::on_seventh_rank(from))
+        append_promotions(from, queen_code);
+    else if (passes_filter(from, to))
+        append(from, to);
+}
+
+template <int S>
+inline void pawn_advances(int from) {
+    int to = from + 10 * S;
+    if (board[to] != EMPTY) return;
+    if (pawn_target_allowed(from, to)) {
+        if (Side<S>::on_seventh_rank(from))
+            append_promotions(from, PROMOTE_STRAIGHT);
+        else if (passes_filter(from, to))
+            append(from, to);
+    }
+    if (variant_number == SHATRANJ || !Side<S>::on_second_rank(from)) return;
+    int double_to = from + 20 * S;
+    if (board[double_to] != EMPTY) return;
+    if (pawn_target_allowed(from, double_to) && passes_filter(from, double_to))
+        append(from, double_to);
+}
+
+template <int S, bool GEN>
+void walk_pawn(int from) {
+    if (variant_number == KNIGHTWAZIR && pawn_guard_freeze(from)) return;
+    if (GEN) pawn_advances<S>(from);
+    pawn_capture<S, GEN>(from, 9, PROMOTE_LEFT);
+    pawn_capture<S, GEN>(from, 11, PROMOTE_RIGHT);
+}
+
+// Walks the men of one list; stops before a man once the enemy king is
+// found capturable.
+template <int S, bool GEN>
+void walk_list(const PieceList& list, const int8_t* table) {
+    int count = list.count < PIECE_LIST_ROOM ? list.count : PIECE_LIST_ROOM;
+    for (int i = 0; i < count; ++i) {
+        if (king_capture_flag) return;
+        walk_man<S, GEN>(list.squares[i], table, false);
+    }
+}
+
+inline bool queen_leaps_too() {
+    return variant_selected != 0 && (variant_number == CHANCELLOR || variant_number == ARCHBISHOP);
+}
+
+template <int S, bool GEN>
+void walk_queens() {
+    const PieceList& queens = Side<S>::list(WHITE_QUEENS);
+    int count = queens.count < PIECE_LIST_ROOM ? queens.count : PIECE_LIST_ROOM;
+    bool second_pass = queen_leaps_too();
+    for (int i = 0; i < count; ++i) {
+        if (king_capture_flag) return;
+        walk_man<S, GEN>(queens.squares[i], queen_directions, false);
+        if (second_pass) walk_man<S, GEN>(queens.squares[i], knight_directions, false);
+    }
+}
+
+// A square the side's king would cross or reach when castling must not be
+// attacked by the enemy.
+template <int S>
+inline bool safe(int square) {
+    return !Side<S>::attacked_by_enemy(square);
+}
+
+inline bool empty(int square) { return board[square] == EMPTY; }
+
+// Castling.  The rights are trusted as far as the rules go, but a castling
+// is listed only when the king and the rook it moves really stand on their
+// squares, so that a right kept by a shuffled start position can never make
+// the king or rook of a castling appear from nowhere.
+template <int S>
+void add_castlings() {
+    const PlyState& state = ply_state[current_ply];
+    const int base = S > 0 ? 0 : 70;  // rank 8 lies 70 above rank 1
+    const int8_t king = static_cast<int8_t>(S * KING);
+    const int8_t rook = static_cast<int8_t>(S * ROOK);
+    const bool short_right = S > 0 ? state.castle_white_short : state.castle_black_short;
+    const bool long_right = S > 0 ? state.castle_white_long : state.castle_black_long;
+    const int a1 = 21 + base, b1 = 22 + base, c1 = 23 + base, d1 = 24 + base, e1 = 25 + base,
+              f1 = 26 + base, g1 = 27 + base, h1 = 28 + base;
+    if (variant_number == WILDCASTLE && Side<S>::king_square() == d1) {
+        if (short_right && empty(e1) && empty(f1) && empty(g1) && safe<S>(d1) && safe<S>(e1) &&
+            safe<S>(f1) && safe<S>(g1) && board[h1] == rook)
+            append(d1, g1);
+        if (long_right && empty(c1) && empty(b1) && safe<S>(d1) && safe<S>(c1)) append(d1, c1);
+        return;
+    }
+    if (board[e1] != king) return;
+    if (short_right && empty(f1) && empty(g1) && safe<S>(e1) && safe<S>(f1) && safe<S>(g1) &&
+        board[h1] == rook)
+        append(e1, g1);
+    if (long_right && empty(d1) && empty(c1) && empty(b1) && safe<S>(e1) && safe<S>(d1) &&
+        safe<S>(c1) && board[a1] == rook)
+        append(e1, c1);
+}
+
+template <int S, bool GEN>
+void walk_side() {
+    int8_t* map = Side<S>::own_map();
+    std::memcpy(map + 21, Side<S>::own_template() + 21, 79);
+    int king = Side<S>::king_square();
+    if (GEN && second_check_direction != 0 &&
+        !(variant_selected != 0 && variant_number == KNIGHTWAZIR)) {
+        // Double check: only the king can move.
+        if (king != 0) walk_man<S, GEN>(king, king_directions, true);
+        return;
+    }
+    if (!king_capture_flag) {
+        const PieceList& pawns = Side<S>::list(WHITE_PAWNS);
+        int count = pawns.count < PIECE_LIST_ROOM ? pawns.count : PIECE_LIST_ROOM;
+        for (int i = 0; i < count; ++i) walk_pawn<S, GEN>(pawns.squares[i]);
+    }
+    if (!king_capture_flag) walk_list<S, GEN>(Side<S>::list(WHITE_ROOKS), rook_directions);
+    if (!king_capture_flag) walk_list<S, GEN>(Side<S>::list(WHITE_BISHOPS), bishop_directions);
+    if (!king_capture_flag) walk_list<S, GEN>(Side<S>::list(WHITE_KNIGHTS), knight_directions);
+    if (!king_capture_flag && king != 0 && variant_number != KNIGHTWAZIR)
+        walk_man<S, GEN>(king, king_directions, true);
+    if (!king_capture_flag) walk_queens<S, GEN>();
+    if (GEN) add_castlings<S>();
+}
+
+}  // namespace
+
+void generate_moves() {
+    begin_pass();
+    bool generate = generation_mode == GENERATION_MODE;
+    if (side_to_move == WHITE)
+        generate ? walk_side<WHITE, true>() : walk_side<WHITE, false>();
+    else
+        generate ? walk_side<BLACK, true>() : walk_side<BLACK, false>();
+    generated_count = static_cast<int16_t>(pass_count);
+}
+
+void scan_for_opponent() {
+    check_indicator = 0;
+    second_check_direction = 0;
+    generation_mode = SCAN_MODE;
+    generate_moves();
+    if (check_indicator != 0) mark_check_line();
+}
+
+void update_extension_counter(int ply, int n) {
+    int32_t& counter = extension_counter[ply];
+    if (ply > horizon + 11 && stand_pat_node[ply])
+        counter += 10;
+    else if (ply > horizon + 7 && stand_pat_node[ply])
+        counter += 6;
+    else if (n <= 1)
+        counter += 10;
+    else if (n == 2)
+        counter += 6;
+    else if (n <= 4)
+        counter += 4;
+    else if (n <= 8)
+        counter += 2;
+    if (n < 3 && ply >= horizon) counter += 3 - n;
+    if (ply > 18) counter = counter * 18 / ply;
+}
+
+void generate_list() {
+    generation_mode = GENERATION_MODE;
+    generate_moves();
+    clear_check_line();
+    int ply = current_ply;
+    if (ply < 0 || ply >= MOVE_LIST_PLIES) return;
+    int n = generated_count;
+    move_count[ply] = static_cast<int16_t>(n);
+    legal_count[ply] = static_cast<int16_t>(king_capture_flag ? 123 : n);
+    update_extension_counter(ply, n);
+    move_index[ply] = 0;
+    move_from[ply][n] = static_cast<int8_t>(LIST_END);
+    if (n > 0 && ply < iteration_depth + selective_depth) score_prevalues(side_to_move);
+}
+
+void prepare_root_list(int remembered_from, int remembered_to) {
+    int8_t saved_ply = current_ply;
+    current_ply = 0;
+    move_index[0] = 0;
+    side_to_move = static_cast<int8_t>(-side_to_move);
+    king_capture_flag = 0;
+    scan_for_opponent();
+    side_to_move = static_cast<int8_t>(-side_to_move);
+    if (selective_flag == 1) {
+        happens[16] = 'F';
+        selective_flag = 0;
+    }
+    king_capture_flag = 0;
+    generate_list();
+    int king = side_to_move == WHITE ? white_king_square : black_king_square;
+    in_check[0] = king != 0 && attacked_by(-side_to_move, king) ? 1 : 0;
+    current_ply = saved_ply;
+    extension_counter[0] = 0;
+    stand_pat_node[0] = 0;
+    null_move_done[0] = 0;
+    if (remembered_from == 0) return;
+    int last = generated_count - 1;
+    for (int i = 0; i < last; ++i) {
+        if (move_from[0][i] != remembered_from || move_to[0][i] != remembered_to) continue;
+        move_from[0][i] = move_from[0][last];
+        move_to[0][i] = move_to[0][last];
+        move_from[0][last] = static_cast<int8_t>(remembered_from);
+        move_to[0][last] = static_cast<int8_t>(remembered_to);
+        return;
+    }
+}
+
+bool selective_filter_accepts(int from, int to) {
+    int mover = board[from];
+    int side = mover > 0 ? WHITE : BLACK;
+    if (!(current_ply == 0 && iteration_depth == 0)) {
+        bool pawn = mover == side * PAWN;
+        if (pawn && (side == WHITE ? to >= 81 : to <= 38)) return true;
+        if (pawn && (side == WHITE ? to >= 61 && to <= 80 : to >= 41 && to <= 58)) {
+            static constexpr int FRONT[6] = {9, 10, 11, 19, 20, 21};
+            bool stopped = false;
+            for (int offset : FRONT)
+                if (board[to + offset * side] == -side * PAWN) stopped = true;
+            if (!stopped) return true;
+        }
+        if (pawn && magic_number == 14) {
+            int left = board[to + 9 * side], right = board[to + 11 * side];
+            if ((left * side <= -KNIGHT) || (right * side <= -KNIGHT)) return true;
+        }
+        int captured = board[to];
+        if (iteration_depth > 0 && captured * side <= -PAWN) {
+            int gain = piece_value[captured < 0 ? -captured : captured];
+            if (attacked_by(-side, to)) gain -= piece_value[mover < 0 ? -mover : mover];
+            int d = current_ply - horizon;
+            if ((gain > -75 && d <= 2) || (gain > 75 && d <= 4) || gain > 175) return true;
+        }
+    }
+    return gives_check(from, to) != 0;
+}
+
+void reset_movegen_state() {
+    std::memset(move_from, 0, sizeof move_from);
+    std::memset(move_to, 0, sizeof move_to);
+    generated_count = 0;
+    rejected_count = 0;
+    generation_mode = SCAN_MODE;
+    underpromotion_rule = UNDERPROMOTION_BY_CONDITION;
+}
+
+}  // namespace korvane

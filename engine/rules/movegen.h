@@ -1,0 +1,77 @@
+// Move generator: one pass over one side's men, either to build that side's
+// attack map and check state (scan mode) or to list its moves for the
+// current ply (generation mode), with king safety, check evasion and the
+// selective filter built in.
+#pragma once
+
+#include <cstdint>
+
+namespace korvane {
+
+// Move list: one row per ply 0..51 of from-squares and to-codes.  A to-code
+// is a square 21..98 or a promotion code (111..114 capture towards +9, 116..119
+// straight, 121..124 capture towards +11, times the mover's colour; queen,
+// rook, bishop, knight in that order).  A from-square of 111 ends a list.
+//
+// A legal position can have well over 90 pseudo-legal moves (218 legal moves
+// is the known record), so a row has room for 255 entries and the end
+// marker.  The generator never writes past that: in an artificial position
+// with still more moves the rest of the moves is left out.
+constexpr int MOVE_LIST_PLIES = 52;
+constexpr int MOVE_ROW_ROOM = 256;
+extern int8_t move_from[MOVE_LIST_PLIES][MOVE_ROW_ROOM];
+extern int8_t move_to[MOVE_LIST_PLIES][MOVE_ROW_ROOM];
+
+// Entries made by the last generation.
+extern int16_t generated_count;
+// Moves refused by the selective filter; the node search clears and reads it.
+extern int32_t rejected_count;
+
+// Promotion codes.
+constexpr int PROMOTE_LEFT = 111;      // capture towards +9 (white) / -9 (black)
+constexpr int PROMOTE_STRAIGHT = 116;
+constexpr int PROMOTE_RIGHT = 121;     // capture towards +11 / -11
+constexpr bool is_promotion_code(int to) { return to > 98; }
+// Pawn step (9, 10 or 11) and new piece code (6, 5, 4, 3) of a promotion
+// code; codes the generator never makes are read safely as queen moves of
+// the nearest group.
+int promotion_step(int to_code);
+int promotion_piece(int to_code);
+
+// Mode of the next generation.
+constexpr int8_t SCAN_MODE = 1;
+constexpr int8_t GENERATION_MODE = 2;
+extern int8_t generation_mode;
+
+// Rook and bishop promotions are listed only under the under-promotion
+// condition; developer tools may force it either way.
+enum UnderpromotionRule : int8_t {
+    UNDERPROMOTION_BY_CONDITION = 0,
+    UNDERPROMOTION_ALWAYS = 1,
+    UNDERPROMOTION_NEVER = 2,
+};
+extern int8_t underpromotion_rule;
+// The stalemate counter is above 0, or the engine stands worse than a draw.
+bool underpromotion_condition();
+
+// One pass for side_to_move in generation_mode (the core of the wrappers).
+void generate_moves();
+// Clears the check state, scans side_to_move and marks the check line.
+void scan_for_opponent();
+// Generation mode at current_ply, then the list bookkeeping of the node:
+// check line cleared, move_count, legal_count, extension counter,
+// move_index, end marker and the prevalue scorer.
+void generate_list();
+// The list of the game position (ply 0).  When remembered_from is not 0 the
+// move (remembered_from, remembered_to) is swapped to the last place.
+void prepare_root_list(int remembered_from = 0, int remembered_to = 0);
+
+// The selective filter's decision for the move from -> to (before it is made).
+bool selective_filter_accepts(int from, int to);
+// Extension-counter update after a list of n moves at ply p.
+void update_extension_counter(int ply, int n);
+
+// Program-start state of the move lists and counters (tests).
+void reset_movegen_state();
+
+}  // namespace korvane

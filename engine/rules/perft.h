@@ -1,0 +1,21 @@
+// Perft: the number of legal move sequences of a given length from the
+// current position, counted with the engine's own generator, make/unmake and
+// attack maps.  A developer check of the rules against published counts.
+#pragma once
+
+#include <cstdint>
+
+namespace korvane {
+
+// Deepest count accepted (the move lists and ply records stay in range).
+constexpr int PERFT_DEPTH_LIMIT = 40;
+
+// Sequences of `depth` plies from the position at current_ply; 0 when depth
+// is above PERFT_DEPTH_LIMIT.
+uint64_t perft(int depth);
+
+// The same, reporting every legal root move in list order with its own count.
+using DivideReport = void (*)(int from, int to, uint64_t count);
+uint64_t perft_divide(int depth, DivideReport report);
+
+}  // namespace korvane

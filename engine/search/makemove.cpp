@@ -1,0 +1,306 @@
+// Make and unmake move over the ply stack.
+#include "engine/search/makemove.h"
+
+#include "engine/board/board.h"
+#include "engine/rules/movegen.h"
+#include "engine/rules/pieces.h"
+#include "engine/search/hash.h"
+#include "engine/search/search.h"
+#include "engine/shell/output.h"
+
+namespace korvane {
+
+// Rows of ten cells from a1's row down; the border rows and columns are 0.
+const int8_t centre_table[120] = {
+    0, 0,  0,  0,  0,  0,  0,  0,  0,  0,  //
+    0, 0,  0,  0,  0,  0,  0,  0,  0,  0,  //
+    0, 0,  4,  8,  12, 12, 8,  4,  0,  0,  // rank 1
+    0, 4,  8,  12, 16, 16, 12, 8,  4,  0,  // rank 2
+    0, 8,  12, 16, 20, 20, 16, 12, 8,  0,  // rank 3
+    0, 12, 16, 20, 24, 24, 20, 16, 12, 0,  // rank 4
+    0, 12, 16, 20, 24, 24, 20, 16, 12, 0,  // rank 5
+    0, 8,  12, 16, 20, 20, 16, 12, 8,  0,  // rank 6
+    0, 4,  8,  12, 16, 16, 12, 8,  4,  0,  // rank 7
+    0, 0,  4,  8,  12, 12, 8,  4,  0,  0,  // rank 8
+    0, 0,  0,  0,  0,  0,  0,  0,  0,  0,  //
+    0, 0,  0,  0,  0,  0,  0,  0,  0,  0,
+};
+
+namespace {
+
+// Piece list of a man (2..6 white, -2..-6 black); nullptr for kings and for
+// anything that is no piece.
+inline PieceList* list_of(int code) {
+    if (code >= PAWN && code <= QUEEN) return &piece_list[QUEEN - code];
+    if (code <= -PAWN && code >= -QUEEN) return &piece_list[5 + QUEEN + code];
+    if (code == KING || code == -KING) return nullptr;
+    out_bell();
+    return nullptr;
+}
+
+inline int value_of(int code) { return piece_value[code < 0 ? -code : code]; }
+
+inline bool is_man(int code) { return code >= PAWN || code <= -PAWN; }
+
+// Entry of a man on a square in the key tables.
+inline int key_entry(int square, int code) {
+    if (code >= PAWN && code <= KING) return square * 12 + code + 4;
+    if (code <= -PAWN && code >= -KING) return square * 12 + code + 7;
+    return square * 12 + key_piece_index(code);
+}
+
+uint32_t key_a = 0;
+uint32_t key_b = 0;
+
+inline void toggle_key(int square, int code) {
+    int entry = key_entry(square, code);
+    key_a ^= key_table_a[entry];
+    key_b ^= key_table_b[entry];
+}
+
+// Fast list operations with the semantics of the position model's: removing
+// moves the last square into the hole and clears the freed slot, adding
+// appends.
+inline void remove_square(PieceList* list, int square) {
+    if (list == nullptr) return;
+    int count = list->count;
+    for (int i = 0; i < count; ++i) {
+        if (list->squares[i] != square) continue;
+        --count;
+        list->squares[i] = list->squares[count];
+        list->squares[count] = 0;
+        list->count = static_cast<int8_t>(count);
+        return;
+    }
+}
+
+inline void add_square(PieceList* list, int square) {
+    if (list == nullptr || list->count >= PIECE_LIST_ROOM - 1) return;
+    list->squares[list->count++] = static_cast<int8_t>(square);
+}
+
+inline void replace_square(PieceList* list, int from, int to) {
+    if (list == nullptr) return;
+    int count = list->count;
+    for (int i = 0; i < count; ++i) {
+        if (list->squares[i] == from) {
+            list->squares[i] = static_cast<int8_t>(to);
+            return;
+        }
+    }
+}
+
+// Moves the man or king standing on `from` (code `code`) to `to` in its list
+// or king square.
+inline void relocate(int code, int from, int to) {
+    if (code == KING)
+        white_king_square = static_cast<int8_t>(to);
+    else if (code == -KING)
+        black_king_square = static_cast<int8_t>(to);
+    else
+        replace_square(list_of(code), from, to);
+}
+
+// Rook of a castling: moved on the board and in its list; a rook leaving a
+// corner also moves in the keys.  Nothing happens when the rook is missing.
+void move_castling_rook(int from, int to, int side, bool with_keys) {
+    int8_t rook = static_cast<int8_t>(side * ROOK);
+    if (board[from] != rook || board[to] != EMPTY) return;
+    board[to] = rook;
+    board[from] = EMPTY;
+    replace_square(list_of(rook), from, to);
+    if (with_keys && (from == SQUARE_A1 || from == SQUARE_H1 || from == SQUARE_A8 || from == SQUARE_H8)) {
+        toggle_key(from, rook);
+        toggle_key(to, rook);
+    }
+}
+
+// Rook squares (from, to) of a castling king move, or false when the king
+// move is no castling.
+bool castling_rook_squares(int king_from, int king_to, int& rook_from, int& rook_to) {
+    int base = king_from > 90 ? 70 : 0;
+    int from = king_from - base, to = king_to - base;
+    if (from == SQUARE_E1 && to == SQUARE_G1) {
+        rook_from = SQUARE_H1 + base;
+        rook_to = SQUARE_F1 + base;
+        return true;
+    }
+    if (from == SQUARE_E1 && to == SQUARE_C1) {
+        rook_from = SQUARE_A1 + base;
+        rook_to = SQUARE_D1 + base;
+        return true;
+    }
+    if (variant_number == WILDCASTLE && from == SQUARE_D1 && to == SQUARE_G1) {
+        rook_from = SQUARE_H1 + base;
+        rook_to = SQUARE_F1 + base;
+        return true;
+    }
+    return false;
+}
+
+void update_castling_rights(PlyState& state, int from, int to) {
+    if (from == SQUARE_H1 || from == SQUARE_E1 || to == SQUARE_H1) state.castle_white_short = 0;
+    if (from == SQUARE_H8 || from == SQUARE_E8 || to == SQUARE_H8) state.castle_black_short = 0;
+    if (from == SQUARE_A1 || from == SQUARE_E1 || to == SQUARE_A1) state.castle_white_long = 0;
+    if (from == SQUARE_A8 || from == SQUARE_E8 || to == SQUARE_A8) state.castle_black_long = 0;
+    if (variant_number != WILDCASTLE) return;
+    if (from == SQUARE_D1 && to == SQUARE_G1) state.castle_white_short = 0;
+    if (from == SQUARE_D1 && to == SQUARE_C1) state.castle_white_long = 0;
+    if (from == SQUARE_D8 && to == SQUARE_G8) state.castle_black_short = 0;
+    if (from == SQUARE_D8 && to == SQUARE_C8) state.castle_black_long = 0;
+}
+
+// A new queen deep in the tree extends the search, more so at the depth
+// limit where it would otherwise go unseen.
+void extend_for_queen_promotion(int ply) {
+    int32_t& counter = extension_counter[ply];
+    int32_t quarter = dynamic_limit / 4;
+    if (ply < depth_limit - 1)
+        counter += 3;
+    else if (ply == depth_limit)
+        counter += 2 * quarter + 2;
+    else
+        counter += quarter + 3;
+}
+
+void extend_for_capture(int ply, int captured) {
+    int value = value_of(captured);
+    if (value == piece_value[QUEEN])
+        extension_counter[ply] += 5;
+    else if (value == piece_value[ROOK])
+        extension_counter[ply] += 4;
+    else if (value == piece_value[BISHOP] || value == piece_value[KNIGHT])
+        extension_counter[ply] += 3;
+    else
+        extension_counter[ply] += 1;
+}
+
+inline int32_t& material_of(int side, int ply) {
+    return side == WHITE ? white_material[ply] : black_material[ply];
+}
+
+}  // namespace
+
+void make_move(int from, int to) {
+    const int ply = current_ply;
+    const int side = side_to_move;
+    PlyState& state = ply_state[ply];
+    state = ply_state[ply - 1];
+    white_material[ply] = white_material[ply - 1];
+    black_material[ply] = black_material[ply - 1];
+    key_a = state.key_a ^ key_table_a[0];
+    key_b = state.key_b ^ key_table_b[0];
+    state.ep_square = 0;
+
+    if (from != to) {
+        const int mover = board[from];
+        int placed = mover;
+        moved_piece[ply - 1] = static_cast<int8_t>(mover);
+        toggle_key(from, mover);
+        bool promotion = false;
+        if (mover == side * PAWN) {
+            state.fifty_move_clock = 0;
+            int distance = to > from ? to - from : from - to;
+            if (is_promotion_code(to)) {
+                int piece = variant_number == SHATRANJ ? QUEEN : promotion_piece(to);
+                to = from + side * promotion_step(to);
+                placed = side * piece;
+                promotion = true;
+                if (piece == QUEEN && ply > 3) extend_for_queen_promotion(ply);
+                material_of(side, ply) += piece_value[piece] - piece_value[PAWN];
+            } else if (distance == 20) {
+                state.ep_square = static_cast<int8_t>((from + to) / 2);
+            } else if (distance != 10 && board[to] == EMPTY) {
+                // En passant: the pawn taken stands beside the mover, behind
+                // the destination.
+                int taken = to - 10 * side;
+                remove_square(list_of(board[taken]), taken);
+                toggle_key(taken, board[taken]);
+                board[taken] = EMPTY;
+                material_of(-side, ply) -= piece_value[PAWN];
+            }
+        } else if (board[to] != EMPTY) {
+            state.fifty_move_clock = 0;
+        } else if (state.fifty_move_clock < INT8_MAX) {
+            ++state.fifty_move_clock;
+        }
+        update_castling_rights(state, from, to);
+
+        const int captured = board[to];
+        captured_piece[ply - 1] = static_cast<int8_t>(captured);
+        if (captured != EMPTY) {
+            if (captured != KING && captured != -KING) remove_square(list_of(captured), to);
+            toggle_key(to, captured);
+            material_of(-side, ply) -= value_of(captured);
+            extend_for_capture(ply, captured);
+        }
+
+        board[to] = static_cast<int8_t>(placed);
+        board[from] = EMPTY;
+        if (promotion) {
+            remove_square(list_of(mover), from);
+            add_square(list_of(placed), to);
+        } else {
+            relocate(mover, from, to);
+        }
+        toggle_key(to, placed);
+
+        int rook_from, rook_to;
+        if (mover == side * KING && castling_rook_squares(from, to, rook_from, rook_to))
+            move_castling_rook(rook_from, rook_to, side, true);
+    }
+
+    if ((ply_state[ply - 1].ep_square != 0) != (state.ep_square != 0)) {
+        key_a ^= key_table_a[1];
+        key_b ^= key_table_b[1];
+    }
+    state.key_a = key_a;
+    state.key_b = key_b;
+    current_key_a = key_a;
+    current_key_b = key_b;
+}
+
+void unmake_move(int ply, int from, int to) {
+    if (from == to) return;
+    const int side = side_to_move;
+    const int mover = moved_piece[ply];
+    board[from] = static_cast<int8_t>(mover);
+    if (is_promotion_code(to)) {
+        to = from + side * promotion_step(to);
+        remove_square(list_of(board[to]), to);
+        add_square(list_of(mover), from);
+    } else {
+        relocate(mover, to, from);
+    }
+    const int captured = captured_piece[ply];
+    board[to] = static_cast<int8_t>(captured);
+    if (is_man(captured) && captured != KING && captured != -KING) add_square(list_of(captured), to);
+
+    int rook_from, rook_to;
+    if (mover == side * KING && castling_rook_squares(from, to, rook_from, rook_to))
+        move_castling_rook(rook_to, rook_from, side, false);
+
+    int distance = to > from ? to - from : from - to;
+    if (mover == side * PAWN && distance != 10 && distance != 20 && board[to] == EMPTY) {
+        int taken = to - 10 * side;
+        board[taken] = static_cast<int8_t>(-side * PAWN);
+        add_square(list_of(-side * PAWN), taken);
+    }
+}
+
+void play_move(int from, int to) {
+    ++current_ply;
+    ++parent_ply;
+    extension_counter[current_ply] = extension_counter[current_ply - 1];
+    make_move(from, to);
+    side_to_move = static_cast<int8_t>(-side_to_move);
+}
+
+void take_back_move(int from, int to) {
+    side_to_move = static_cast<int8_t>(-side_to_move);
+    --current_ply;
+    --parent_ply;
+    unmake_move(current_ply, from, to);
+}
+
+}  // namespace korvane
