@@ -1,14 +1,14 @@
 #include "moves.h"
 
-#include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "conditions.h"
 
 namespace marvelon {
 
-std::int8_t white_attack_map[BOARD_CELLS];
-std::int8_t black_attack_map[BOARD_CELLS];
+std::uint64_t white_attacks;
+std::uint64_t black_attacks;
 int knight_slide_flag = KNIGHT_LEAPS;
 int target_depth;
 int mating_side;
@@ -17,21 +17,86 @@ int largest_move_count;
 
 namespace {
 
-// Steps of each piece, in the order its moves are generated.
-constexpr int KING_AND_QUEEN_STEPS[8] = {-1, 9, 10, 11, 1, -9, -10, -11};
-constexpr int ROOK_STEPS[4] = {-1, 10, 1, -10};
-constexpr int BISHOP_STEPS[4] = {9, 11, -9, -11};
-constexpr int KNIGHT_STEPS[8] = {8, 19, 21, 12, -8, -19, -21, -12};
+// ---- lines on the board ----
+//
+// The generator works line by line. Directions 0..7 are the queen's steps,
+// 8..15 the knight's, each in the order the piece tables give them:
+constexpr int DIRECTION_STEPS[16] = {-1, 9, 10, 11, 1, -9, -10, -11,   // king, queen
+                                     8, 19, 21, 12, -8, -19, -21, -12};  // knight
+constexpr int KING_DIRECTIONS[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+constexpr int ROOK_DIRECTIONS[4] = {0, 2, 4, 6};    // -1, 10, 1, -10
+constexpr int BISHOP_DIRECTIONS[4] = {1, 3, 5, 7};  // 9, 11, -9, -11
+constexpr int KNIGHT_DIRECTIONS[8] = {8, 9, 10, 11, 12, 13, 14, 15};
 
-// Square index of each occupancy bit.
-constexpr struct SquareOfBit {
-    std::uint8_t square[64];
-    constexpr SquareOfBit() : square() {
-        for (int bit = 0; bit < 64; ++bit) square[bit] = static_cast<std::uint8_t>(square_at(bit % 8 + 1, bit / 8 + 1));
+// A line from a square in one direction: its squares as occupancy bits, and
+// the same squares as square indices in walking order (packed, nearest in the
+// lowest byte, zeros after the last). A positive step raises the bit index,
+// so walking a line meets its bits in rising order, a negative one in falling
+// order.
+struct Lines {
+    std::uint64_t bits[16][64];
+    std::uint64_t squares[16][64];
+};
+
+constexpr Lines make_lines(int longest) {
+    Lines lines{};
+    for (int direction = 0; direction < 16; ++direction) {
+        for (int bit = 0; bit < 64; ++bit) {
+            const int step = DIRECTION_STEPS[direction];
+            int square = square_at(bit % 8 + 1, bit / 8 + 1) + step;
+            for (int length = 0; length < longest && is_on_board(square); ++length, square += step) {
+                lines.bits[direction][bit] |= std::uint64_t{1} << bit_of(square);
+                lines.squares[direction][bit] |= std::uint64_t(square) << (8 * length);
+            }
+        }
     }
-} square_of_bit;
+    return lines;
+}
 
-constexpr std::uint64_t bit_mask(int square) { return std::uint64_t{1} << bit_of(square); }
+// Lines of sliding pieces (to the edge of the board) and of single steps.
+constexpr Lines sliding_lines = make_lines(7);
+constexpr Lines single_steps = make_lines(1);
+
+struct SquareTables {
+    std::uint8_t square_of_bit[64];
+    std::int8_t bit_of_square[BOARD_CELLS];
+    std::int8_t rank_of_square[BOARD_CELLS];
+};
+
+constexpr SquareTables make_square_tables() {
+    SquareTables tables{};
+    for (int square = 0; square < BOARD_CELLS; ++square) {
+        tables.bit_of_square[square] = static_cast<std::int8_t>(is_on_board(square) ? bit_of(square) : 0);
+        tables.rank_of_square[square] = static_cast<std::int8_t>(rank_of(square));
+    }
+    for (int bit = 0; bit < 64; ++bit)
+        tables.square_of_bit[bit] = static_cast<std::uint8_t>(square_at(bit % 8 + 1, bit / 8 + 1));
+    return tables;
+}
+
+constexpr SquareTables square_tables = make_square_tables();
+
+std::uint64_t mask_of(int square) { return std::uint64_t{1} << square_tables.bit_of_square[square]; }
+
+// The squares a pawn of the side on a bit attacks.
+struct PawnAttacks {
+    std::uint64_t bits[2][64];
+};
+
+constexpr PawnAttacks make_pawn_attacks() {
+    PawnAttacks attacks{};
+    for (int bit = 0; bit < 64; ++bit) {
+        const int square = square_at(bit % 8 + 1, bit / 8 + 1);
+        for (int side_index = 0; side_index < 2; ++side_index) {
+            const int side = side_index == 0 ? WHITE : BLACK;
+            for (const int step : {9 * side, 11 * side})
+                if (is_on_board(square + step)) attacks.bits[side_index][bit] |= std::uint64_t{1} << bit_of(square + step);
+        }
+    }
+    return attacks;
+}
+
+constexpr PawnAttacks pawn_attacks = make_pawn_attacks();
 
 template <int SIDE>
 std::uint64_t& pieces_of() {
@@ -39,14 +104,8 @@ std::uint64_t& pieces_of() {
 }
 
 template <int SIDE>
-std::int8_t* attack_map_of() {
-    return SIDE == WHITE ? white_attack_map : black_attack_map;
-}
-
-// True for a piece of SIDE; the caller has ruled out EDGE.
-template <int SIDE>
-bool is_own(int content) {
-    return SIDE == WHITE ? content > 0 : content < 0;
+std::uint64_t& attacks_of() {
+    return SIDE == WHITE ? white_attacks : black_attacks;
 }
 
 // True for a piece of the other side than SIDE; EDGE is no piece.
@@ -55,118 +114,148 @@ bool is_enemy(int content) {
     return SIDE == WHITE ? content < 0 : content > EDGE;
 }
 
-// A move list under construction at one ply.
-struct ListWriter {
+// ---- the generator ----
+//
+// The helpers of one generation pass are inlined into it, so that the pass's
+// count and bits stay in registers: the list is written through byte
+// pointers, which the compiler must otherwise assume may overwrite them.
+#define GENERATOR_STEP [[gnu::always_inline]] inline
+
+// One generation pass: the move list being written, the side's attack bits
+// being gathered, and what it needs to know of the board.
+struct Pass {
     std::uint8_t* from;
     std::uint8_t* to;
     int count;
-    void add(int from_square, int to_byte) {
+    std::uint64_t attacked;
+    std::uint64_t own;
+    std::uint64_t occupied;
+    std::uint64_t king_may_not_enter;  // squares the other side attacks
+
+    GENERATOR_STEP void add(int from_square, int to_byte) {
         from[count] = static_cast<std::uint8_t>(from_square);
         to[count] = static_cast<std::uint8_t>(to_byte);
         ++count;
     }
     // The four promotions with the given first code, queen first.
-    void add_promotions(int from_square, int first_code) {
+    GENERATOR_STEP void add_promotions(int from_square, int first_code) {
         for (int code = first_code; code < first_code + 4; ++code) add(from_square, code);
+    }
+    // The first `moves` squares of a line, written 8 at a time.
+    GENERATOR_STEP void add_line(int from_square, std::uint64_t squares, int moves) {
+        std::memset(from + count, from_square, 8);
+        std::memcpy(to + count, &squares, 8);
+        count += moves;
     }
 };
 
-template <int SIDE, bool WITH_MOVES>
-void walk_slider(int from, const int* steps, int step_count, ListWriter& list) {
-    std::int8_t* own_map = attack_map_of<SIDE>();
-    for (int i = 0; i < step_count; ++i) {
-        const int step = steps[i];
-        for (int to = from + step;; to += step) {
-            const int content = board[to];
-            if (content == EDGE) break;
-            own_map[to] = static_cast<std::int8_t>(2 * SIDE);
-            if (is_own<SIDE>(content)) break;
-            if (WITH_MOVES) list.add(from, to);
-            if (content != EMPTY) break;
-        }
+// The squares of a line up to and including the first piece on it: all of
+// them are attacked, and all but a piece of the mover's own are targets. A
+// sentinel bit at the far corner stands in for "no piece on the line".
+GENERATOR_STEP std::uint64_t reach_along(int direction, int bit, std::uint64_t occupied) {
+    const std::uint64_t line = sliding_lines.bits[direction][bit];
+    int first_piece;
+    if (DIRECTION_STEPS[direction] > 0)
+        first_piece = __builtin_ctzll((line & occupied) | (std::uint64_t{1} << 63));
+    else
+        first_piece = 63 - __builtin_clzll((line & occupied) | 1u);
+    return line & ~sliding_lines.bits[direction][first_piece];
+}
+
+template <bool WITH_MOVES>
+GENERATOR_STEP void slide(Pass& pass, int from, int bit, const int* directions, int direction_count) {
+    for (int i = 0; i < direction_count; ++i) {
+        const int direction = directions[i];
+        const std::uint64_t reach = reach_along(direction, bit, pass.occupied);
+        pass.attacked |= reach;
+        if (WITH_MOVES)
+            pass.add_line(from, sliding_lines.squares[direction][bit], __builtin_popcountll(reach & ~pass.own));
+    }
+}
+
+// All the squares one step of the king or the knight reaches from a bit.
+struct StepTargets {
+    std::uint64_t king[64];
+    std::uint64_t knight[64];
+};
+
+constexpr StepTargets make_step_targets() {
+    StepTargets targets{};
+    for (int bit = 0; bit < 64; ++bit) {
+        for (const int direction : KING_DIRECTIONS) targets.king[bit] |= single_steps.bits[direction][bit];
+        for (const int direction : KNIGHT_DIRECTIONS) targets.knight[bit] |= single_steps.bits[direction][bit];
+    }
+    return targets;
+}
+
+constexpr StepTargets step_targets = make_step_targets();
+
+template <bool WITH_MOVES>
+GENERATOR_STEP void leap(Pass& pass, int from, int bit, const int* directions, bool is_king) {
+    pass.attacked |= is_king ? step_targets.king[bit] : step_targets.knight[bit];
+    if (!WITH_MOVES) return;
+    for (int i = 0; i < 8; ++i) {
+        const int direction = directions[i];
+        std::uint64_t allowed = single_steps.bits[direction][bit] & ~pass.own;
+        // The king never steps onto a square the other side's map shows
+        // attacked. That map was built with this king still on its square,
+        // so a step back along a checking line is generated here and
+        // refused later by make move.
+        if (is_king) allowed &= ~pass.king_may_not_enter;
+        pass.add_line(from, single_steps.squares[direction][bit], allowed != 0);
     }
 }
 
 template <int SIDE, bool WITH_MOVES>
-void walk_leaper(int from, const int* steps, int step_count, ListWriter& list) {
-    std::int8_t* own_map = attack_map_of<SIDE>();
-    for (int i = 0; i < step_count; ++i) {
-        const int to = from + steps[i];
-        const int content = board[to];
-        if (content == EDGE) continue;
-        own_map[to] = static_cast<std::int8_t>(2 * SIDE);
-        if (is_own<SIDE>(content)) continue;
-        if (WITH_MOVES) list.add(from, to);
-    }
-}
-
-// The king never steps onto a square the other side's map shows attacked.
-// That map was built with this king still on its square, so a step back
-// along a checking line is generated here and refused later by make move.
-template <int SIDE, bool WITH_MOVES>
-void walk_king(int from, ListWriter& list) {
-    std::int8_t* own_map = attack_map_of<SIDE>();
-    const std::int8_t* other_map = attack_map_of<-SIDE>();
-    for (const int step : KING_AND_QUEEN_STEPS) {
-        const int to = from + step;
-        const int content = board[to];
-        if (content == EDGE) continue;
-        own_map[to] = static_cast<std::int8_t>(2 * SIDE);
-        if (is_own<SIDE>(content)) continue;
-        if (WITH_MOVES && other_map[to] != -2 * SIDE) list.add(from, to);
-    }
-}
-
-template <int SIDE, bool WITH_MOVES>
-void walk_pawn(int from, int en_passant_square, ListWriter& list) {
-    const int rank = rank_of(from);
+GENERATOR_STEP void walk_pawn(Pass& pass, int from, int bit, int en_passant_square) {
+    pass.attacked |= pawn_attacks.bits[SIDE == WHITE ? 0 : 1][bit];
+    if (!WITH_MOVES) return;
+    const int rank = square_tables.rank_of_square[from];
     const bool promotes = rank == (SIDE == WHITE ? 7 : 2);
-    if (WITH_MOVES && board[from + 10 * SIDE] == EMPTY) {
+    if (board[from + 10 * SIDE] == EMPTY) {
         if (promotes)
-            list.add_promotions(from, 116);
+            pass.add_promotions(from, 116);
         else
-            list.add(from, from + 10 * SIDE);
-        if (rank == (SIDE == WHITE ? 2 : 7) && board[from + 20 * SIDE] == EMPTY)
-            list.add(from, from + 20 * SIDE);
+            pass.add(from, from + 10 * SIDE);
+        if (rank == (SIDE == WHITE ? 2 : 7) && board[from + 20 * SIDE] == EMPTY) pass.add(from, from + 20 * SIDE);
     }
-    std::int8_t* own_map = attack_map_of<SIDE>();
     constexpr int capture_steps[2] = {9 * SIDE, 11 * SIDE};
     constexpr int first_codes[2] = {111, 121};
     for (int i = 0; i < 2; ++i) {
         const int to = from + capture_steps[i];
-        own_map[to] = static_cast<std::int8_t>(2 * SIDE);
-        if (WITH_MOVES && (is_enemy<SIDE>(board[to]) || to == en_passant_square)) {
+        if (is_enemy<SIDE>(board[to]) || to == en_passant_square) {
             if (promotes)
-                list.add_promotions(from, first_codes[i]);
+                pass.add_promotions(from, first_codes[i]);
             else
-                list.add(from, to);
+                pass.add(from, to);
         }
     }
 }
 
 template <int SIDE, bool WITH_MOVES>
-void walk_piece(int from, int en_passant_square, ListWriter& list) {
+GENERATOR_STEP void walk_piece(Pass& pass, int bit, int en_passant_square) {
+    const int from = square_tables.square_of_bit[bit];
     switch (board[from] * SIDE) {
         case PAWN:
-            walk_pawn<SIDE, WITH_MOVES>(from, en_passant_square, list);
+            walk_pawn<SIDE, WITH_MOVES>(pass, from, bit, en_passant_square);
             break;
         case KNIGHT:
             if (knight_slide_flag == KNIGHT_RIDES)
-                walk_slider<SIDE, WITH_MOVES>(from, KNIGHT_STEPS, 8, list);
+                slide<WITH_MOVES>(pass, from, bit, KNIGHT_DIRECTIONS, 8);
             else
-                walk_leaper<SIDE, WITH_MOVES>(from, KNIGHT_STEPS, 8, list);
+                leap<WITH_MOVES>(pass, from, bit, KNIGHT_DIRECTIONS, false);
             break;
         case BISHOP:
-            walk_slider<SIDE, WITH_MOVES>(from, BISHOP_STEPS, 4, list);
+            slide<WITH_MOVES>(pass, from, bit, BISHOP_DIRECTIONS, 4);
             break;
         case ROOK:
-            walk_slider<SIDE, WITH_MOVES>(from, ROOK_STEPS, 4, list);
+            slide<WITH_MOVES>(pass, from, bit, ROOK_DIRECTIONS, 4);
             break;
         case QUEEN:
-            walk_slider<SIDE, WITH_MOVES>(from, KING_AND_QUEEN_STEPS, 8, list);
+            slide<WITH_MOVES>(pass, from, bit, KING_DIRECTIONS, 8);
             break;
         case KING:
-            walk_king<SIDE, WITH_MOVES>(from, list);
+            leap<WITH_MOVES>(pass, from, bit, KING_DIRECTIONS, true);
             break;
         default:
             break;
@@ -177,39 +266,42 @@ void walk_piece(int from, int en_passant_square, ListWriter& list) {
 // squares), empty squares between them, and no attack on the king's square,
 // the square it crosses or the one it lands on. Kingside comes first.
 template <int SIDE>
-void add_castlings(const PlyState& ply, ListWriter& list) {
-    const std::int8_t* other_map = attack_map_of<-SIDE>();
-    const int enemy = -2 * SIDE;
-    const int base = SIDE == WHITE ? 0 : 70;  // e8 is e1 + 70
+GENERATOR_STEP void add_castlings(Pass& pass, const PlyState& ply) {
+    const int base = SIDE == WHITE ? 0 : E8 - E1;
     const int kingside = SIDE == WHITE ? WHITE_KINGSIDE : BLACK_KINGSIDE;
     const int queenside = SIDE == WHITE ? WHITE_QUEENSIDE : BLACK_QUEENSIDE;
+    const std::uint64_t enemy = pass.king_may_not_enter;
     if (ply.castling[kingside] && board[F1 + base] == EMPTY && board[G1 + base] == EMPTY &&
-        other_map[E1 + base] != enemy && other_map[F1 + base] != enemy && other_map[G1 + base] != enemy)
-        list.add(E1 + base, G1 + base);
+        !(enemy & (mask_of(E1 + base) | mask_of(F1 + base) | mask_of(G1 + base))))
+        pass.add(E1 + base, G1 + base);
     if (ply.castling[queenside] && board[D1 + base] == EMPTY && board[C1 + base] == EMPTY &&
-        board[B1 + base] == EMPTY && other_map[E1 + base] != enemy && other_map[D1 + base] != enemy &&
-        other_map[C1 + base] != enemy)
-        list.add(E1 + base, C1 + base);
+        board[B1 + base] == EMPTY && !(enemy & (mask_of(E1 + base) | mask_of(D1 + base) | mask_of(C1 + base))))
+        pass.add(E1 + base, C1 + base);
 }
 
+// Visits the side's pieces in rising square order (the order of a board
+// scan from a1 to h8), gathering its attacks and, with moves, its list.
 template <int SIDE, bool WITH_MOVES>
 void generate(PlyState& ply) {
-    std::memset(attack_map_of<SIDE>(), 8 * SIDE, BOARD_CELLS);
-    ListWriter list{ply.move_from, ply.move_to, 0};
+    Pass pass{ply.move_from, ply.move_to, 0, 0, pieces_of<SIDE>(), white_pieces | black_pieces,
+              attacks_of<-SIDE>()};
     const int en_passant_square = ply.en_passant_square;
-    for (std::uint64_t pieces = pieces_of<SIDE>(); pieces != 0; pieces &= pieces - 1)
-        walk_piece<SIDE, WITH_MOVES>(square_of_bit.square[__builtin_ctzll(pieces)], en_passant_square, list);
+    for (std::uint64_t pieces = pass.own; pieces != 0; pieces &= pieces - 1)
+        walk_piece<SIDE, WITH_MOVES>(pass, __builtin_ctzll(pieces), en_passant_square);
+    attacks_of<SIDE>() = pass.attacked;
     if (!WITH_MOVES) return;
-    add_castlings<SIDE>(ply, list);
-    ply.move_count = list.count;
+    add_castlings<SIDE>(pass, ply);
+    ply.move_count = pass.count;
     ply.move_index = 0;
-    if (list.count > largest_move_count) largest_move_count = list.count;
-    ply.move_from[list.count] = LIST_END;
+    if (pass.count > largest_move_count) largest_move_count = pass.count;
+    ply.move_from[pass.count] = LIST_END;
 }
+
+// ---- make and take back ----
 
 template <int SIDE>
 void move_piece_bits(int from, int to) {
-    pieces_of<SIDE>() ^= bit_mask(from) | bit_mask(to);
+    pieces_of<SIDE>() ^= mask_of(from) | mask_of(to);
 }
 
 // Moves the rook that goes with a castling king move, `back` for take back.
@@ -235,6 +327,7 @@ void move_castling_rook(int king_from, int king_to, bool back) {
 }
 
 void lose_castling_rights(std::int8_t* castling, int from, int to) {
+    if (!(castling[0] | castling[1] | castling[2] | castling[3])) return;
     if (from == H1 || from == E1 || to == H1) castling[WHITE_KINGSIDE] = 0;
     if (from == A1 || from == E1 || to == A1) castling[WHITE_QUEENSIDE] = 0;
     if (from == H8 || from == E8 || to == H8) castling[BLACK_KINGSIDE] = 0;
@@ -272,7 +365,7 @@ void play_on_board(PlyState& before, PlyState& after, int from, int to_byte) {
             // A diagonal step onto an empty square: en passant.
             const int passed_pawn = to - 10 * SIDE;
             board[passed_pawn] = EMPTY;
-            pieces_of<-SIDE>() ^= bit_mask(passed_pawn);
+            pieces_of<-SIDE>() ^= mask_of(passed_pawn);
         }
     }
     const int captured = board[to];
@@ -280,8 +373,7 @@ void play_on_board(PlyState& before, PlyState& after, int from, int to_byte) {
     before.captured_content = captured;
     before.target_square = to;
 
-    Tracker& tracker = SIDE == mating_side ? after.mating_tracker : after.mated_tracker;
-    follow_tracker(tracker, from, to);
+    follow_tracker(SIDE == mating_side ? after.mating_tracker : after.mated_tracker, from, to);
 
     after.white_king_square = before.white_king_square;
     after.black_king_square = before.black_king_square;
@@ -294,7 +386,7 @@ void play_on_board(PlyState& before, PlyState& after, int from, int to_byte) {
     board[to] = static_cast<std::int8_t>(placed);
     board[from] = EMPTY;
     move_piece_bits<SIDE>(from, to);
-    if (captured != EMPTY) pieces_of<-SIDE>() ^= bit_mask(to);
+    if (captured != EMPTY) pieces_of<-SIDE>() ^= mask_of(to);
 }
 
 template <int SIDE>
@@ -318,11 +410,11 @@ bool make_move_for(PlyState& before, PlyState& after, int next_ply) {
     generate<SIDE, false>(after);
     generate<-SIDE, true>(after);
     const int own_king = SIDE == WHITE ? after.white_king_square : after.black_king_square;
-    if (attack_map_of<-SIDE>()[own_king] == -2 * SIDE) return true;
+    if (attacks_of<-SIDE>() & mask_of(own_king)) return true;
     before.legal_reply_found = true;
     if (next_ply == target_depth) {
         const int other_king = SIDE == WHITE ? after.black_king_square : after.white_king_square;
-        if (attack_map_of<SIDE>()[other_king] != 2 * SIDE) return true;
+        if (!(attacks_of<SIDE>() & mask_of(other_king))) return true;
     }
     return false;
 }
@@ -336,15 +428,17 @@ void take_back_for(PlyState& before) {
     board[from] = static_cast<std::int8_t>(piece);
     board[to] = static_cast<std::int8_t>(captured);
     move_piece_bits<SIDE>(from, to);
-    if (captured != EMPTY) pieces_of<-SIDE>() ^= bit_mask(to);
+    if (captured != EMPTY) pieces_of<-SIDE>() ^= mask_of(to);
     if (piece == KING * SIDE) move_castling_rook<SIDE>(from, to, true);
     if (piece == PAWN * SIDE && captured == EMPTY && (to - from == 9 * SIDE || to - from == 11 * SIDE)) {
         const int passed_pawn = to - 10 * SIDE;
         board[passed_pawn] = static_cast<std::int8_t>(-PAWN * SIDE);
-        pieces_of<-SIDE>() ^= bit_mask(passed_pawn);
+        pieces_of<-SIDE>() ^= mask_of(passed_pawn);
     }
     ++before.move_index;
 }
+
+#undef GENERATOR_STEP
 
 }  // namespace
 

@@ -7,13 +7,17 @@
 
 namespace marvelon {
 
-// Attack maps. White's holds 2 on every square White attacks and 8 on the
-// other squares; Black's holds -2 and -8. Each is rebuilt whenever the moves
-// or the attacks of its side are generated.
-constexpr int WHITE_ATTACKS = 2;
-constexpr int BLACK_ATTACKS = -2;
-extern std::int8_t white_attack_map[BOARD_CELLS];
-extern std::int8_t black_attack_map[BOARD_CELLS];
+// Attack maps: one bit per square (bit 8 * (rank - 1) + file - 1, as the
+// occupancy bits), set on every square the side attacks. Each is rebuilt
+// whenever the moves or the attacks of its side are generated.
+extern std::uint64_t white_attacks;
+extern std::uint64_t black_attacks;
+
+// True when side's attack map marks the square.
+inline bool is_attacked_by(int side, int square) {
+    const std::uint64_t map = side == WHITE ? white_attacks : black_attacks;
+    return (map >> bit_of(square)) & 1u;
+}
 
 // Slide flag of the piece with the knight code: 1 = knight, 7 = nightrider
 // (repeats its knight step over empty squares).

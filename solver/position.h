@@ -42,8 +42,11 @@ constexpr int PLY_COUNT = MAX_DEPTH + 2;
 // reaches it along one of 16 lines (8 queen lines, 8 knight lines); only the
 // piece nearest to the target on a line can move there, so there are at most
 // 64 * 16 moves, plus 3 extra codes for each of the 24 pawn moves onto the
-// last rank that promote, plus two castlings: 1098, and the end marker.
-constexpr int MOVE_LIST_CAPACITY = 1100;
+// last rank that promote, plus two castlings: 1098 moves. The generator
+// writes the squares of a whole line at once (up to 8) and counts only the
+// moves among them, so the list has room past the last move as well.
+constexpr int MAX_MOVES_IN_POSITION = 64 * 16 + 24 * 3 + 2;
+constexpr int MOVE_LIST_CAPACITY = MAX_MOVES_IN_POSITION + 8;
 
 // Castling rights, in the order of the per-ply array.
 constexpr int WHITE_KINGSIDE = 0;

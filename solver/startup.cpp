@@ -14,8 +14,8 @@ namespace marvelon {
 void reset_solver_state() {
     std::memset(board, 0, sizeof board);
     std::memset(plies, 0, sizeof plies);
-    std::memset(white_attack_map, 0, sizeof white_attack_map);
-    std::memset(black_attack_map, 0, sizeof black_attack_map);
+    white_attacks = 0;
+    black_attacks = 0;
     white_pieces = 0;
     black_pieces = 0;
     side_to_move = WHITE;
