@@ -1,0 +1,379 @@
+// The evaluation driver: material, game phase, the cannot-win test, king
+// shelter, bishop pair, pieces near the enemy king, the piece-activity and
+// pawn terms, king placement and the endgame corrections, added up in a fixed
+// order with the running total kept after every term.
+
+#include <cstdlib>
+#include <initializer_list>
+
+#include "engine/board/board.h"
+#include "engine/config/settings.h"
+#include "engine/eval/eval.h"
+#include "engine/eval/eval_view.h"
+#include "engine/search/search.h"
+#include "engine/time/levels.h"
+#include "engine/time/timing.h"
+
+namespace korvane {
+
+using namespace eval_view;
+
+int32_t eval_total[EVAL_TERM_COUNT];
+const char* const eval_term_label[EVAL_TERM_COUNT] = {
+    "mat", "opn", "rnd", "saf", "bhp", "nearK", "pin/cov",
+    "mob", "cen", "rook", "3paw", "exch", "pawn", "king"};
+
+int32_t phase = 0;
+int32_t white_cannot_win = 0;
+int32_t black_cannot_win = 0;
+double last_eval_node_count = -1;
+int32_t last_eval_result = 0;
+double repeated_evaluations = 0;
+int32_t lazy_margin = 20;
+
+namespace {
+
+int count_of(int list) { return piece_list[list].count; }
+
+// ---- cannot-win test -------------------------------------------------------
+
+// Square colour: file and rank of the same parity.
+bool same_parity(int square) { return (file_of[square] & 1) == (rank_of[square] & 1); }
+
+template <int C>
+bool bishops_on_one_colour() {
+    const PieceList& bishops = list_of<C>(WHITE_BISHOPS);
+    for (int i = 1; i < bishops.count; ++i)
+        if (same_parity(bishops.squares[i]) != same_parity(bishops.squares[0])) return false;
+    return true;
+}
+
+template <int C>
+bool without_queen_rook_or_pawn() {
+    return list_of<C>(WHITE_QUEENS).count == 0 && list_of<C>(WHITE_ROOKS).count == 0 &&
+           list_of<C>(WHITE_PAWNS).count == 0;
+}
+
+// Minor pieces alone that cannot force mate (the side has no queen, rook or
+// pawn): a lone knight or bishop, two knights once the search has gone a few
+// plies deep, or bishops that all run on one colour.
+template <int C>
+bool cannot_win() {
+    const int knights = list_of<C>(WHITE_KNIGHTS).count;
+    const int bishops = list_of<C>(WHITE_BISHOPS).count;
+    if (bishops == 0 && knights <= 1) return true;
+    if (bishops == 0 && knights == 2 && current_ply > 3) return true;
+    if (knights == 0 && bishops <= 1) return true;
+    return knights == 0 && bishops >= 2 && bishops_on_one_colour<C>();
+}
+
+void cannot_win_test() {
+    white_cannot_win = black_cannot_win = 0;
+    if (variant_selected != 0) return;
+    if (without_queen_rook_or_pawn<WHITE>()) {
+        white_cannot_win = cannot_win<WHITE>();
+        if (without_queen_rook_or_pawn<BLACK>()) black_cannot_win = cannot_win<BLACK>();
+    } else if (without_queen_rook_or_pawn<BLACK>()) {
+        black_cannot_win = cannot_win<BLACK>();
+    }
+}
+
+// ---- material and phase ------------------------------------------------------
+
+int32_t game_phase() {
+    const int32_t divisor = start_material / 10 > 0 ? start_material / 10 : 1;
+    const int32_t left = (white_material[current_ply] + black_material[current_ply] -
+                          2 * piece_value[KING]) / divisor;
+    return left > 10 ? 10 : left;
+}
+
+// At the depth limit the move that led here may still lose what move ordering
+// expected it to lose on its destination.
+int32_t expected_loss_of_last_move() {
+    if (current_ply < 1 || current_ply != depth_limit) return 0;
+    const int slot = move_index[parent_ply];
+    if (slot < 0 || slot >= MOVE_SLOTS) return 0;
+    return expected_loss[parent_ply][slot];
+}
+
+bool material_only() {
+    return full_evaluation == 0 || (magic_number == 2 && material_only_mark[current_ply] != 0);
+}
+
+// ---- king shelter --------------------------------------------------------------
+
+template <int C>
+bool own_man(int square) {
+    return own_code<C>(square) >= PAWN;
+}
+
+// The pawns and pieces around a king, in the own view.  One rule is not
+// mirrored: a white king earns the man diagonally in front on the centre side
+// only from its first two ranks, a black king on any rank.
+template <int C>
+int32_t shelter_of() {
+    const int king = C == WHITE ? white_king_square : black_king_square;
+    const int ahead = forward<C>();
+    const int file = file_of[king];
+    const int rank = relative_rank<C>(king);
+    int32_t s = 0;
+    if (own_man<C>(king + ahead + 1)) s += 8;
+    if (own_man<C>(king + ahead) || own_code<C>(king + ahead) == -PAWN) s += 18;
+    if (own_man<C>(king + ahead - 1)) s += 8;
+    if (own_code<C>(king + 1) == PAWN) s += 8;
+    if (own_code<C>(king - 1) == PAWN) s += 8;
+    const int centre_side = file <= 4 ? 1 : -1;
+    if (own_man<C>(king + centre_side)) s += 4;
+    if ((C == BLACK || rank <= 2) && own_man<C>(king + centre_side + ahead)) s += 4;
+    const int home = relative_square<C>(king);
+    if (home == SQUARE_B1 || home == SQUARE_G1) s += 8;
+    const PlyState& state = ply_state[current_ply];
+    const bool may_castle = C == WHITE
+                                ? (state.castle_white_short || state.castle_white_long)
+                                : (state.castle_black_short || state.castle_black_long);
+    if (home == SQUARE_E1 && may_castle) s += 8;
+    if (home == SQUARE_C1) s += 6;
+    if (rank <= 2 && (file <= 3 || file >= 6)) {
+        const int first_file = file <= 3 ? 1 : 6;
+        for (int shield_file = first_file; shield_file < first_file + 3; ++shield_file) {
+            const int second = relative_square<C>(square_of(shield_file, 2));
+            const int third = relative_square<C>(square_of(shield_file, 3));
+            if (own_code<C>(second) == PAWN || own_code<C>(third) == PAWN) s += 10;
+        }
+    }
+    for (const int offset : {-1, 1, ahead + 1, ahead, ahead - 1}) {
+        const int square = king + offset;
+        if (board[square] == EMPTY && is_attacker(enemy_attacker<C>(square))) s -= 3;
+    }
+    return s;
+}
+
+// ---- pieces near the enemy king -----------------------------------------------
+
+int distance(int a, int b) {
+    return std::abs(file_of[a] - file_of[b]) + std::abs(rank_of[a] - rank_of[b]);
+}
+
+template <int C>
+int32_t proximity_of(int list_index, int count_limit, int weight) {
+    const PieceList& pieces = list_of<C>(list_index);
+    const int enemy_king = C == WHITE ? black_king_square : white_king_square;
+    int32_t w = 0;
+    for (int i = 0; i < count_limit && i < pieces.count; ++i)
+        w += weight * (8 - distance(pieces.squares[i], enemy_king));
+    return w;
+}
+
+template <int C>
+int32_t proximity_of_side() {
+    int32_t w = proximity_of<C>(WHITE_QUEENS, 1, 3) + proximity_of<C>(WHITE_BISHOPS, 2, 1) +
+                proximity_of<C>(WHITE_ROOKS, 2, 2);
+    if (variant_nightrider == 0) w += proximity_of<C>(WHITE_KNIGHTS, 2, 4);
+    return w;
+}
+
+// ---- the terms of the chain --------------------------------------------------------
+
+int32_t shelter_term() {
+    const int32_t queens = count_of(WHITE_QUEENS) + count_of(BLACK_QUEENS);
+    return phase * (queens + 2 * king_safety_weight) * king_shelter_score() / 160;
+}
+
+int32_t bishop_pair_term() {
+    const int pawns = count_of(WHITE_PAWNS) + count_of(BLACK_PAWNS);
+    const int32_t b = (13 - std::abs(10 - pawns)) * bishop_pair / 13;
+    int32_t term = 0;
+    if (count_of(WHITE_BISHOPS) >= 2) term += b;
+    if (count_of(BLACK_BISHOPS) >= 2) term -= b;
+    return term;
+}
+
+int32_t proximity_term() {
+    const int32_t w = proximity_of_side<WHITE>() - proximity_of_side<BLACK>();
+    return pieces_near_enemy_king * w / 8;
+}
+
+// Pieces against pawns: the side ahead in pieces gains more the more pawns
+// the opponent still has to be won.
+int32_t balance_term(int32_t material) {
+    int32_t d = (count_of(BLACK_PAWNS) - count_of(WHITE_PAWNS)) * piece_value[PAWN] + material;
+    if (d > 400) d = 400;
+    if (d < -400) d = -400;
+    if (d > 100) return 8 * d * count_of(BLACK_PAWNS) / 200;
+    if (d < -100) return 8 * d * count_of(WHITE_PAWNS) / 200;
+    return 0;
+}
+
+// An early queen sortie costs while much material is on the board.
+int32_t queen_advance_term() {
+    if (phase <= 4) return 0;
+    int32_t term = 0;
+    if (count_of(BLACK_QUEENS) > 0) term += phase * (9 - rank_of[piece_list[BLACK_QUEENS].squares[0]]);
+    if (count_of(WHITE_QUEENS) > 0) term -= phase * rank_of[piece_list[WHITE_QUEENS].squares[0]];
+    return term;
+}
+
+// Skipping the pawn term (magic number 4) when even the largest pawn term
+// seen lately could not bring the value back to the parent's bound.
+bool pawn_term_cannot_matter(int32_t v) {
+    if (magic_number != 4 || parent_ply < 0) return false;
+    if (side_to_move == BLACK) return v + lazy_margin < ply_value[parent_ply];
+    return v - lazy_margin > ply_value[parent_ply];
+}
+
+int centre_distance(int coordinate) { return std::abs((9 - 2 * coordinate) / 2); }
+
+// With much material the kings belong at the edge, in the endgame in the
+// centre.
+int32_t king_centre_term() {
+    const int32_t k = king_in_centre;
+    const int32_t m = phase > 3 ? 7 - phase : 3;
+    const int wk = white_king_square, bk = black_king_square;
+    return -centre_distance(file_of[wk]) * k * m / 100 - centre_distance(rank_of[wk]) * k * m / 100 +
+           centre_distance(file_of[bk]) * k * m / 100 + centre_distance(rank_of[bk]) * k * m / 100;
+}
+
+// A rook or more ahead: drive the weaker king towards h8 and bring the kings
+// together.
+int32_t king_corner_term(int32_t material) {
+    const int wk = white_king_square, bk = black_king_square;
+    if (material >= piece_value[ROOK]) {
+        const int f = file_of[bk], r = rank_of[bk];
+        return 3 * (f * f + r * r) - 4 * distance(wk, bk);
+    }
+    if (-material >= piece_value[ROOK]) {
+        const int f = file_of[wk], r = rank_of[wk];
+        return -3 * (f * f + r * r) + 4 * distance(wk, bk);
+    }
+    return 0;
+}
+
+int32_t minors_of(int side_index) { return piece_list[side_index + WHITE_KNIGHTS].count + piece_list[side_index + WHITE_BISHOPS].count; }
+
+// Side `own` (list offset 0 for White, BLACK_QUEENS for Black) without pawn
+// and queen, against `enemy`: the known drawish endings.
+int32_t drawish_ending(int own, int enemy) {
+    const auto count = [](int side, int kind) { return piece_list[side + kind].count; };
+    const bool enemy_bare = count(enemy, WHITE_QUEENS) + count(enemy, WHITE_ROOKS) +
+                                minors_of(enemy) + count(enemy, WHITE_PAWNS) == 0;
+    const bool enemy_pieces_only = count(enemy, WHITE_QUEENS) == 0 && count(enemy, WHITE_PAWNS) == 0;
+    if (count(own, WHITE_KNIGHTS) == 1 && count(own, WHITE_BISHOPS) == 1 &&
+        count(own, WHITE_ROOKS) == 0 && enemy_bare)
+        return 250;
+    if (count(own, WHITE_ROOKS) == 1 && minors_of(own) == 0 && enemy_pieces_only &&
+        count(enemy, WHITE_ROOKS) == 0 && minors_of(enemy) == 1)
+        return 200;
+    if (count(own, WHITE_ROOKS) == 1 && minors_of(own) == 1 && enemy_pieces_only &&
+        count(enemy, WHITE_ROOKS) == 1 && minors_of(enemy) == 0)
+        return 200;
+    return 0;
+}
+
+int32_t endgame_corrections() {
+    int32_t term = 0;
+    const int32_t wm = white_material[current_ply], bm = black_material[current_ply];
+    if (wm - bm > 250 && count_of(BLACK_PAWNS) == 0)
+        term += 125;
+    else if (bm - wm > 250 && count_of(WHITE_PAWNS) == 0)
+        term -= 125;
+    if (variant_selected != 0) return term;
+    if (count_of(WHITE_PAWNS) == 0 && count_of(WHITE_QUEENS) == 0)
+        term -= drawish_ending(WHITE_QUEENS, BLACK_QUEENS);
+    if (count_of(BLACK_PAWNS) == 0 && count_of(BLACK_QUEENS) == 0)
+        term += drawish_ending(BLACK_QUEENS, WHITE_QUEENS);
+    const bool pawns_only = count_of(WHITE_QUEENS) + count_of(WHITE_ROOKS) + minors_of(WHITE_QUEENS) +
+                                count_of(BLACK_QUEENS) + count_of(BLACK_ROOKS) + minors_of(BLACK_QUEENS) ==
+                            0;
+    if (pawns_only && count_of(WHITE_PAWNS) > 0 && count_of(BLACK_PAWNS) > 0) {
+        if (count_of(WHITE_PAWNS) > count_of(BLACK_PAWNS)) term += 70;
+        if (count_of(BLACK_PAWNS) > count_of(WHITE_PAWNS)) term -= 70;
+    }
+    return term;
+}
+
+int32_t apply_caps(int32_t v) {
+    if (black_cannot_win && v < draw_score) v = draw_score;
+    if (white_cannot_win && v > draw_score) v = draw_score;
+    return v;
+}
+
+// Steps 5 to 16 of the chain, from the material value v on.
+int32_t positional_terms(int32_t v) {
+    const int32_t material = eval_total[TERM_MATERIAL];
+    if (home_piece_count >= 3) {
+        v += opening_term();
+        eval_total[TERM_OPENING] = v;
+        if (open_random_moves_weight > 0) v += root_random;
+        eval_total[TERM_RANDOM] = v;
+    } else {
+        eval_total[TERM_OPENING] = eval_total[TERM_RANDOM] = v;
+    }
+    if (phase > 3) v += shelter_term();
+    eval_total[TERM_SHELTER] = v;
+    v += bishop_pair_term();
+    eval_total[TERM_BISHOP_PAIR] = v;
+    if (pieces_near_enemy_king != 0) v += proximity_term();
+    eval_total[TERM_NEAR_KING] = v;
+    piece_activity();
+    v += pieces_near_enemy_king * pin_score / 32 + pieces_near_enemy_king * cover_score / 16;
+    eval_total[TERM_PIN_COVER] = v;
+    v += (mobility_score + safe_squares / 2) * mobility_weight / 8;
+    eval_total[TERM_MOBILITY] = v;
+    v += centre_weight * centre_score * phase / 80;
+    eval_total[TERM_CENTRE] = v;
+    if (rooks_placement != 0) v += rook_placement();
+    eval_total[TERM_ROOKS] = v;
+    v += balance_term(material);
+    eval_total[TERM_BALANCE] = v;
+    v += queen_advance_term();
+    eval_total[TERM_QUEEN_ADVANCE] = v;
+    if (pawn_structure_weight != 0 && !pawn_term_cannot_matter(v)) v += pawn_term();
+    eval_total[TERM_PAWNS] = v;
+    if (king_in_centre != 0) v += king_centre_term();
+    if (king_in_corner != 0) v += king_corner_term(material);
+    v += endgame_corrections();
+    eval_total[TERM_KING] = v;
+    return v;
+}
+
+}  // namespace
+
+int32_t king_shelter_score() {
+    if (variant_number == SHATRANJ) return 0;
+    return shelter_of<WHITE>() - shelter_of<BLACK>();
+}
+
+int32_t evaluate() {
+    if (node_count == last_eval_node_count) {
+        repeated_evaluations += 1;
+        if (magic_number == 9) return last_eval_result;
+    } else {
+        last_eval_node_count = node_count;
+    }
+    cannot_win_test();
+    phase = game_phase();
+    eval_total[TERM_MATERIAL] = white_material[current_ply] - black_material[current_ply];
+    int32_t v = eval_total[TERM_MATERIAL] + expected_loss_of_last_move();
+    if (!material_only()) v = positional_terms(v);
+    v = apply_caps(v);
+    last_eval_result = v;
+    return v;
+}
+
+void reset_eval_state() {
+    for (int32_t& total : eval_total) total = 0;
+    phase = 0;
+    pin_score = cover_score = mobility_score = safe_squares = centre_score = 0;
+    white_cannot_win = black_cannot_win = 0;
+    last_eval_node_count = -1;
+    last_eval_result = 0;
+    repeated_evaluations = 0;
+    lazy_margin = 20;
+    pawn_term_maximum = 0;
+    lazy_margin_raises = 0;
+    pawn_term_calls = 0;
+    passed_pawn_allowance = 40;
+    for (int file = 0; file < 10; ++file) white_pawns_on_file[file] = black_pawns_on_file[file] = 0;
+}
+
+}  // namespace korvane

@@ -1,0 +1,121 @@
+// Static evaluation: one signed value from white's point of view (a pawn is
+// about 100) for the position at the current ply.  It reads the board, the
+// piece lists, the material of the ply and the two attack maps that the
+// node's scan and generation left behind; it never generates moves.
+//
+// The value is built as a chain of fourteen terms.  After each term the
+// running total is stored in eval_total[], so that the difference of two
+// neighbouring totals is one term's contribution (the thinking output prints
+// them under the labels of eval_term_label[]).
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/rules/pieces.h"
+
+namespace korvane {
+
+// Running totals, in the order the terms are added.
+enum EvalTerm {
+    TERM_MATERIAL,      // "mat": white material - black material
+    TERM_OPENING,       // "opn": opening patterns (and the expected-loss correction)
+    TERM_RANDOM,        // "rnd": random term of the root move
+    TERM_SHELTER,       // "saf": pawn and piece shelter of the kings
+    TERM_BISHOP_PAIR,   // "bhp"
+    TERM_NEAR_KING,     // "nearK": pieces close to the enemy king
+    TERM_PIN_COVER,     // "pin/cov": pins, x-rays, trapped and hanging pieces
+    TERM_MOBILITY,      // "mob"
+    TERM_CENTRE,        // "cen"
+    TERM_ROOKS,         // "rook": connected, doubled and seventh-rank rooks
+    TERM_BALANCE,       // "3paw": pieces against pawns
+    TERM_QUEEN_ADVANCE, // "exch": early queen sorties
+    TERM_PAWNS,         // "pawn": pawn structure
+    TERM_KING,          // "king": king placement and endgame corrections
+    EVAL_TERM_COUNT
+};
+extern int32_t eval_total[EVAL_TERM_COUNT];
+extern const char* const eval_term_label[EVAL_TERM_COUNT];
+
+// Material left on the board, 0..10 (10 with all men of the start position).
+extern int32_t phase;
+
+// Piece-activity accumulators, filled by the piece walk of every evaluation
+// (all white-positive).
+extern int32_t pin_score;       // trapped pieces, pins, skewers, x-rays
+extern int32_t cover_score;     // hanging and undefended pieces
+extern int32_t mobility_score;  // squares reached, with small-reach corrections
+extern int32_t safe_squares;    // reached squares that are safe for the piece
+extern int32_t centre_score;    // centralisation of knights and bishops
+
+// Set during an evaluation when a side has too little material to mate.
+extern int32_t white_cannot_win;
+extern int32_t black_cannot_win;
+
+// Evaluation cache: node count at the last call (-1 before the first), the
+// value returned then, and how many calls came twice at the same node.
+extern double last_eval_node_count;
+extern int32_t last_eval_result;
+extern double repeated_evaluations;
+
+// Bound on the absolute pawn term, used to skip that term when it cannot
+// change a cut-off (magic number 4).  The move computation sets it from the
+// root position, every iteration lowers it, every pawn term raises it.
+extern int32_t lazy_margin;
+
+// Pawn-term statistics, kept for the whole run.
+extern int32_t pawn_term_maximum;  // largest absolute weighted pawn term
+extern double lazy_margin_raises;
+extern double pawn_term_calls;
+
+// Square tables (120 entries indexed by square, 0 off the board); the black
+// tables are the white ones with the ranks mirrored.
+using SquareTable = std::array<int32_t, 120>;
+extern const SquareTable knight_centre_white;  // knight centralisation
+extern const SquareTable knight_centre_black;
+extern const SquareTable pawn_table_white;     // pawn advance and centre
+extern const SquareTable pawn_table_black;
+extern const SquareTable bishop_centre;        // 0 in the corners, 24 in the centre
+
+// The whole evaluation of the position at current_ply.
+int32_t evaluate();
+
+// Shelter of the white king minus that of the black king (0 in shatranj).
+int32_t king_shelter_score();
+
+// Piece activity: the walk over both sides' knights, bishops, rooks and
+// queen that fills the five accumulators.
+void piece_activity();
+// Adds the cover value of the piece on `square` to cover_score.
+void piece_cover(int square);
+// Centre, mobility, safe squares and trapping of the knight on `square`.
+void knight_activity(int square);
+// The same for a bishop, rook or queen walking the rays of `table`, with
+// pins and x-rays through the first man on a ray.
+void slider_activity(const int8_t* table, int square);
+// Connected, doubled and seventh-rank rooks.
+int32_t rook_placement();
+
+// Weighted pawn-structure term; keeps the statistics and the lazy margin.
+int32_t pawn_term();
+// One pawn's contribution (white-positive); uses and lowers the passed-pawn
+// allowance of its colour.
+int32_t white_pawn_value(int square);
+int32_t black_pawn_value(int square);
+// Allowance of the next passed pawn (40, then a third of it each time).
+extern int32_t passed_pawn_allowance;
+// Pawns per file (index 1..8; 0 and 9 stay 0), counted by pawn_term().
+extern int8_t white_pawns_on_file[10];
+extern int8_t black_pawns_on_file[10];
+// Fills the two per-file counts from the pawn lists.
+void count_pawns_per_file();
+
+// Opening patterns, scaled by the home-piece count and open_weight.
+int32_t opening_term();
+// The unscaled pattern sum (white-positive).
+int32_t opening_pattern_sum();
+
+// Program-start values of the evaluation state.
+void reset_eval_state();
+
+}  // namespace korvane

@@ -1,0 +1,313 @@
+// Pawn structure: every pawn's square, safety, levers, isolation, doubling,
+// backwardness, passed-pawn status and race with the kings, plus the rooks on
+// files without own pawns.  Pawn attacks are read from the attack maps, where
+// a 2 (-2) means that a pawn is the cheapest white (black) man on the square.
+
+#include <cstdlib>
+
+#include "engine/config/settings.h"
+#include "engine/eval/eval.h"
+#include "engine/eval/eval_view.h"
+
+namespace korvane {
+
+using namespace eval_view;
+
+namespace {
+
+constexpr int32_t PAWN_TABLE_ROWS[8][8] = {
+    {8, 12, 16, 20, 20, 16, 12, 8},   // rank 8
+    {8, 12, 16, 20, 20, 16, 12, 8},
+    {8, 12, 16, 23, 23, 16, 12, 8},
+    {6, 10, 16, 27, 27, 13, 8, 4},
+    {2, 4, 10, 22, 22, 4, 2, -2},
+    {-3, -2, -2, 0, 0, -4, -2, -3},
+    {-6, -6, -6, -6, -6, -6, -6, -6},
+    {0, 0, 0, 0, 0, 0, 0, 0},         // rank 1
+};
+
+constexpr int32_t FIRST_PASSED_ALLOWANCE = 40;
+
+template <int C>
+const int8_t* own_files() {
+    return C == WHITE ? white_pawns_on_file : black_pawns_on_file;
+}
+template <int C>
+const int8_t* enemy_files() {
+    return C == WHITE ? black_pawns_on_file : white_pawns_on_file;
+}
+template <int C>
+int king_of() {
+    return C == WHITE ? white_king_square : black_king_square;
+}
+
+// How many of the first two rooks of colour R stand on `file`.
+template <int R>
+int rooks_on_file(int file) {
+    const PieceList& rooks = list_of<R>(WHITE_ROOKS);
+    int count = 0;
+    for (int i = 0; i < 2 && i < rooks.count; ++i)
+        if (file_of[rooks.squares[i]] == file) ++count;
+    return count;
+}
+
+inline bool on_files(int file, int first, int last) { return file >= first && file <= last; }
+
+// A pawn storm: the pawn stands on the wing of the enemy king, the own king
+// sits on the other wing.
+template <int C>
+bool storming(int file) {
+    const int own_king = file_of[king_of<C>()], enemy_king = file_of[king_of<-C>()];
+    return (on_files(file, 6, 8) && on_files(enemy_king, 6, 8) && on_files(own_king, 1, 3)) ||
+           (on_files(file, 1, 3) && on_files(enemy_king, 1, 3) && on_files(own_king, 6, 8));
+}
+
+template <int C>
+int32_t safety_of(int square, int rank) {
+    const bool defended = is_attacker(own_attacker<C>(square));
+    const bool attacked = is_attacker(enemy_attacker<C>(square));
+    if (!defended) return attacked ? -(2 * rank + 6) : -(rank + 3);
+    return attacked ? -rank : 0;
+}
+
+// An enemy pawn can take this one (on rank 5 only when it can also take the
+// square in front, i.e. the pawn cannot simply pass).
+template <int C>
+int32_t lever_of(int square, int rank) {
+    const bool levered = enemy_attacker<C>(square) == PAWN &&
+                         (rank <= 4 || (rank == 5 && enemy_attacker<C>(square + forward<C>()) == PAWN));
+    if (!levered) return 0;
+    const int32_t weight = own_attacker<C>(square) == PAWN ? 10 : 20;
+    const int pawn = PAWN * C;
+    if (board[square + forward<C>() - 1] == pawn || board[square + forward<C>() + 1] == pawn)
+        return -(weight + rank);
+    return -(weight * rank / 5);
+}
+
+template <int C>
+int32_t isolation_of(int file) {
+    const int8_t* files = own_files<C>();
+    const int count = files[file] > 0 ? files[file] : 1;  // the pawn itself
+    int32_t value = 0;
+    if (files[file - 1] == 0 && files[file + 1] == 0) {
+        value -= 20 / count;
+        if (count > 1) value -= 3;
+    }
+    if (count == 2) value -= 7;
+    if (count >= 3) value -= 15 / count;
+    return value;
+}
+
+template <int C>
+bool supported(int square) {
+    return own_attacker<C>(square) == PAWN ||
+           own_attacker_or_none<C>(square + forward<C>()) == PAWN ||
+           own_attacker_or_none<C>(square - forward<C>()) == PAWN;
+}
+
+template <int C>
+bool backward(int square) {
+    const int front = square + forward<C>(), beyond = square + 2 * forward<C>();
+    return enemy_attacker_or_none<C>(front) == PAWN ||
+           (enemy_attacker_or_none<C>(beyond) == PAWN && own_attacker_or_none<C>(beyond) != PAWN);
+}
+
+// No enemy pawn can stop or take the pawn on its way up to its sixth rank.
+template <int C>
+bool passed(int square) {
+    for (int ahead = square; relative_rank<C>(ahead) <= 6; ahead += forward<C>())
+        if (enemy_attacker<C>(ahead) == PAWN) return false;
+    return true;
+}
+
+template <int C>
+bool empty_and_safe(int square) {
+    return board[square] == EMPTY && !is_attacker(enemy_attacker<C>(square));
+}
+template <int C>
+bool defended(int square) {
+    return is_attacker(own_attacker<C>(square));
+}
+
+template <int C>
+int32_t passed_pawn_bonus(int square, int rank) {
+    int32_t value = passed_pawn_allowance + (300 - 30 * phase) * rank / 10;
+    passed_pawn_allowance /= 3;
+    const int front = square + forward<C>(), beyond = square + 2 * forward<C>();
+    if (rank == 5) value += 10;
+    if (rank == 6) {
+        value += 18;
+        if (empty_and_safe<C>(front)) {
+            value += 14;
+            if (empty_and_safe<C>(beyond)) value += 14;
+        }
+        if (defended<C>(front)) {
+            value += 10;
+            if (defended<C>(beyond)) value += 10;
+        }
+    }
+    if (rank == 7) {
+        value += 18;
+        if (empty_and_safe<C>(front)) value += 45;
+        if (defended<C>(front)) value += 25;
+    }
+    // Protected or connected passed pawn.
+    if (own_attacker<C>(square) == PAWN || own_attacker_or_none<C>(front) == PAWN)
+        value += (50 - 5 * phase) * rank / 10;
+    return value;
+}
+
+// In the endgame the own king should be near the pawn, the enemy king far.
+template <int C>
+int32_t king_race(int square, int rank) {
+    if (phase >= 6) return 0;
+    const int file = file_of[square], real_rank = rank_of[square];
+    const int32_t k = rank * (10 - phase);
+    const int own_king = king_of<C>(), enemy_king = king_of<-C>();
+    int32_t value = 0;
+    value -= k * std::abs(file - file_of[own_king]) / 10;
+    value -= k * std::abs(real_rank - rank_of[own_king]) / 10;
+    value += k * std::abs(file - file_of[enemy_king]) / 10;
+    value += k * std::abs(real_rank - rank_of[enemy_king]) / 10;
+    return value;
+}
+
+// Everything after the passed-pawn test: the pawn is passed.
+template <int C>
+int32_t passed_pawn_value(int square, int rank) {
+    int32_t value = passed_pawn_bonus<C>(square, rank) + king_race<C>(square, rank);
+    const int front = square + forward<C>();
+    if (own_code<C>(front) <= -PAWN && own_attacker<C>(front) != PAWN)
+        value -= (200 - 20 * phase) * rank / 10;
+    const int32_t rook_weight = 8 * rank * (10 - phase) / 10;
+    const int file = file_of[square];
+    value -= rooks_on_file<-C>(file) * rook_weight;
+    value += rooks_on_file<C>(file) * rook_weight;
+    return value;
+}
+
+// A pawn in the own view; C times the result is its white-positive value.
+template <int C>
+int32_t pawn_value(int square) {
+    const int rank = relative_rank<C>(square);
+    const int file = file_of[square];
+    int32_t value = 0;
+    if (storming<C>(file)) value = (8 * rank - 24) * phase / 10;
+    value += phase * (C == WHITE ? pawn_table_white[square] : pawn_table_black[square]) / 6;
+    if (rank == 5 && phase > 3) {
+        const int pawn = PAWN * C;
+        const int behind = square - forward<C>();
+        if (!(board[behind + 1] == pawn && board[behind - 1] == pawn)) value += 15 - 5 * phase;
+    }
+    value += safety_of<C>(square, rank);
+    value += lever_of<C>(square, rank);
+    value += isolation_of<C>(file);
+    const bool enemy_pawn_on_file = enemy_files<C>()[file] > 0;
+    if (supported<C>(square)) {
+        if (enemy_pawn_on_file) return value;
+    } else {
+        value -= 10;
+        if (backward<C>(square)) {
+            value -= 15;
+            if (enemy_pawn_on_file) return value;
+            value -= 10;
+            // The enemy rooks bear down on the backward pawn's open file.  For
+            // a white pawn one rook or two cost the same; a black pawn pays
+            // for each of them.
+            const int rooks = rooks_on_file<-C>(file);
+            if (C == WHITE)
+                value -= rooks > 0 ? 10 : 0;
+            else
+                value -= 10 * rooks;
+        } else {
+            if (enemy_pawn_on_file) return value;
+            value -= 8 * rooks_on_file<-C>(file);
+        }
+    }
+    if (!passed<C>(square)) {
+        if (rank == 6)
+            value += is_attacker(enemy_attacker<C>(square + forward<C>())) ? 20 : 30;
+        return value;
+    }
+    return value + passed_pawn_value<C>(square, rank);
+}
+
+// Empty squares on the file of the rook, counted up and down from it to the
+// first man or the edge.
+int open_squares_around(int square) {
+    int count = 0;
+    for (int up = square + 10; board[up] == EMPTY; up += 10) ++count;
+    for (int down = square - 10; board[down] == EMPTY; down -= 10) ++count;
+    return count;
+}
+
+// Rooks on files without own pawns: half-open or open files.
+template <int C>
+int32_t rooks_on_open_files() {
+    const PieceList& rooks = list_of<C>(WHITE_ROOKS);
+    int32_t value = 0;
+    for (int i = 0; i < 2 && i < rooks.count; ++i) {
+        const int square = rooks.squares[i], file = file_of[square];
+        if (own_files<C>()[file] > 0) continue;
+        if (enemy_files<C>()[file] > 0)
+            value += 10;
+        else
+            value += 4 * open_squares_around(square) + 20;
+    }
+    return C * value;
+}
+
+template <int C>
+int32_t pawns_of_side() {
+    passed_pawn_allowance = FIRST_PASSED_ALLOWANCE;
+    const PieceList& pawns = list_of<C>(WHITE_PAWNS);
+    int32_t sum = 0;
+    for (int i = 0; i < pawns.count && i < PIECE_LIST_ROOM; ++i)
+        sum += C * pawn_value<C>(pawns.squares[i]);
+    return sum;
+}
+
+void keep_statistics(int32_t result) {
+    const int32_t size = std::abs(result);
+    if (size >= pawn_term_maximum) pawn_term_maximum = size;
+    if (size > lazy_margin) {
+        lazy_margin = size;
+        lazy_margin_raises += 1;
+    }
+    pawn_term_calls += 1;
+}
+
+}  // namespace
+
+constexpr SquareTable pawn_table_white = square_table(PAWN_TABLE_ROWS, false);
+constexpr SquareTable pawn_table_black = square_table(PAWN_TABLE_ROWS, true);
+
+int8_t white_pawns_on_file[10];
+int8_t black_pawns_on_file[10];
+int32_t passed_pawn_allowance = FIRST_PASSED_ALLOWANCE;
+int32_t pawn_term_maximum = 0;
+double lazy_margin_raises = 0;
+double pawn_term_calls = 0;
+
+void count_pawns_per_file() {
+    for (int file = 0; file < 10; ++file) white_pawns_on_file[file] = black_pawns_on_file[file] = 0;
+    const PieceList& white = piece_list[WHITE_PAWNS];
+    for (int i = 0; i < white.count && i < PIECE_LIST_ROOM; ++i) ++white_pawns_on_file[file_of[white.squares[i]]];
+    const PieceList& black = piece_list[BLACK_PAWNS];
+    for (int i = 0; i < black.count && i < PIECE_LIST_ROOM; ++i) ++black_pawns_on_file[file_of[black.squares[i]]];
+}
+
+int32_t white_pawn_value(int square) { return pawn_value<WHITE>(square); }
+int32_t black_pawn_value(int square) { return -pawn_value<BLACK>(square); }
+
+int32_t pawn_term() {
+    count_pawns_per_file();
+    int32_t sum = pawns_of_side<WHITE>() + pawns_of_side<BLACK>();
+    sum += rooks_on_open_files<BLACK>();
+    sum += rooks_on_open_files<WHITE>();
+    const int32_t result = sum * pawn_structure_weight / 8;
+    keep_statistics(result);
+    return result;
+}
+
+}  // namespace korvane
