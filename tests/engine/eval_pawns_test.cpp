@@ -1,0 +1,125 @@
+// Pawn structure: the worked pawn values, the passed-pawn allowance, rooks on
+// open files, doubled pawns, the lazy margin and the one rule that is not the
+// mirror of its white twin.
+
+#include "engine/config/settings.h"
+#include "eval_fixture.h"
+
+using namespace korvane;
+
+namespace {
+
+class PawnTest : public EvalTest {
+protected:
+    // Sets up the position and fixes the phase the pawn rules read.
+    static void pawns(const char* position, int game_phase) {
+        set_up(position);
+        phase = game_phase;
+        count_pawns_per_file();
+        passed_pawn_allowance = 40;
+    }
+};
+
+TEST_F(PawnTest, StartPositionScoresNothing) {
+    pawns(ORTHODOX_START, 10);
+    EXPECT_EQ(pawn_term(), 0);
+}
+
+TEST_F(PawnTest, LoneCentrePawnAgainstBareKing) {
+    pawns("4k3/8/8/8/4P3/8/8/4K3/w", 0);
+    // isolated -20, loose -7, unsupported -10, passed 40 + 120, king race +4
+    EXPECT_EQ(white_pawn_value(square_of(5, 4)), 127);
+    pawn_structure_weight = 6;
+    EXPECT_EQ(pawn_term(), 95);
+    // The black twin is worth the same for Black.
+    pawns("4k3/8/8/4p3/8/8/8/4K3/b", 0);
+    EXPECT_EQ(black_pawn_value(square_of(5, 5)), -127);
+    EXPECT_EQ(pawn_term(), -95);
+}
+
+TEST_F(PawnTest, PassedPawnsShareTheAllowanceInListOrder) {
+    pawns("4k3/8/8/8/8/8/P6P/4K3/w", 0);
+    white_pawn_value(square_of(1, 2));
+    EXPECT_EQ(passed_pawn_allowance, 13);
+    const int32_t h_pawn_second = white_pawn_value(square_of(8, 2));
+    EXPECT_EQ(passed_pawn_allowance, 4);
+    passed_pawn_allowance = 40;
+    const int32_t h_pawn_first = white_pawn_value(square_of(8, 2));
+    EXPECT_EQ(h_pawn_first - h_pawn_second, 40 - 13);
+}
+
+TEST_F(PawnTest, RooksOnFilesWithoutOwnPawns) {
+    struct Case {
+        const char* position;
+        int32_t rook_part;  // unweighted
+    };
+    // A white rook on d3 with four empty squares above it (a black knight
+    // closes the file on d8) and two below.
+    const Case cases[] = {
+        {"3n3k/8/8/8/8/3R4/8/7K/w", 4 * 6 + 20},
+        {"3n3k/3p4/8/8/8/3R4/8/7K/w", 10},  // a black pawn on the file
+        {"3n3k/8/8/8/3P4/3R4/8/7K/w", 0},   // an own pawn on the file
+        {"3r3k/8/8/8/8/8/8/7K/w", -(4 * 7 + 20)},  // a black rook on d8: d7..d1 open
+    };
+    pawn_structure_weight = 8;  // weight 8/8: the term is the raw sum
+    for (const Case& c : cases) {
+        pawns(c.position, 10);
+        int32_t pawn_sum = 0;
+        for (int i = 0; i < piece_list[WHITE_PAWNS].count; ++i)
+            pawn_sum += white_pawn_value(piece_list[WHITE_PAWNS].squares[i]);
+        passed_pawn_allowance = 40;
+        for (int i = 0; i < piece_list[BLACK_PAWNS].count; ++i)
+            pawn_sum += black_pawn_value(piece_list[BLACK_PAWNS].squares[i]);
+        EXPECT_EQ(pawn_term() - pawn_sum, c.rook_part) << c.position;
+    }
+}
+
+TEST_F(PawnTest, DoubledPawnsOnAnEmptyWing) {
+    pawns("4k3/8/8/8/8/P7/P7/4K3/w", 10);
+    // Compare the doubled pair with a single pawn on a2: each doubled pawn
+    // pays 10 (isolated, 20 / 2) + 3 + 7 where the single one pays 20.
+    const int32_t a3 = white_pawn_value(square_of(1, 3));
+    pawns("4k3/8/8/8/8/P7/8/4K3/w", 10);
+    const int32_t a3_alone = white_pawn_value(square_of(1, 3));
+    EXPECT_EQ(a3 - a3_alone, (-10 - 3 - 7) - (-20));
+}
+
+TEST_F(PawnTest, LazyMarginAndStatistics) {
+    pawns("4k3/8/8/8/4P3/8/8/4K3/w", 0);
+    pawn_structure_weight = 6;
+    lazy_margin = 40;
+    pawn_term_maximum = 0;
+    const double raises = lazy_margin_raises, calls = pawn_term_calls;
+    EXPECT_EQ(pawn_term(), 95);
+    EXPECT_EQ(lazy_margin, 95);
+    EXPECT_EQ(lazy_margin_raises, raises + 1);
+    EXPECT_EQ(pawn_term_calls, calls + 1);
+    EXPECT_EQ(pawn_term_maximum, 95);
+    // A smaller term keeps margin and maximum.
+    pawn_structure_weight = 2;
+    EXPECT_EQ(pawn_term(), 127 * 2 / 8);
+    EXPECT_EQ(lazy_margin, 95);
+    EXPECT_EQ(lazy_margin_raises, raises + 1);
+    EXPECT_EQ(pawn_term_maximum, 95);
+}
+
+TEST_F(PawnTest, BackwardPawnUnderTwoRooksIsNotMirrored) {
+    // A white pawn on d3, held back by a black pawn on e5 (which attacks d4)
+    // and with no neighbour behind it, under both black rooks on the d-file.
+    pawns("3r3k/3r4/8/4p3/8/3P4/8/7K/w", 10);
+    const int32_t white_pawn = white_pawn_value(square_of(4, 3));
+    // The same with only one black rook on the file.
+    pawns("3r3k/8/8/4p3/8/3P4/8/7K/w", 10);
+    const int32_t white_one_rook = white_pawn_value(square_of(4, 3));
+    EXPECT_EQ(white_pawn, white_one_rook);  // -10 once, however many rooks
+
+    // The colour-mirrored positions: a black backward pawn on d6.
+    pawns("7k/8/3p4/8/4P3/8/3R4/3R3K/b", 10);
+    const int32_t black_pawn = black_pawn_value(square_of(4, 6));
+    pawns("7k/8/3p4/8/4P3/8/8/3R3K/b", 10);
+    const int32_t black_one_rook = black_pawn_value(square_of(4, 6));
+    EXPECT_EQ(black_pawn - black_one_rook, 10);  // +10 for each white rook
+    EXPECT_EQ(black_one_rook, -white_one_rook);
+}
+
+}  // namespace
