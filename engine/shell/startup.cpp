@@ -6,6 +6,7 @@
 
 #include "engine/board/board.h"
 #include "engine/config/settings.h"
+#include "engine/eval/eval.h"
 #include "engine/rules/attacks.h"
 #include "engine/rules/movegen.h"
 #include "engine/rules/pieces.h"
@@ -14,6 +15,7 @@
 #include "engine/shell/input.h"
 #include "engine/shell/output.h"
 #include "engine/shell/shell.h"
+#include "engine/time/levels.h"
 #include "engine/time/timing.h"
 
 namespace korvane {
@@ -127,6 +129,8 @@ void reset_engine_state() {
     reset_search_state();
     reset_hash_state();
     reset_attack_templates();
+    reset_eval_state();
+    reset_level_state();
     reset_movegen_state();
     // The tables start-up fills before any game: keys from seed 1, ray steps.
     random_seed = 1;
