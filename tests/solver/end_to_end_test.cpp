@@ -1,0 +1,266 @@
+// The real program driven through its menus with scripted input.
+#include <string>
+
+#include "solver_fixture.h"
+
+namespace marvelon_test {
+namespace {
+
+const std::string MAIN_MENU_HEAD =
+    "\n\n\n\n\n                  M A R V E L O N  ver. 1.0 ZW\n\n"
+    "\n                                   by Tolmerin\n\n"
+    "\n 1  Solve helpmate                                     ";
+
+std::string main_menu(const std::string& depths, const std::string& movemating, const std::string& matecaptured,
+                      const std::string& square, const std::string& mating, const std::string& mated) {
+    return MAIN_MENU_HEAD + "\n 2  Depth including mating move - " + depths + "\n 3  Menu: positions" +
+           "\n 4  Menu: special options" + "\n 5  Movemating piece: " + movemating +
+           "\n 6  Matecaptured piece: " + matecaptured + "\n 7  Square with a certain content: " + square +
+           "\n 8  Mating side - many moves by piece on: " + mating +
+           "\n 9  Mated side - many moves by piece on: " + mated + "\n !  Exit MARVELON\n\n" +
+           "read the information in MARVELON.TXT -\n" + "2,3,4,5,6,7  is  P,N,B,R,Q,K etc.\n\n?";
+}
+
+const std::string START_MENU =
+    main_menu("from 3  to 3  (step 1)", "any piece", "any piece", "none", "none", "none");
+const std::string PRESS_RETURN = "\n Press RETURN to continue...";
+
+int count_of(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// Loads a built-in problem from the positions menu (the board display waits
+// for Return) and goes back to the main menu.
+std::string load_problem(char key) { return std::string("3\n") + key + "\n\nx\n"; }
+const std::string SOLVE_AND_EXIT = "1\n\n!\n\n";
+
+TEST(EndToEnd, StartsWithTheMainMenuAndEndsAfterExit) {
+    const ProgramRun run = run_marvelon("!\n\n");
+    EXPECT_EQ(run.output, START_MENU + PRESS_RETURN);
+    EXPECT_EQ(run.exit_status, 0);
+}
+
+TEST(EndToEnd, EnterAloneShowsTheMenuAgain) {
+    EXPECT_EQ(run_marvelon("\n!\n\n").output, START_MENU + START_MENU + PRESS_RETURN);
+}
+
+TEST(EndToEnd, DepthsAskTheStepOnlyForAnEvenSpanAboveOne) {
+    const ProgramRun three_to_four = run_marvelon("2\n3\n4\n!\n\n");
+    EXPECT_EQ(three_to_four.output,
+              START_MENU + "\n first depth ? \n last depth ? " +
+                  // the Enter after the number is read as a menu key: the menu shows twice
+                  main_menu("from 3  to 4  (step 1)", "any piece", "any piece", "none", "none", "none") +
+                  main_menu("from 3  to 4  (step 1)", "any piece", "any piece", "none", "none", "none") +
+                  PRESS_RETURN);
+    const ProgramRun three_to_five = run_marvelon("2\n3\n5\n2\n!\n\n");
+    EXPECT_TRUE(contains(three_to_five.output,
+                         "\n last depth ? \n step 1 or 2 (1=change black-white mating) ? " + MAIN_MENU_HEAD));
+    EXPECT_TRUE(contains(three_to_five.output, "from 3  to 5  (step 2)"));
+    EXPECT_EQ(count_of(three_to_five.output, MAIN_MENU_HEAD), 3);
+}
+
+TEST(EndToEnd, NumbersAreStoredAsSignedBytes) {
+    EXPECT_TRUE(contains(run_marvelon("2\n300\n-129\n!\n\n").output, "from 44  to 127  (step 1)"));
+}
+
+TEST(EndToEnd, SquareAnswersRefuseLongWordsWithTheBell) {
+    const std::string question = "\n type in the square (a1,a2...h8). Use NO for none\n\n?";
+    const ProgramRun run = run_marvelon("7\ne44\nE4\n-2\n!\n\n");
+    EXPECT_TRUE(contains(run.output, question + "\a\n 2 characters!\n" + question +
+                                         "\n piece on a certain square - 0(empty) 2,3,4,5,6,7"
+                                         "\n use negative numbers for black pieces\n\n ?"));
+    EXPECT_TRUE(contains(run.output, "\n 7  Square with a certain content: e4 black P"));
+    EXPECT_TRUE(contains(run_marvelon("7\nd5\n0\n!\n\n").output, "content: d5 empty square"));
+    EXPECT_TRUE(contains(run_marvelon("7\nd5\n7\n!\n\n").output, "content: d5 white K"));
+    EXPECT_TRUE(contains(run_marvelon("7\nd5\n7\n7\nNO\n!\n\n").output, "content: none"));
+    // Two characters that name no square are refused as well.
+    const ProgramRun off_board = run_marvelon("8\nz9\nh9\nh8\n3\n!\n\n");
+    EXPECT_EQ(count_of(off_board.output, "\a\n a1...h8 or NO!\n"), 2);
+    EXPECT_TRUE(contains(off_board.output, "many moves by piece on: h8 (3 other moves)"));
+}
+
+TEST(EndToEnd, TrackersShowTheAllowanceWithSingularAndPlural) {
+    const ProgramRun run = run_marvelon("8\ne1\n1\n9\nE8\n2\n!\n\n");
+    EXPECT_TRUE(contains(run.output, "\n 8  Mating side - many moves by piece on: e1 (1 other move)"));
+    EXPECT_TRUE(contains(run.output, "\n 9  Mated side - many moves by piece on: e8 (2 other moves)"));
+    const ProgramRun cleared = run_marvelon("8\ne1\n1\n8\nno\n!\n\n");
+    EXPECT_TRUE(contains(cleared.output, "\n 8  Mating side - many moves by piece on: none"));
+}
+
+TEST(EndToEnd, PieceConditionsShowLettersAndMirrorWithT) {
+    const ProgramRun run = run_marvelon("5\n4\n6\n0\n7\ne2\n-6\nT\n!\n\n");
+    EXPECT_TRUE(contains(run.output, main_menu("from 3  to 3  (step 1)", "B", "empty square", "e2 black Q", "none",
+                                               "none")));
+    EXPECT_TRUE(contains(run.output, main_menu("from 3  to 3  (step 1)", "B", "empty square", "e7 white Q", "none",
+                                               "none")));
+    EXPECT_TRUE(contains(run_marvelon("5\n2\n6\n10\n!\n\n").output, "\n 5  Movemating piece: P"));
+}
+
+TEST(EndToEnd, BoardDisplayOfTheStartPosition) {
+    const ProgramRun run = run_marvelon("3\n1\n\nx\n!\n\n");
+    EXPECT_TRUE(contains(run.output,
+                         "\n white 0-0 & 0-0-0: +   +      black 0-0 & 0-0-0: +   +    e.p. :  no"
+                         "\n     white to move "
+                         "\n                              r n b q k b n r"
+                         "\n                              p p p p p p p p"
+                         "\n                                *   *   *   *"
+                         "\n                              *   *   *   *  "
+                         "\n                                *   *   *   *"
+                         "\n                              *   *   *   *  "
+                         "\n                              P P P P P P P P"
+                         "\n                              R N B Q K B N R" +
+                             PRESS_RETURN));
+}
+
+// Each built-in problem prints exactly the solutions its menu line names.
+TEST(EndToEnd, BuiltInProblemsPrintTheirSolutions) {
+    const struct {
+        char key;
+        const char* solutions;
+    } problems[] = {
+        {'3', "Kf3-g2  Nd1-e3  Kg2xh1  Ke1-c1  #\nBd4xa1  Nd1-c3  Ba1-b2  Ke1-g1  #\n"},
+        {'4', "Kh3-g4  Ke3-f2  Kg4-h3  Bb3-e6  #\nKh3-g2  Bb3-e6  Kg2-f1  Be6-h3  #\n"},
+        {'5', "Qg3-f3  Ng7-f5  Kd4-e4  Nc4-b2  #\nQg3-d6  Ng7-e6  Kd4-d5  Nc4-e5  #\n"},
+        {'6', " f7-f6  Nh7-f8  Rg7-f7  Nf8-g6  #\nRg7-g8  Nh7-f6  Rg8-f8  Nf6-d5  #\n"},
+        {'8', " d2-d1R  d6-d7  Rd1-d6   d7-d8N Rd6-g6  Nd8-f7  #\n"
+              " d2-d1B  d6-d7  Bd1-c2   d7-d8Q Bc2-g6  Qd8-d2  #\n"},
+    };
+    for (const auto& problem : problems) {
+        const ProgramRun run = run_marvelon(load_problem(problem.key) + SOLVE_AND_EXIT);
+        EXPECT_EQ(solution_lines(run.output), problem.solutions) << "problem " << problem.key;
+        EXPECT_EQ(run.exit_status, 0);
+    }
+}
+
+TEST(EndToEnd, NightriderProblemNeedsTheSwitch) {
+    const std::string nightrider_on = "4\n2\nx\n";
+    const ProgramRun with = run_marvelon(nightrider_on + load_problem('9') + SOLVE_AND_EXIT);
+    EXPECT_EQ(solution_lines(with.output), "Nc7-f1  Ne6-a8  Ng7-d1  Ne5-d3  #\n");
+    const ProgramRun without = run_marvelon(load_problem('9') + SOLVE_AND_EXIT);
+    EXPECT_FALSE(contains(solution_lines(without.output), "Nc7-f1"));
+}
+
+TEST(EndToEnd, SolveReportOfProblemFour) {
+    // The whole report with the times masked: progress lines until the first
+    // solution, the solutions, the counters.
+    const ProgramRun run = run_marvelon(load_problem('4') + SOLVE_AND_EXIT);
+    const std::string report = mask_times(run.output);
+    EXPECT_TRUE(contains(report,
+                         "?\niteration: 4"
+                         "\nKh3-g3   1 / 3      moves so far:        0"
+                         "\nKh3-g4   2 / 3      moves so far:     2130"
+                         "\nKh3-g4  Ke3-f2  Kg4-h3  Bb3-e6  #"
+                         "\nKh3-g2  Bb3-e6  Kg2-f1  Be6-h3  #"
+                         "\nmoves searched (incl. illegal moves etc.) :     7346;      "
+                         "\n <time> sec."
+                         "\n <speed> nodes/sec."
+                         "\n  solutions found : 2    (max. number of moves found in a position : 28)" +
+                             PRESS_RETURN + MAIN_MENU_HEAD));
+    EXPECT_TRUE(contains(report, "from 4  to 4  (step 1)"));
+}
+
+TEST(EndToEnd, ConditionsSelectAmongTheSolutions) {
+    // Problem 8 mates once with a knight, once with a queen.
+    const ProgramRun knight = run_marvelon(load_problem('8') + "5\n3\n" + SOLVE_AND_EXIT);
+    EXPECT_EQ(solution_lines(knight.output), " d2-d1R  d6-d7  Rd1-d6   d7-d8N Rd6-g6  Nd8-f7  #\n");
+    EXPECT_TRUE(contains(knight.output, "\niteration: 6\nmovemating_piece   3\n"));  // White mates
+    // A white queen on d2 after the mating move.
+    const ProgramRun square = run_marvelon(load_problem('8') + "7\nd2\n6\n" + SOLVE_AND_EXIT);
+    EXPECT_EQ(solution_lines(square.output), " d2-d1B  d6-d7  Bd1-c2   d7-d8Q Bc2-g6  Qd8-d2  #\n");
+}
+
+TEST(EndToEnd, MateByEnPassantCapturesNothing) {
+    const std::string position = "3\nA\n8/2pN4/p7/kP5R/8/1K6/8/8/b\n\nx\n2\n2\n2\n";
+    const ProgramRun any = run_marvelon(position + SOLVE_AND_EXIT);
+    EXPECT_EQ(solution_lines(any.output), " c7-c6   b5xc6  #\n c7-c5   b5-c6  #\n");
+    const ProgramRun nothing = run_marvelon(position + "6\n0\n" + SOLVE_AND_EXIT);
+    EXPECT_EQ(solution_lines(nothing.output), " c7-c5   b5-c6  #\n");
+    const ProgramRun pawn = run_marvelon(position + "6\n2\n" + SOLVE_AND_EXIT);
+    EXPECT_EQ(solution_lines(pawn.output), " c7-c6   b5xc6  #\n");
+}
+
+TEST(EndToEnd, DanishLettersInMenuAndSolutions) {
+    const ProgramRun run = run_marvelon("4\n1\nx\n" + load_problem('6') + SOLVE_AND_EXIT);
+    EXPECT_TRUE(contains(run.output, "\n 1  Danish/English                      P  NBRQK"
+                                     "\n 2  Knight/Nightrider                   now: knight"
+                                     "\n X  back to the main menu\n\n?"
+                                     "\n 1  Danish/English                      B  SLTDK"));
+    EXPECT_EQ(solution_lines(run.output), " f7-f6  Sh7-f8  Tg7-f7  Sf8-g6  #\nTg7-g8  Sh7-f6  Tg8-f8  Sf6-d5  #\n");
+}
+
+TEST(EndToEnd, SpeedTestInDanish) {
+    const ProgramRun run = run_marvelon("Z\n\n\n!\n\n");
+    EXPECT_TRUE(contains(run.output, "\nN\x86r du nu trykker RETURN l\x9b" "ber programmet   "
+                                     "\nalle varianter i 3 ply igennem.             "
+                                     "\nP\x86 Tolme' PC tager det 3,96 sec. svarende    "
+                                     "\ntil 2425 nodes/sec. (i udgangsstillingen)   " + PRESS_RETURN +
+                                     "\nmoves searched (incl. illegal moves etc.) :     9322;      "));
+    EXPECT_TRUE(contains(run.output, "\n max antal tr\x91k : "));
+}
+
+TEST(EndToEnd, TypedPositionIsReadAndShown) {
+    const ProgramRun run = run_marvelon("3\nA\n4k3/8/8/8/8/8/8/4K2R/b\n\nx\n!\n\n");
+    EXPECT_TRUE(contains(run.output, "\n Type in a position - be careful!!"
+                                     "\n  - any error may make the program crash"
+                                     "\n the startposition fx should be typed like this:"
+                                     "\n rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/w\n?"
+                                     "\n white 0-0 & 0-0-0: +   -      black 0-0 & 0-0-0: -   -    e.p. :  no"
+                                     "\n     black to move "));
+}
+
+TEST(EndToEnd, TypedPositionThatIsNoBoardKeepsThePosition) {
+    const struct {
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"rnbqkbnr/ppppxppp/8/8/8/8/PPPPPPPP/RNBQKBNR/w", "\n unknown character in the position - position unchanged\n"},
+        {"rnbqkbnr/pppppppp/88/8/8/8/PPPPPPPP/RNBQKBNR/w", "\n more than 8 squares in a rank - position unchanged\n"},
+        {"8/8/k7/K7", "\n fewer than 8 ranks - position unchanged\n"},
+        {"8/8/8/8/8/8/8/8/w", "\n one white and one black king needed - position unchanged\n"},
+    };
+    for (const auto& test : cases) {
+        const ProgramRun run = run_marvelon(std::string("3\nA\n") + test.typed + "\n\nx\n" + SOLVE_AND_EXIT);
+        EXPECT_TRUE(contains(run.output, test.message)) << test.typed;
+        // The start position stays: its board is shown and it is solved.
+        EXPECT_TRUE(contains(run.output, "\n                              R N B Q K B N R")) << test.typed;
+        EXPECT_TRUE(contains(run.output, "\n  solutions found : 0 ")) << test.typed;
+        EXPECT_EQ(run.exit_status, 0);
+    }
+}
+
+TEST(EndToEnd, DepthsOutsideTheTablesAreRefused) {
+    for (const char* depths : {"0\n3\n", "-5\n-4\n", "3\n40\n", "100\n100\n"}) {
+        const ProgramRun run = run_marvelon(std::string("2\n") + depths + SOLVE_AND_EXIT);
+        EXPECT_TRUE(contains(run.output, "\n depths 1 to 32 only!\n" + PRESS_RETURN)) << depths;
+        EXPECT_FALSE(contains(run.output, "iteration")) << depths;
+        EXPECT_EQ(run.exit_status, 0);
+    }
+    const ProgramRun step = run_marvelon("2\n3\n5\n0\n" + SOLVE_AND_EXIT);
+    EXPECT_TRUE(contains(step.output, "\n step 1 or more only!\n"));
+}
+
+TEST(EndToEnd, PositionWithMoreThan120MovesIsSolved) {
+    const ProgramRun run = run_marvelon("3\nA\n6rk/6pp/1Q6/2QQ4/3Q1Q2/7Q/6Q1/K2QQ3/w\n\nx\n2\n1\n1\n1\n\n\n!\n\n");
+    const std::string report = "(max. number of moves found in a position : ";
+    const std::size_t at = run.output.find(report);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_GT(std::stoi(run.output.substr(at + report.size())), 120);
+    EXPECT_TRUE(contains(run.output, "\n  solutions found : 0 "));
+    EXPECT_EQ(run.exit_status, 0);
+}
+
+TEST(EndToEnd, EndOfInputAtAnyPromptEndsCleanly) {
+    for (const char* input : {"", "2\n3", "2\n3\n", "7\ne4", "7\ne4\n", "3\nA\n", "3\n4\n", "3\n4\n\nx\n1\n",
+                              "4\n", "Z\n", "8\ne44\n", "5\nx"}) {
+        const ProgramRun run = run_marvelon(input);
+        EXPECT_EQ(run.exit_status, 0) << input;
+        EXPECT_TRUE(contains(run.output, MAIN_MENU_HEAD)) << input;
+    }
+}
+
+}  // namespace
+}  // namespace marvelon_test

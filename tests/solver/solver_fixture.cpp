@@ -1,0 +1,103 @@
+#include "solver_fixture.h"
+
+#include <sys/wait.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "input.h"
+#include "output.h"
+#include "position.h"
+#include "moves.h"
+#include "startup.h"
+
+namespace marvelon_test {
+
+using namespace marvelon;
+
+void SolverTest::SetUp() {
+    capture_ = std::tmpfile();
+    ASSERT_NE(capture_, nullptr);
+    output_to(capture_);
+    input_from_text("");
+    reset_solver_state();
+}
+
+void SolverTest::TearDown() {
+    output_to(stdout);
+    input_from_stdin();
+    std::fclose(capture_);
+}
+
+void SolverTest::type(const char* text) {
+    typed_ = text;
+    input_from_text(typed_.c_str());
+}
+
+std::string SolverTest::printed() {
+    std::fflush(capture_);
+    std::rewind(capture_);
+    std::string text;
+    for (int character = std::fgetc(capture_); character != EOF; character = std::fgetc(capture_))
+        text.push_back(static_cast<char>(character));
+    std::fclose(capture_);
+    capture_ = std::tmpfile();
+    output_to(capture_);
+    return text;
+}
+
+void SolverTest::load(const char* position) {
+    ASSERT_EQ(read_position(position), PositionError::NONE) << position;
+}
+
+int SolverTest::find_move(int from, int to_byte) const {
+    const PlyState& ply = plies[current_ply];
+    for (int i = 0; i < ply.move_count; ++i)
+        if (ply.move_from[i] == from && ply.move_to[i] == to_byte) return i;
+    return -1;
+}
+
+bool SolverTest::make(int from, int to_byte) {
+    const int index = find_move(from, to_byte);
+    EXPECT_GE(index, 0) << "move " << from << "-" << to_byte << " not generated";
+    plies[current_ply].move_index = index < 0 ? 0 : index;
+    return make_move();
+}
+
+int sq(const char* name) { return square_at(name[0] - 'a' + 1, name[1] - '0'); }
+
+ProgramRun run_marvelon(const std::string& input) {
+    static int run_number = 0;
+    const std::string base = ::testing::TempDir() + "marvelon_run_" + std::to_string(getpid()) + "_" +
+                             std::to_string(run_number++);
+    const std::string input_file = base + ".in";
+    const std::string output_file = base + ".out";
+    std::ofstream(input_file, std::ios::binary) << input;
+    const std::string command =
+        std::string("'") + MARVELON_PATH + "' < '" + input_file + "' > '" + output_file + "' 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream printed(output_file, std::ios::binary);
+    std::stringstream text;
+    text << printed.rdbuf();
+    std::remove(input_file.c_str());
+    std::remove(output_file.c_str());
+    return {text.str(), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+std::string mask_times(const std::string& output) {
+    static const std::regex seconds(R"(\n +[0-9]+\.[0-9]+ sec\.)");
+    static const std::regex speed(R"(\n +[0-9]+ nodes/sec\.)");
+    const std::string without_seconds = std::regex_replace(output, seconds, "\n <time> sec.");
+    return std::regex_replace(without_seconds, speed, "\n <speed> nodes/sec.");
+}
+
+std::string solution_lines(const std::string& output) {
+    std::string lines;
+    std::istringstream stream(output);
+    for (std::string line; std::getline(stream, line);)
+        if (!line.empty() && line.back() == '#') lines += line + "\n";
+    return lines;
+}
+
+}  // namespace marvelon_test

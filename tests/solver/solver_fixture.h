@@ -1,0 +1,52 @@
+// Shared test fixture and helpers for the solver tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace marvelon_test {
+
+// Every test starts from the start-up state of the solver, with its output
+// captured in a file and its input taken from a text the test gives.
+class SolverTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Feeds the text to the solver's input readers.
+    void type(const char* text);
+    // Everything printed since the test started (or since the last call).
+    std::string printed();
+    // Reads a position string, failing the test if it is refused.
+    void load(const char* position);
+    // Index of the move from -> to_byte in the list of the current ply, -1
+    // when it is not there.
+    int find_move(int from, int to_byte) const;
+    // Makes the move from -> to_byte of the current ply's list.
+    bool make(int from, int to_byte);
+
+private:
+    std::FILE* capture_ = nullptr;
+    std::string typed_;
+};
+
+// Square index of a square name such as "e4".
+int sq(const char* name);
+
+// What the real program printed for the scripted input, and how it ended.
+struct ProgramRun {
+    std::string output;
+    int exit_status;
+};
+ProgramRun run_marvelon(const std::string& input);
+
+// The output with the seconds and moves-per-second figures masked, since
+// they change from run to run.
+std::string mask_times(const std::string& output);
+
+// The solution lines (those ending in '#'), in the order printed.
+std::string solution_lines(const std::string& output);
+
+}  // namespace marvelon_test
