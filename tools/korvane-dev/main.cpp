@@ -2,6 +2,7 @@
 //
 //   korvane-dev perft [--qn] DEPTH "POSITION"
 //   korvane-dev divide [--qn] DEPTH "POSITION"
+//   korvane-dev eval "POSITION"           (eval_command.cpp)
 //
 // The tables are set up as at the engine's start, silently, from korvane.ini
 // in the working directory when there is one, and the variant set-up of a new
@@ -22,6 +23,7 @@
 #include "engine/shell/notation.h"
 #include "engine/shell/output.h"
 #include "engine/shell/shell.h"
+#include "tools/korvane-dev/eval_command.h"
 
 namespace {
 
@@ -62,6 +64,7 @@ bool read_depth(const char* text, int& depth) {
 
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
+    if (std::strcmp(argv[1], "eval") == 0) return korvane_dev::eval_command(argc, argv);
     bool divide = std::strcmp(argv[1], "divide") == 0;
     if (!divide && std::strcmp(argv[1], "perft") != 0) return usage();
     int next = 2;
