@@ -103,20 +103,21 @@ struct Side {
     static const PieceList& list(int white_index) { return piece_list[white_index + (S > 0 ? 0 : 5)]; }
 };
 
-// Mark attack: the cheapest man of the side attacking the square is kept;
-// when this man is the one stored on the enemy king's square, a scan records
-// a check and a generation notes that the king can be taken.
+// Mark attack: the cheapest man of the side attacking the square is kept
+// (a branch-free minimum for white, maximum for black); when this man is the
+// one stored on the enemy king's square, a scan records a check and a
+// generation notes that the king can be taken.
 template <int S, bool GEN>
 inline void mark_attack(int square, int code, int from, int direction) {
     int8_t* map = Side<S>::own_map();
-    if (S > 0 ? code < map[square] : code > map[square]) {
-        map[square] = static_cast<int8_t>(code);
-        if (square == pass_enemy_king) {
-            if (GEN)
-                king_capture_flag = 1;
-            else
-                record_check(direction, from, square);
-        }
+    int old = map[square];
+    bool stored = S > 0 ? code < old : code > old;
+    map[square] = static_cast<int8_t>(stored ? code : old);
+    if (square == pass_enemy_king && stored) {
+        if (GEN)
+            king_capture_flag = 1;
+        else
+            record_check(direction, from, square);
     }
 }
 
@@ -147,25 +148,33 @@ inline void consider_move(int from, int to, int direction, bool king) {
     append(from, to);
 }
 
-// Piece mover: one man along every direction of one table.
-template <int S, bool GEN>
+// Piece mover: one man along every direction of one table.  A rider goes on
+// over empty squares; a man of either side ends a direction (an own man after
+// being marked as defended, an enemy man after being listed as a capture).
+template <int S, bool GEN, bool Rides>
 void walk_man(int from, const int8_t* table, bool king) {
     if (variant_number == KNIGHTWAZIR && pawn_guard_freeze(from)) return;
-    int code = board[from];
-    bool rider = table[0] == RIDER;
+    const int code = board[from];
     for (int i = 1; i < DIRECTION_TABLE_SIZE && table[i] != LIST_END; ++i) {
-        int direction = table[i];
+        const int direction = table[i];
         int square = from;
         for (;;) {
             square += direction;
-            int target = board[square];
+            const int target = board[square];
             if (target == EDGE) break;
             mark_attack<S, GEN>(square, code, from, direction);
-            if (Side<S>::own(target)) break;
-            if (GEN) consider_move<S>(from, square, direction, king);
-            if (target != EMPTY || !rider) break;
+            if (GEN && !Side<S>::own(target)) consider_move<S>(from, square, direction, king);
+            if (!Rides || target != EMPTY) break;
         }
     }
+}
+
+template <int S, bool GEN>
+inline void walk_man(int from, const int8_t* table, bool king) {
+    if (table[0] == RIDER)
+        walk_man<S, GEN, true>(from, table, king);
+    else
+        walk_man<S, GEN, false>(from, table, king);
 }
 
 // Conditions every pawn move must meet: while in check it must land on the

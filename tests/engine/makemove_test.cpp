@@ -1,0 +1,262 @@
+// Make and unmake over the ply stack, and committing a move made at ply 1.
+#include <algorithm>
+#include <array>
+#include <random>
+#include <vector>
+
+#include "engine/rules/attacks.h"
+#include "engine/search/hash.h"
+#include "engine/search/makemove.h"
+#include "engine/search/search.h"
+#include "rules_fixture.h"
+
+using namespace korvane;
+
+namespace {
+
+// Board, lists (as sets: unmake appends a piece that returns) and kings.
+struct Snapshot {
+    std::array<int8_t, 120> cells{};
+    std::array<std::vector<int>, PIECE_LIST_COUNT> lists;
+    int white_king = 0, black_king = 0;
+
+    static Snapshot take() {
+        Snapshot s;
+        std::copy(board, board + 120, s.cells.begin());
+        for (int i = 0; i < PIECE_LIST_COUNT; ++i) {
+            const PieceList& list = piece_list[i];
+            s.lists[i].assign(list.squares, list.squares + list.count);
+            std::sort(s.lists[i].begin(), s.lists[i].end());
+            for (int slot = list.count; slot < PIECE_LIST_ROOM; ++slot)
+                EXPECT_EQ(list.squares[slot], 0) << "list " << i << " slot " << slot;
+        }
+        s.white_king = white_king_square;
+        s.black_king = black_king_square;
+        return s;
+    }
+    bool operator==(const Snapshot&) const = default;
+};
+
+class MakeMoveTest : public RulesTest {
+protected:
+    // The list the search would see at the current ply: scan of the side that
+    // has just moved, then generation.
+    static MoveList list_here() {
+        side_to_move = static_cast<int8_t>(-side_to_move);
+        king_capture_flag = 0;
+        scan_for_opponent();
+        side_to_move = static_cast<int8_t>(-side_to_move);
+        king_capture_flag = 0;
+        generation_mode = GENERATION_MODE;
+        generate_moves();
+        clear_check_line();
+        MoveList moves;
+        for (int i = 0; i < generated_count; ++i)
+            moves.emplace_back(move_from[current_ply][i], move_to[current_ply][i]);
+        return moves;
+    }
+
+    static void expect_keys_match_board() {
+        uint32_t key_a = 0, key_b = 0;
+        compute_keys(key_a, key_b);
+        EXPECT_EQ(ply_state[current_ply].key_a, key_a);
+        EXPECT_EQ(ply_state[current_ply].key_b, key_b);
+    }
+
+    // Material of both sides summed from the board.
+    static void expect_material_matches_board() {
+        int32_t white = 0, black = 0;
+        for (int square = 21; square <= 98; ++square) {
+            int code = board[square];
+            if (code >= PAWN) white += piece_value[code];
+            if (code <= -PAWN) black += piece_value[-code];
+        }
+        EXPECT_EQ(white_material[current_ply], white);
+        EXPECT_EQ(black_material[current_ply], black);
+    }
+};
+
+TEST_F(MakeMoveTest, RandomGamesKeepKeysMaterialAndUndoExactly) {
+    const char* starts[] = {
+        ORTHODOX_START,
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R/w",
+        "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1/w",
+        "n1n5/PPPk4/8/8/8/8/4Kppp/5N1N/w",
+    };
+    std::mt19937 random(12345);
+    for (const char* start : starts) {
+        for (int game = 0; game < 40; ++game) {
+            load_game(start);
+            underpromotion_rule = UNDERPROMOTION_ALWAYS;
+            std::vector<Snapshot> before;
+            MoveList played;
+            for (int ply = 0; ply < 30; ++ply) {
+                MoveList moves = list_here();
+                if (moves.empty() || king_capture_flag) break;
+                Move move = moves[random() % moves.size()];
+                before.push_back(Snapshot::take());
+                played.push_back(move);
+                play_move(move.first, move.second);
+                expect_keys_match_board();
+                expect_material_matches_board();
+                EXPECT_EQ(current_key_a, ply_state[current_ply].key_a);
+                if (::testing::Test::HasFailure()) return;
+            }
+            while (!played.empty()) {
+                take_back_move(played.back().first, played.back().second);
+                EXPECT_EQ(Snapshot::take(), before.back()) << start << " ply " << played.size();
+                played.pop_back();
+                before.pop_back();
+                if (::testing::Test::HasFailure()) return;
+            }
+        }
+    }
+}
+
+TEST_F(MakeMoveTest, DoubleStepSetsTheEnPassantSquareForOnePly) {
+    load_game(ORTHODOX_START);
+    uint32_t start_a = ply_state[0].key_a;
+    play_move(35, 55);  // e2-e4
+    EXPECT_EQ(ply_state[1].ep_square, 45);
+    EXPECT_EQ(ply_state[1].key_a,
+              start_a ^ key_table_a[0] ^ key_table_a[1] ^ key_table_a[35 * 12 + 6] ^
+                  key_table_a[55 * 12 + 6]);
+    play_move(97, 76);  // Ng8-f6
+    EXPECT_EQ(ply_state[2].ep_square, 0);
+    expect_keys_match_board();
+    EXPECT_EQ(ply_state[2].fifty_move_clock, 1);
+    EXPECT_EQ(moved_piece[1], -KNIGHT);
+    EXPECT_EQ(captured_piece[1], EMPTY);
+}
+
+TEST_F(MakeMoveTest, EnPassantTakesThePawnBesideAndUnmakeReturnsIt) {
+    load_game("4k3/3p4/8/4P3/8/8/8/4K3/b");
+    play_move(84, 64);  // d7-d5
+    EXPECT_EQ(ply_state[1].ep_square, 74);
+    MoveList moves = list_here();
+    ASSERT_NE(std::find(moves.begin(), moves.end(), Move(65, 74)), moves.end());
+    Snapshot before = Snapshot::take();
+    play_move(65, 74);  // exd6 e.p.
+    EXPECT_EQ(board[64], EMPTY);
+    EXPECT_EQ(piece_list[BLACK_PAWNS].count, 0);
+    EXPECT_EQ(black_material[2], KING_VALUE);
+    EXPECT_EQ(ply_state[2].fifty_move_clock, 0);
+    expect_keys_match_board();
+    take_back_move(65, 74);
+    EXPECT_EQ(Snapshot::take(), before);
+}
+
+TEST_F(MakeMoveTest, CapturingACornerRookTakesTheRightOfTheNewPlyOnly) {
+    load_game("r3k2r/8/8/8/8/8/6b1/R3K2R/b");
+    play_move(37, 28);  // Bg2xh1
+    EXPECT_EQ(ply_state[1].castle_white_short, 0);
+    EXPECT_EQ(ply_state[1].castle_white_long, 1);
+    EXPECT_EQ(ply_state[0].castle_white_short, 1);
+    EXPECT_EQ(captured_piece[0], ROOK);
+    EXPECT_EQ(piece_list[WHITE_ROOKS].count, 1);
+    EXPECT_EQ(extension_counter[1], 4);  // a rook's worth
+    play_move(25, 26);                   // Kf1: the king's move ends both rights
+    EXPECT_EQ(ply_state[2].castle_white_long, 0);
+}
+
+TEST_F(MakeMoveTest, CastlingMovesTheRookAndUnmakeReturnsIt) {
+    struct Case {
+        const char* position;
+        Move king;
+        int rook_from, rook_to;
+    } cases[] = {
+        {"r3k2r/8/8/8/8/8/8/R3K2R/w", {25, 27}, 28, 26},
+        {"r3k2r/8/8/8/8/8/8/R3K2R/w", {25, 23}, 21, 24},
+        {"r3k2r/8/8/8/8/8/8/R3K2R/b", {95, 97}, 98, 96},
+        {"r3k2r/8/8/8/8/8/8/R3K2R/b", {95, 93}, 91, 94},
+    };
+    for (const Case& c : cases) {
+        load_game(c.position);
+        Snapshot before = Snapshot::take();
+        int8_t rook = board[c.rook_from];
+        play_move(c.king.first, c.king.second);
+        EXPECT_EQ(board[c.rook_to], rook) << c.position;
+        EXPECT_EQ(board[c.rook_from], EMPTY);
+        expect_keys_match_board();
+        take_back_move(c.king.first, c.king.second);
+        EXPECT_EQ(Snapshot::take(), before);
+    }
+}
+
+TEST_F(MakeMoveTest, PromotionWithCaptureChargesBothToMaterial) {
+    load_game("1r2k3/P7/8/8/8/8/8/4K3/w");
+    int32_t white = white_material[0], black = black_material[0];
+    Snapshot before = Snapshot::take();
+    play_move(81, 124);  // a7xb8=N (+11 group, knight)
+    EXPECT_EQ(board[92], KNIGHT);
+    EXPECT_EQ(board[81], EMPTY);
+    EXPECT_EQ(white_material[1], white - piece_value[PAWN] + piece_value[KNIGHT]);
+    EXPECT_EQ(black_material[1], black - piece_value[ROOK]);
+    EXPECT_EQ(piece_list[WHITE_KNIGHTS].count, 1);
+    EXPECT_EQ(piece_list[WHITE_PAWNS].count, 0);
+    expect_keys_match_board();
+    take_back_move(81, 124);
+    EXPECT_EQ(Snapshot::take(), before);
+}
+
+TEST_F(MakeMoveTest, QueenPromotionExtendsDeepInTheTree) {
+    load_game("4k3/P7/8/8/8/8/8/4K3/w");
+    dynamic_limit = 100;
+    depth_limit = 10;
+    // Ply 5 (< depth_limit - 1): +3; ply 10 (= depth_limit): 2 * 25 + 2;
+    // ply 9: 25 + 3.
+    const std::pair<int, int> cases[] = {{5, 3}, {10, 52}, {9, 28}, {3, 0}};
+    for (auto [ply, gain] : cases) {
+        current_ply = static_cast<int8_t>(ply - 1);
+        ply_state[ply - 1] = ply_state[0];
+        white_material[ply - 1] = white_material[0];
+        black_material[ply - 1] = black_material[0];
+        extension_counter[ply - 1] = 0;
+        play_move(81, 116);
+        EXPECT_EQ(extension_counter[ply], gain) << "ply " << ply;
+        take_back_move(81, 116);
+    }
+}
+
+TEST_F(MakeMoveTest, NullMoveChangesOnlyTheSideAndTheEnPassantKey) {
+    load_game(ORTHODOX_START);
+    play_move(35, 55);
+    Snapshot before = Snapshot::take();
+    play_move(21, 21);
+    EXPECT_EQ(Snapshot::take(), before);
+    EXPECT_EQ(ply_state[2].ep_square, 0);
+    expect_keys_match_board();
+    take_back_move(21, 21);
+    EXPECT_EQ(Snapshot::take(), before);
+}
+
+TEST_F(MakeMoveTest, CommitMakesThePlyOneMoveTheGamePosition) {
+    load_game(ORTHODOX_START);
+    MoveList moves = root_moves();
+    int index = -1;
+    for (int i = 0; i < static_cast<int>(moves.size()); ++i)
+        if (moves[i] == Move(35, 55)) index = i;
+    ASSERT_GE(index, 0);
+    play_move(35, 55);
+    commit_move();
+    EXPECT_EQ(current_ply, 0);
+    EXPECT_EQ(parent_ply, -1);
+    EXPECT_EQ(side_to_move, BLACK);
+    EXPECT_EQ(ply_state[0].ep_square, 45);
+    EXPECT_EQ(happens[2], '.');  // the kept keys were right
+    EXPECT_EQ(history_last, 1);
+    EXPECT_EQ(history_key_a[1], ply_state[0].key_a);
+    EXPECT_EQ(halfmoves_played, 1);
+    expect_keys_match_board();
+    // The game goes on from there: black's list, another move, another commit.
+    MoveList replies = root_moves();
+    EXPECT_EQ(replies.size(), 20u);
+    play_move(85, 65);  // e7-e5
+    commit_move();
+    EXPECT_EQ(history_last, 2);
+    EXPECT_EQ(happens[2], '.');
+    expect_keys_match_board();
+    EXPECT_EQ(white_material[0], black_material[0]);
+}
+
+}  // namespace
