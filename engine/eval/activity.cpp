@@ -108,9 +108,10 @@ void knight_of(int square) {
     piece_reach = reach;
 }
 
-// What a slider of own code `piece` finds behind the first man on a ray:
-// pins, skewers and x-rays on enemy pieces.  Returns false when the own man
-// in front blocks the x-ray altogether.
+// Whether an own man first on the ray hides what lies behind it from a slider
+// of own code `piece`: a pawn in front of a rook or queen on a file, the own
+// queen, any knight, bishop or rook in front of the queen, a rook in front of
+// a rook.
 bool xray_blocked_by_own_man(int piece, int first, int direction) {
     if (first == PAWN && (piece == ROOK || piece == QUEEN) && (direction == 10 || direction == -10))
         return true;
@@ -140,6 +141,9 @@ void walk_empty_squares(SliderWalk& walk, int piece, int& square, int direction)
     }
 }
 
+// One ray: the empty squares reached, then, through the first man, pins,
+// skewers and x-rays on an enemy piece behind it, and on the king or queen
+// behind that.
 template <int C>
 void walk_ray(SliderWalk& walk, int piece, int origin, int direction) {
     int square = origin + direction;
