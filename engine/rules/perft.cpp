@@ -8,11 +8,58 @@
 #include "engine/board/board.h"
 #include "engine/rules/attacks.h"
 #include "engine/rules/movegen.h"
+#include "engine/rules/pieces.h"
 #include "engine/search/makemove.h"
 
 namespace korvane {
 
+int8_t perft_leaf_test = LEAF_SCAN_ALWAYS;
+
 namespace {
+
+// Unit step of the rank, file or diagonal joining two squares, by their
+// difference (1..77): 1, 9, 10 or 11; 0 when no line can join them.  A few
+// unaligned pairs share a difference with aligned ones; the walk below finds
+// the board's edge for them.
+struct LineSteps {
+    int8_t step[78];
+    constexpr LineSteps() : step() {
+        for (int d = 1; d <= 7; ++d) {
+            step[d] = 1;
+            step[9 * d] = 9;
+            step[10 * d] = 10;
+            step[11 * d] = 11;
+        }
+    }
+};
+constexpr LineSteps LINES = LineSteps();
+
+// Whether the move (from, to) of the side to move, in a position where that
+// side is not in check, certainly leaves its king safe without a scan.  In
+// orthodox chess only the king's own moves, en passant, and a man standing
+// between its king and an enemy slider on the same line can uncover it.
+bool surely_safe(int from, int to, int king) {
+    if (king == 0) return true;
+    const int mover = board[from];
+    if (mover == KING || mover == -KING) return false;
+    if (to == ply_state[current_ply].ep_square) return false;
+    int difference = from > king ? from - king : king - from;
+    if (difference >= 78 || LINES.step[difference] == 0) return true;
+    const int unit = LINES.step[difference];
+    const int step = from > king ? unit : -unit;
+    for (int square = king + step; square != from; square += step)
+        if (board[square] != EMPTY) return true;  // shielded already, or no line at all
+    int square = from + step;
+    while (board[square] == EMPTY) square += step;
+    const int enemy = board[square] * (mover > 0 ? -1 : 1);  // > 0 for an enemy man
+    const bool straight = unit == 1 || unit == 10;
+    return !(enemy == QUEEN || enemy == (straight ? ROOK : BISHOP));
+}
+
+bool skipping_allowed() {
+    return perft_leaf_test == LEAF_SKIP_SAFE_MOVES && variant_selected == 0 &&
+           knight_directions[0] != RIDER && check_indicator == 0;
+}
 
 // Whether the map of the side to move reaches the king of the side that has
 // just moved.
@@ -51,9 +98,15 @@ bool list_moves() {
 uint64_t count_below(int depth) {
     const int ply = current_ply;
     const int count = generated_count;
+    const bool skip = depth == 1 && skipping_allowed();
+    const int king = side_to_move == WHITE ? white_king_square : black_king_square;
     uint64_t total = 0;
     for (int i = 0; i < count; ++i) {
         int from = move_from[ply][i], to = move_to[ply][i];
+        if (skip && surely_safe(from, to, king)) {
+            ++total;
+            continue;
+        }
         play_move(from, to);
         if (depth == 1)
             total += move_was_legal() ? 1 : 0;

@@ -10,6 +10,13 @@ namespace korvane {
 // Deepest count accepted (the move lists and ply records stay in range).
 constexpr int PERFT_DEPTH_LIMIT = 40;
 
+// How the last ply's moves are judged: by a scan of the reply side after
+// every move (the engine's own test), or by skipping that scan for moves that
+// cannot uncover the king (orthodox rules only: no check, no king move, no en
+// passant, and a from-square on no line through the king).
+enum LeafTest : int8_t { LEAF_SCAN_ALWAYS = 0, LEAF_SKIP_SAFE_MOVES = 1 };
+extern int8_t perft_leaf_test;
+
 // Sequences of `depth` plies from the position at current_ply; 0 when depth
 // is above PERFT_DEPTH_LIMIT.
 uint64_t perft(int depth);

@@ -1,14 +1,16 @@
 // korvane-dev: developer commands on the engine's own tables.
 //
-//   korvane-dev perft [--qn] DEPTH "POSITION"
-//   korvane-dev divide [--qn] DEPTH "POSITION"
+//   korvane-dev perft [--qn] [--quick] DEPTH "POSITION"
+//   korvane-dev divide [--qn] [--quick] DEPTH "POSITION"
 //   korvane-dev eval "POSITION"           (eval_command.cpp)
 //
 // The tables are set up as at the engine's start, silently, from korvane.ini
 // in the working directory when there is one, and the variant set-up of a new
 // game is applied; POSITION is a position string as the engine loads it.  All
 // four promotion pieces are counted, or with --qn only queen and knight (as
-// the engine searches by default).  The count is the last line of standard
+// the engine searches by default).  Every move is judged by the engine's own
+// test, a scan of the reply side after the move; --quick skips that scan at
+// the last ply for moves that cannot uncover the king (orthodox rules).  The count is the last line of standard
 // output; the time taken goes to standard error.
 #include <chrono>
 #include <cinttypes>
@@ -31,8 +33,8 @@ using namespace korvane;
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: korvane-dev perft [--qn] DEPTH \"POSITION\"\n"
-                 "       korvane-dev divide [--qn] DEPTH \"POSITION\"\n");
+                 "usage: korvane-dev perft [--qn] [--quick] DEPTH \"POSITION\"\n"
+                 "       korvane-dev divide [--qn] [--quick] DEPTH \"POSITION\"\n");
     return 2;
 }
 
@@ -69,9 +71,14 @@ int main(int argc, char** argv) {
     if (!divide && std::strcmp(argv[1], "perft") != 0) return usage();
     int next = 2;
     bool all_promotions = true;
-    if (next < argc && std::strcmp(argv[next], "--qn") == 0) {
-        all_promotions = false;
-        ++next;
+    bool quick = false;
+    for (; next < argc && argv[next][0] == '-' && argv[next][1] == '-'; ++next) {
+        if (std::strcmp(argv[next], "--qn") == 0)
+            all_promotions = false;
+        else if (std::strcmp(argv[next], "--quick") == 0)
+            quick = true;
+        else
+            return usage();
     }
     if (argc - next != 2) return usage();
     int depth = 0;
@@ -80,6 +87,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     set_up_position(argv[next + 1], all_promotions);
+    perft_leaf_test = quick ? LEAF_SKIP_SAFE_MOVES : LEAF_SCAN_ALWAYS;
 
     auto start = std::chrono::steady_clock::now();
     uint64_t count = divide && depth > 0 ? perft_divide(depth, report_root_move) : perft(depth);
