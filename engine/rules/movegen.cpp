@@ -68,7 +68,7 @@ void begin_pass() {
     pass_enemy_king = side_to_move == WHITE ? black_king_square : white_king_square;
     pass_ep_square = ply >= 0 && ply < PLY_ROOM ? ply_state[ply].ep_square : 0;
     pass_plain = check_indicator == 0 && selective_flag == 0 && variant_number != GRIDCHESS;
-    pass_underpromotions = underpromotion_condition();
+    pass_underpromotions = generation_mode == GENERATION_MODE && underpromotion_condition();
 }
 
 inline void append(int from, int to) {
@@ -157,15 +157,19 @@ void walk_man(int from, const int8_t* table, bool king) {
     const int code = board[from];
     for (int i = 1; i < DIRECTION_TABLE_SIZE && table[i] != LIST_END; ++i) {
         const int direction = table[i];
-        int square = from;
-        for (;;) {
-            square += direction;
-            const int target = board[square];
-            if (target == EDGE) break;
-            mark_attack<S, GEN>(square, code, from, direction);
-            if (GEN && !Side<S>::own(target)) consider_move<S>(from, square, direction, king);
-            if (!Rides || target != EMPTY) break;
+        int square = from + direction;
+        int target = board[square];
+        if (Rides) {
+            while (target == EMPTY) {
+                mark_attack<S, GEN>(square, code, from, direction);
+                if (GEN) consider_move<S>(from, square, direction, king);
+                square += direction;
+                target = board[square];
+            }
         }
+        if (target == EDGE) continue;
+        mark_attack<S, GEN>(square, code, from, direction);
+        if (GEN && !Side<S>::own(target)) consider_move<S>(from, square, direction, king);
     }
 }
 
