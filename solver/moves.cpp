@@ -104,6 +104,11 @@ std::uint64_t& pieces_of() {
 }
 
 template <int SIDE>
+std::uint64_t* kinds_of() {
+    return pieces_by_kind[SIDE == WHITE ? 0 : 1];
+}
+
+template <int SIDE>
 std::uint64_t& attacks_of() {
     return SIDE == WHITE ? white_attacks : black_attacks;
 }
@@ -279,17 +284,136 @@ GENERATOR_STEP void add_castlings(Pass& pass, const PlyState& ply) {
         pass.add(E1 + base, C1 + base);
 }
 
-// Visits the side's pieces in rising square order (the order of a board
-// scan from a1 to h8), gathering its attacks and, with moves, its list.
-template <int SIDE, bool WITH_MOVES>
+// The squares the side's pawns attack, all at once: a capture step changes
+// the file, so pawns on the edge file it would leave the board over drop out.
+constexpr std::uint64_t FILE_A = 0x0101010101010101ull;
+constexpr std::uint64_t FILE_H = FILE_A << 7;
+
+template <int SIDE>
+std::uint64_t pawn_attacks_of(std::uint64_t pawns) {
+    if (SIDE == WHITE) return ((pawns & ~FILE_A) << 7) | ((pawns & ~FILE_H) << 9);
+    return ((pawns & ~FILE_H) >> 7) | ((pawns & ~FILE_A) >> 9);
+}
+
+template <int SIDE>
+std::uint64_t attacks_of_sliders(std::uint64_t pieces, const int* directions, int direction_count,
+                                 std::uint64_t occupied) {
+    std::uint64_t attacked = 0;
+    for (; pieces != 0; pieces &= pieces - 1) {
+        const int bit = __builtin_ctzll(pieces);
+        for (int i = 0; i < direction_count; ++i) attacked |= reach_along(directions[i], bit, occupied);
+    }
+    return attacked;
+}
+
+// Attack-map mode: only the squares attacked count, not the order in which
+// they are found, so the pieces are taken kind by kind.
+template <int SIDE>
+void build_attacks() {
+    const std::uint64_t* kinds = kinds_of<SIDE>();
+    const std::uint64_t occupied = white_pieces | black_pieces;
+    std::uint64_t attacked = pawn_attacks_of<SIDE>(kinds[PAWN]);
+    if (knight_slide_flag == KNIGHT_RIDES) {
+        attacked |= attacks_of_sliders<SIDE>(kinds[KNIGHT], KNIGHT_DIRECTIONS, 8, occupied);
+    } else {
+        for (std::uint64_t knights = kinds[KNIGHT]; knights != 0; knights &= knights - 1)
+            attacked |= step_targets.knight[__builtin_ctzll(knights)];
+    }
+    attacked |= attacks_of_sliders<SIDE>(kinds[BISHOP] | kinds[QUEEN], BISHOP_DIRECTIONS, 4, occupied);
+    attacked |= attacks_of_sliders<SIDE>(kinds[ROOK] | kinds[QUEEN], ROOK_DIRECTIONS, 4, occupied);
+    for (std::uint64_t kings = kinds[KING]; kings != 0; kings &= kings - 1)
+        attacked |= step_targets.king[__builtin_ctzll(kings)];
+    attacks_of<SIDE>() = attacked;
+}
+
+// Counting mode: how many moves move mode would list, without the list.
+// The lines of one piece never overlap, so a piece's targets can be counted
+// together; different pieces' targets may coincide and are counted apart.
+constexpr std::uint64_t RANK_1 = 0xFFull;
+constexpr std::uint64_t RANK_8 = RANK_1 << 56;
+
+template <int SIDE>
+std::uint64_t one_rank_forward(std::uint64_t bits) {
+    return SIDE == WHITE ? bits << 8 : bits >> 8;
+}
+
+template <int SIDE>
+int count_pawn_moves(std::uint64_t pawns, std::uint64_t empty, std::uint64_t capturable) {
+    constexpr std::uint64_t last_rank = SIDE == WHITE ? RANK_8 : RANK_1;
+    constexpr std::uint64_t start_rank = SIDE == WHITE ? RANK_1 << 8 : RANK_8 >> 8;
+    const std::uint64_t pushes = one_rank_forward<SIDE>(pawns) & empty;
+    const std::uint64_t double_steps = one_rank_forward<SIDE>(one_rank_forward<SIDE>(pawns & start_rank) & empty) & empty;
+    const std::uint64_t towards_a = SIDE == WHITE ? (pawns & ~FILE_A) << 7 : (pawns & ~FILE_A) >> 9;
+    const std::uint64_t towards_h = SIDE == WHITE ? (pawns & ~FILE_H) << 9 : (pawns & ~FILE_H) >> 7;
+    int count = __builtin_popcountll(double_steps);
+    // A move onto the last rank is four promotions.
+    for (const std::uint64_t targets : {pushes, towards_a & capturable, towards_h & capturable})
+        count += __builtin_popcountll(targets & ~last_rank) + 4 * __builtin_popcountll(targets & last_rank);
+    return count;
+}
+
+template <int SIDE>
+int count_slider_moves(std::uint64_t pieces, const int* directions, int direction_count, std::uint64_t occupied,
+                       std::uint64_t own) {
+    int count = 0;
+    for (; pieces != 0; pieces &= pieces - 1) {
+        const int bit = __builtin_ctzll(pieces);
+        std::uint64_t targets = 0;
+        for (int i = 0; i < direction_count; ++i) targets |= reach_along(directions[i], bit, occupied);
+        count += __builtin_popcountll(targets & ~own);
+    }
+    return count;
+}
+
+template <int SIDE>
+int count_castlings(const PlyState& ply) {
+    Pass pass{nullptr, nullptr, 0, 0, 0, 0, attacks_of<-SIDE>()};
+    std::uint8_t from[2];
+    std::uint8_t to[2];
+    pass.from = from;
+    pass.to = to;
+    add_castlings<SIDE>(pass, ply);
+    return pass.count;
+}
+
+template <int SIDE>
+int count_moves(const PlyState& ply) {
+    const std::uint64_t* kinds = kinds_of<SIDE>();
+    const std::uint64_t own = pieces_of<SIDE>();
+    const std::uint64_t occupied = white_pieces | black_pieces;
+    std::uint64_t capturable = pieces_of<-SIDE>();
+    if (ply.en_passant_square != 0) capturable |= mask_of(ply.en_passant_square);
+    int count = count_pawn_moves<SIDE>(kinds[PAWN], ~occupied, capturable);
+    if (knight_slide_flag == KNIGHT_RIDES) {
+        count += count_slider_moves<SIDE>(kinds[KNIGHT], KNIGHT_DIRECTIONS, 8, occupied, own);
+    } else {
+        for (std::uint64_t knights = kinds[KNIGHT]; knights != 0; knights &= knights - 1)
+            count += __builtin_popcountll(step_targets.knight[__builtin_ctzll(knights)] & ~own);
+    }
+    count += count_slider_moves<SIDE>(kinds[BISHOP], BISHOP_DIRECTIONS, 4, occupied, own);
+    count += count_slider_moves<SIDE>(kinds[ROOK], ROOK_DIRECTIONS, 4, occupied, own);
+    count += count_slider_moves<SIDE>(kinds[QUEEN], KING_DIRECTIONS, 8, occupied, own);
+    for (std::uint64_t kings = kinds[KING]; kings != 0; kings &= kings - 1)
+        count += __builtin_popcountll(step_targets.king[__builtin_ctzll(kings)] & ~own & ~attacks_of<-SIDE>());
+    return count + count_castlings<SIDE>(ply);
+}
+
+// A position whose list will never be used still counts towards the largest
+// list met.
+void note_move_count(int count) {
+    if (count > largest_move_count) largest_move_count = count;
+}
+
+// Move mode: visits the side's pieces in rising square order (the order of
+// a board scan from a1 to h8), building its list and its attack map.
+template <int SIDE>
 void generate(PlyState& ply) {
     Pass pass{ply.move_from, ply.move_to, 0, 0, pieces_of<SIDE>(), white_pieces | black_pieces,
               attacks_of<-SIDE>()};
     const int en_passant_square = ply.en_passant_square;
     for (std::uint64_t pieces = pass.own; pieces != 0; pieces &= pieces - 1)
-        walk_piece<SIDE, WITH_MOVES>(pass, __builtin_ctzll(pieces), en_passant_square);
+        walk_piece<SIDE, true>(pass, __builtin_ctzll(pieces), en_passant_square);
     attacks_of<SIDE>() = pass.attacked;
-    if (!WITH_MOVES) return;
     add_castlings<SIDE>(pass, ply);
     ply.move_count = pass.count;
     ply.move_index = 0;
@@ -299,9 +423,13 @@ void generate(PlyState& ply) {
 
 // ---- make and take back ----
 
+// Puts a piece of the side's on the square into the occupancy bits, or
+// takes it out (kind: the piece code without colour).
 template <int SIDE>
-void move_piece_bits(int from, int to) {
-    pieces_of<SIDE>() ^= mask_of(from) | mask_of(to);
+void flip_piece_bit(int kind, int square) {
+    const std::uint64_t mask = mask_of(square);
+    pieces_of<SIDE>() ^= mask;
+    kinds_of<SIDE>()[kind] ^= mask;
 }
 
 // Moves the rook that goes with a castling king move, `back` for take back.
@@ -323,7 +451,8 @@ void move_castling_rook(int king_from, int king_to, bool back) {
     const int to = back ? rook_home : rook_castled;
     board[to] = board[from];
     board[from] = EMPTY;
-    move_piece_bits<SIDE>(from, to);
+    flip_piece_bit<SIDE>(ROOK, from);
+    flip_piece_bit<SIDE>(ROOK, to);
 }
 
 void lose_castling_rights(std::int8_t* castling, int from, int to) {
@@ -365,7 +494,7 @@ void play_on_board(PlyState& before, PlyState& after, int from, int to_byte) {
             // A diagonal step onto an empty square: en passant.
             const int passed_pawn = to - 10 * SIDE;
             board[passed_pawn] = EMPTY;
-            pieces_of<-SIDE>() ^= mask_of(passed_pawn);
+            flip_piece_bit<-SIDE>(PAWN, passed_pawn);
         }
     }
     const int captured = board[to];
@@ -385,8 +514,9 @@ void play_on_board(PlyState& before, PlyState& after, int from, int to_byte) {
 
     board[to] = static_cast<std::int8_t>(placed);
     board[from] = EMPTY;
-    move_piece_bits<SIDE>(from, to);
-    if (captured != EMPTY) pieces_of<-SIDE>() ^= mask_of(to);
+    flip_piece_bit<SIDE>(piece * SIDE, from);
+    flip_piece_bit<SIDE>(placed * SIDE, to);
+    if (captured != EMPTY) flip_piece_bit<-SIDE>(-captured * SIDE, to);
 }
 
 template <int SIDE>
@@ -407,15 +537,30 @@ bool make_move_for(PlyState& before, PlyState& after, int next_ply) {
     if (next_ply <= target_depth && (after.mating_tracker.allowance < 0 || after.mated_tracker.allowance < 0))
         return true;
 
-    generate<SIDE, false>(after);
-    generate<-SIDE, true>(after);
+    build_attacks<SIDE>();
     const int own_king = SIDE == WHITE ? after.white_king_square : after.black_king_square;
+    const int other_king = SIDE == WHITE ? after.black_king_square : after.white_king_square;
+    if (target_depth > 0 && next_ply >= target_depth) {
+        // The list of this ply would never be walked: a mating move that
+        // gives no check is refused whether legal or not, and a reply to
+        // the mating move is taken back at once. Only its length counts.
+        const bool gives_check = attacks_of<SIDE>() & mask_of(other_king);
+        if (next_ply == target_depth && !gives_check) {
+            note_move_count(count_moves<-SIDE>(after));
+            return true;
+        }
+        if (next_ply > target_depth) {
+            build_attacks<-SIDE>();
+            note_move_count(count_moves<-SIDE>(after));
+            if (attacks_of<-SIDE>() & mask_of(own_king)) return true;
+            before.legal_reply_found = true;
+            return false;
+        }
+    }
+    generate<-SIDE>(after);
     if (attacks_of<-SIDE>() & mask_of(own_king)) return true;
     before.legal_reply_found = true;
-    if (next_ply == target_depth) {
-        const int other_king = SIDE == WHITE ? after.black_king_square : after.white_king_square;
-        if (!(attacks_of<SIDE>() & mask_of(other_king))) return true;
-    }
+    if (next_ply == target_depth && !(attacks_of<SIDE>() & mask_of(other_king))) return true;
     return false;
 }
 
@@ -425,15 +570,16 @@ void take_back_for(PlyState& before) {
     const int to = before.target_square;
     const int piece = before.moved_piece;
     const int captured = before.captured_content;
+    flip_piece_bit<SIDE>(board[to] * SIDE, to);  // the promoted piece after a promotion
+    flip_piece_bit<SIDE>(piece * SIDE, from);
+    if (captured != EMPTY) flip_piece_bit<-SIDE>(-captured * SIDE, to);
     board[from] = static_cast<std::int8_t>(piece);
     board[to] = static_cast<std::int8_t>(captured);
-    move_piece_bits<SIDE>(from, to);
-    if (captured != EMPTY) pieces_of<-SIDE>() ^= mask_of(to);
     if (piece == KING * SIDE) move_castling_rook<SIDE>(from, to, true);
     if (piece == PAWN * SIDE && captured == EMPTY && (to - from == 9 * SIDE || to - from == 11 * SIDE)) {
         const int passed_pawn = to - 10 * SIDE;
         board[passed_pawn] = static_cast<std::int8_t>(-PAWN * SIDE);
-        pieces_of<-SIDE>() ^= mask_of(passed_pawn);
+        flip_piece_bit<-SIDE>(PAWN, passed_pawn);
     }
     ++before.move_index;
 }
@@ -444,16 +590,21 @@ void take_back_for(PlyState& before) {
 
 void build_attack_map(int side) {
     if (side == WHITE)
-        generate<WHITE, false>(plies[current_ply]);
+        build_attacks<WHITE>();
     else
-        generate<BLACK, false>(plies[current_ply]);
+        build_attacks<BLACK>();
+}
+
+int count_moves(int side) {
+    if (side == WHITE) return count_moves<WHITE>(plies[current_ply]);
+    return count_moves<BLACK>(plies[current_ply]);
 }
 
 void generate_moves(int side) {
     if (side == WHITE)
-        generate<WHITE, true>(plies[current_ply]);
+        generate<WHITE>(plies[current_ply]);
     else
-        generate<BLACK, true>(plies[current_ply]);
+        generate<BLACK>(plies[current_ply]);
 }
 
 bool make_move() {

@@ -48,6 +48,10 @@ void build_attack_map(int side);
 // attacks are left out, and castling needs it.
 void generate_moves(int side);
 
+// Counts the moves generate_moves would list for side at the current ply,
+// without listing them (the same maps must be up to date).
+int count_moves(int side);
+
 // Makes the move under the current ply's index and steps to the next ply.
 // Returns true when the move is rejected (illegal, or breaking a condition
 // of the problem); the caller must then take it back at once as well.

@@ -12,6 +12,7 @@ int current_ply;
 PlyState plies[PLY_COUNT];
 std::uint64_t white_pieces;
 std::uint64_t black_pieces;
+std::uint64_t pieces_by_kind[2][KING + 1];
 
 namespace {
 
@@ -130,10 +131,19 @@ void take_over_read_position() {
 void recount_pieces() {
     white_pieces = 0;
     black_pieces = 0;
+    std::memset(pieces_by_kind, 0, sizeof pieces_by_kind);
     for (int square = A1; square <= H8; ++square) {
         if (!is_on_board(square)) continue;
-        if (board[square] > EDGE) white_pieces |= std::uint64_t{1} << bit_of(square);
-        if (board[square] < EMPTY) black_pieces |= std::uint64_t{1} << bit_of(square);
+        const int content = board[square];
+        const std::uint64_t bit = std::uint64_t{1} << bit_of(square);
+        if (content > EDGE) {
+            white_pieces |= bit;
+            pieces_by_kind[0][content] |= bit;
+        }
+        if (content < EMPTY) {
+            black_pieces |= bit;
+            pieces_by_kind[1][-content] |= bit;
+        }
     }
 }
 

@@ -93,6 +93,9 @@ extern PlyState plies[PLY_COUNT];
 // walking the bits visits the pieces in the order of a board scan.
 extern std::uint64_t white_pieces;
 extern std::uint64_t black_pieces;
+// The same bits split by piece: [0] White, [1] Black, then the piece code
+// without colour (PAWN .. KING).
+extern std::uint64_t pieces_by_kind[2][KING + 1];
 
 constexpr int rank_of(int square) { return (square - 10) / 10; }
 constexpr int file_of(int square) { return square - 10 * rank_of(square) - 10; }

@@ -18,6 +18,7 @@ void reset_solver_state() {
     black_attacks = 0;
     white_pieces = 0;
     black_pieces = 0;
+    std::memset(pieces_by_kind, 0, sizeof pieces_by_kind);
     side_to_move = WHITE;
     current_ply = 0;
     set_piece_letters(ENGLISH_LETTERS);

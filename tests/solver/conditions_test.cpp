@@ -101,8 +101,9 @@ TEST_F(MatingMoveTest, SquareContentThatDiffersRefuses) {
 TEST_F(MatingMoveTest, MatingMoveMustGiveCheck) {
     start_search(2);
     EXPECT_FALSE(make(sq("d7"), sq("d5")));
-    EXPECT_TRUE(make(sq("e5"), sq("e6")));
-    EXPECT_TRUE(plies[1].legal_reply_found);  // legal, but no check
+    EXPECT_TRUE(make(sq("e5"), sq("e6")));  // legal, but no check
+    take_back();
+    EXPECT_FALSE(make(sq("e5"), sq("d6")));
 }
 
 TEST_F(MatingMoveTest, TrackedPieceMovesFreelyOthersSpendTheAllowance) {

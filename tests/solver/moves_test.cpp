@@ -37,10 +37,12 @@ std::uint64_t perft(int depth) {
 struct Snapshot {
     std::int8_t board[BOARD_CELLS];
     std::uint64_t white, black;
+    std::uint64_t kinds[2][KING + 1];
     int side, ply;
     bool operator==(const Snapshot& other) const {
         return std::memcmp(board, other.board, sizeof board) == 0 && white == other.white &&
-               black == other.black && side == other.side && ply == other.ply;
+               black == other.black && std::memcmp(kinds, other.kinds, sizeof kinds) == 0 &&
+               side == other.side && ply == other.ply;
     }
 };
 
@@ -49,6 +51,7 @@ Snapshot snapshot() {
     std::memcpy(s.board, marvelon::board, sizeof s.board);
     s.white = white_pieces;
     s.black = black_pieces;
+    std::memcpy(s.kinds, pieces_by_kind, sizeof s.kinds);
     s.side = side_to_move;
     s.ply = current_ply;
     return s;
@@ -120,10 +123,11 @@ TEST_F(MovesTest, NightriderRepeatsTheKnightStepOverEmptySquares) {
 
 // Random positions of every kind of piece, both sides to move, with random
 // en passant squares and castling rights, knight and nightrider: the lists
-// and both attack maps must equal the plain board-scan generator's.
+// and both attack maps must equal the plain board-scan generator's, and the
+// counting mode must count as many moves.
 TEST_F(MovesTest, GeneratorMatchesPlainBoardScanOnRandomPositions) {
     std::mt19937 random(12345);
-    const char pieces[] = "PNBRQpnbrq";
+    const char pieces[] = "PNBRQpnbrq";  // pawns on the first and last ranks too
     for (int trial = 0; trial < 3000; ++trial) {
         std::string position;
         std::vector<char> cells(64, '1');
@@ -146,6 +150,8 @@ TEST_F(MovesTest, GeneratorMatchesPlainBoardScanOnRandomPositions) {
         set_up_ply_zero();
         const ReferenceResult reference = reference_moves(side_to_move);
         ASSERT_EQ(generated_list(), reference.moves) << position;
+        // Where the list is never walked the search only counts the moves.
+        ASSERT_EQ(count_moves(side_to_move), plies[0].move_count) << position;
         for (int square = A1; square <= H8; ++square) {
             if (!is_on_board(square)) continue;
             ASSERT_EQ(is_attacked_by(WHITE, square), reference.white_map[square] == 2) << position << " " << square;

@@ -166,9 +166,10 @@ TEST_F(SearchTest, ReplyToTheDeepestMatingMoveFitsTheTables) {
     plies[MAX_DEPTH] = plies[0];
     current_ply = MAX_DEPTH;
     target_depth = MAX_DEPTH;
+    largest_move_count = 0;
     EXPECT_FALSE(make(sq("g1"), sq("h1")));  // the reply ply, past the target depth
     EXPECT_EQ(current_ply, MAX_DEPTH + 1);
-    EXPECT_GT(plies[MAX_DEPTH + 1].move_count, 0);
+    EXPECT_EQ(largest_move_count, 2);  // the checked king's two squares, g8 and g7
     take_back();
     EXPECT_EQ(board[sq("g1")], ROOK);
     current_ply = 0;
