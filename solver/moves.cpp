@@ -354,12 +354,13 @@ int count_pawn_moves(std::uint64_t pawns, std::uint64_t empty, std::uint64_t cap
 
 template <int SIDE>
 int count_slider_moves(std::uint64_t pieces, const int* directions, int direction_count, std::uint64_t occupied,
-                       std::uint64_t own) {
+                       std::uint64_t own, std::uint64_t& attacked) {
     int count = 0;
     for (; pieces != 0; pieces &= pieces - 1) {
         const int bit = __builtin_ctzll(pieces);
         std::uint64_t targets = 0;
         for (int i = 0; i < direction_count; ++i) targets |= reach_along(directions[i], bit, occupied);
+        attacked |= targets;
         count += __builtin_popcountll(targets & ~own);
     }
     return count;
@@ -367,15 +368,14 @@ int count_slider_moves(std::uint64_t pieces, const int* directions, int directio
 
 template <int SIDE>
 int count_castlings(const PlyState& ply) {
-    Pass pass{nullptr, nullptr, 0, 0, 0, 0, attacks_of<-SIDE>()};
     std::uint8_t from[2];
     std::uint8_t to[2];
-    pass.from = from;
-    pass.to = to;
+    Pass pass{from, to, 0, 0, 0, 0, attacks_of<-SIDE>()};
     add_castlings<SIDE>(pass, ply);
     return pass.count;
 }
 
+// Also builds the side's attack map, as move mode does.
 template <int SIDE>
 int count_moves(const PlyState& ply) {
     const std::uint64_t* kinds = kinds_of<SIDE>();
@@ -383,18 +383,26 @@ int count_moves(const PlyState& ply) {
     const std::uint64_t occupied = white_pieces | black_pieces;
     std::uint64_t capturable = pieces_of<-SIDE>();
     if (ply.en_passant_square != 0) capturable |= mask_of(ply.en_passant_square);
+    std::uint64_t attacked = pawn_attacks_of<SIDE>(kinds[PAWN]);
     int count = count_pawn_moves<SIDE>(kinds[PAWN], ~occupied, capturable);
     if (knight_slide_flag == KNIGHT_RIDES) {
-        count += count_slider_moves<SIDE>(kinds[KNIGHT], KNIGHT_DIRECTIONS, 8, occupied, own);
+        count += count_slider_moves<SIDE>(kinds[KNIGHT], KNIGHT_DIRECTIONS, 8, occupied, own, attacked);
     } else {
-        for (std::uint64_t knights = kinds[KNIGHT]; knights != 0; knights &= knights - 1)
-            count += __builtin_popcountll(step_targets.knight[__builtin_ctzll(knights)] & ~own);
+        for (std::uint64_t knights = kinds[KNIGHT]; knights != 0; knights &= knights - 1) {
+            const std::uint64_t targets = step_targets.knight[__builtin_ctzll(knights)];
+            attacked |= targets;
+            count += __builtin_popcountll(targets & ~own);
+        }
     }
-    count += count_slider_moves<SIDE>(kinds[BISHOP], BISHOP_DIRECTIONS, 4, occupied, own);
-    count += count_slider_moves<SIDE>(kinds[ROOK], ROOK_DIRECTIONS, 4, occupied, own);
-    count += count_slider_moves<SIDE>(kinds[QUEEN], KING_DIRECTIONS, 8, occupied, own);
-    for (std::uint64_t kings = kinds[KING]; kings != 0; kings &= kings - 1)
-        count += __builtin_popcountll(step_targets.king[__builtin_ctzll(kings)] & ~own & ~attacks_of<-SIDE>());
+    count += count_slider_moves<SIDE>(kinds[BISHOP], BISHOP_DIRECTIONS, 4, occupied, own, attacked);
+    count += count_slider_moves<SIDE>(kinds[ROOK], ROOK_DIRECTIONS, 4, occupied, own, attacked);
+    count += count_slider_moves<SIDE>(kinds[QUEEN], KING_DIRECTIONS, 8, occupied, own, attacked);
+    for (std::uint64_t kings = kinds[KING]; kings != 0; kings &= kings - 1) {
+        const std::uint64_t targets = step_targets.king[__builtin_ctzll(kings)];
+        attacked |= targets;
+        count += __builtin_popcountll(targets & ~own & ~attacks_of<-SIDE>());
+    }
+    attacks_of<SIDE>() = attacked;
     return count + count_castlings<SIDE>(ply);
 }
 
@@ -550,7 +558,6 @@ bool make_move_for(PlyState& before, PlyState& after, int next_ply) {
             return true;
         }
         if (next_ply > target_depth) {
-            build_attacks<-SIDE>();
             note_move_count(count_moves<-SIDE>(after));
             if (attacks_of<-SIDE>() & mask_of(own_king)) return true;
             before.legal_reply_found = true;

@@ -116,30 +116,43 @@ TEST(EndToEnd, BoardDisplayOfTheStartPosition) {
                              PRESS_RETURN));
 }
 
-// Each built-in problem prints exactly the solutions its menu line names.
+// Each built-in problem prints exactly the solutions its menu line names,
+// with the numbers of moves searched and the largest move list that a
+// plain square-by-square implementation of the same search reported.
+struct BuiltInProblemCase {
+    const char* keys;
+    const char* solutions;
+    const char* moves_searched;
+    const char* largest_list;
+};
+
+const BuiltInProblemCase built_in_cases[] = {
+    {"3", "Kf3-g2  Nd1-e3  Kg2xh1  Ke1-c1  #\nBd4xa1  Nd1-c3  Ba1-b2  Ke1-g1  #\n", "533771", "46"},
+    {"4", "Kh3-g4  Ke3-f2  Kg4-h3  Bb3-e6  #\nKh3-g2  Bb3-e6  Kg2-f1  Be6-h3  #\n", "7346", "28"},
+    {"5", "Qg3-f3  Ng7-f5  Kd4-e4  Nc4-b2  #\nQg3-d6  Ng7-e6  Kd4-d5  Nc4-e5  #\n", "585671", "41"},
+    {"6", " f7-f6  Nh7-f8  Rg7-f7  Nf8-g6  #\nRg7-g8  Nh7-f6  Rg8-f8  Nf6-d5  #\n", "47978", "27"},
+    {"8",
+     " d2-d1R  d6-d7  Rd1-d6   d7-d8N Rd6-g6  Nd8-f7  #\n"
+     " d2-d1B  d6-d7  Bd1-c2   d7-d8Q Bc2-g6  Qd8-d2  #\n",
+     "496248", "39"},
+    {"9", "Nc7-f1  Ne6-a8  Ng7-d1  Ne5-d3  #\n", "253745", "37"},  // with the nightrider
+};
+
 TEST(EndToEnd, BuiltInProblemsPrintTheirSolutions) {
-    const struct {
-        char key;
-        const char* solutions;
-    } problems[] = {
-        {'3', "Kf3-g2  Nd1-e3  Kg2xh1  Ke1-c1  #\nBd4xa1  Nd1-c3  Ba1-b2  Ke1-g1  #\n"},
-        {'4', "Kh3-g4  Ke3-f2  Kg4-h3  Bb3-e6  #\nKh3-g2  Bb3-e6  Kg2-f1  Be6-h3  #\n"},
-        {'5', "Qg3-f3  Ng7-f5  Kd4-e4  Nc4-b2  #\nQg3-d6  Ng7-e6  Kd4-d5  Nc4-e5  #\n"},
-        {'6', " f7-f6  Nh7-f8  Rg7-f7  Nf8-g6  #\nRg7-g8  Nh7-f6  Rg8-f8  Nf6-d5  #\n"},
-        {'8', " d2-d1R  d6-d7  Rd1-d6   d7-d8N Rd6-g6  Nd8-f7  #\n"
-              " d2-d1B  d6-d7  Bd1-c2   d7-d8Q Bc2-g6  Qd8-d2  #\n"},
-    };
-    for (const auto& problem : problems) {
-        const ProgramRun run = run_marvelon(load_problem(problem.key) + SOLVE_AND_EXIT);
-        EXPECT_EQ(solution_lines(run.output), problem.solutions) << "problem " << problem.key;
+    for (const BuiltInProblemCase& problem : built_in_cases) {
+        const std::string nightrider = problem.keys[0] == '9' ? "4\n2\nx\n" : "";
+        const ProgramRun run = run_marvelon(nightrider + load_problem(problem.keys[0]) + SOLVE_AND_EXIT);
+        EXPECT_EQ(solution_lines(run.output), problem.solutions) << "problem " << problem.keys;
+        const std::string moves = problem.moves_searched;
+        EXPECT_TRUE(contains(run.output, "etc.) : " + std::string(8 - moves.size(), ' ') + moves + ";"))
+            << "problem " << problem.keys;
+        EXPECT_TRUE(contains(run.output, std::string("a position : ") + problem.largest_list + ")"))
+            << "problem " << problem.keys;
         EXPECT_EQ(run.exit_status, 0);
     }
 }
 
 TEST(EndToEnd, NightriderProblemNeedsTheSwitch) {
-    const std::string nightrider_on = "4\n2\nx\n";
-    const ProgramRun with = run_marvelon(nightrider_on + load_problem('9') + SOLVE_AND_EXIT);
-    EXPECT_EQ(solution_lines(with.output), "Nc7-f1  Ne6-a8  Ng7-d1  Ne5-d3  #\n");
     const ProgramRun without = run_marvelon(load_problem('9') + SOLVE_AND_EXIT);
     EXPECT_FALSE(contains(solution_lines(without.output), "Nc7-f1"));
 }
