@@ -167,14 +167,12 @@ GENERATOR_STEP std::uint64_t reach_along(int direction, int bit, std::uint64_t o
     return line & ~sliding_lines.bits[direction][first_piece];
 }
 
-template <bool WITH_MOVES>
 GENERATOR_STEP void slide(Pass& pass, int from, int bit, const int* directions, int direction_count) {
     for (int i = 0; i < direction_count; ++i) {
         const int direction = directions[i];
         const std::uint64_t reach = reach_along(direction, bit, pass.occupied);
         pass.attacked |= reach;
-        if (WITH_MOVES)
-            pass.add_line(from, sliding_lines.squares[direction][bit], __builtin_popcountll(reach & ~pass.own));
+        pass.add_line(from, sliding_lines.squares[direction][bit], __builtin_popcountll(reach & ~pass.own));
     }
 }
 
@@ -195,10 +193,8 @@ constexpr StepTargets make_step_targets() {
 
 constexpr StepTargets step_targets = make_step_targets();
 
-template <bool WITH_MOVES>
 GENERATOR_STEP void leap(Pass& pass, int from, int bit, const int* directions, bool is_king) {
     pass.attacked |= is_king ? step_targets.king[bit] : step_targets.knight[bit];
-    if (!WITH_MOVES) return;
     for (int i = 0; i < 8; ++i) {
         const int direction = directions[i];
         std::uint64_t allowed = single_steps.bits[direction][bit] & ~pass.own;
@@ -211,10 +207,9 @@ GENERATOR_STEP void leap(Pass& pass, int from, int bit, const int* directions, b
     }
 }
 
-template <int SIDE, bool WITH_MOVES>
+template <int SIDE>
 GENERATOR_STEP void walk_pawn(Pass& pass, int from, int bit, int en_passant_square) {
     pass.attacked |= pawn_attacks.bits[SIDE == WHITE ? 0 : 1][bit];
-    if (!WITH_MOVES) return;
     const int rank = square_tables.rank_of_square[from];
     const bool promotes = rank == (SIDE == WHITE ? 7 : 2);
     if (board[from + 10 * SIDE] == EMPTY) {
@@ -237,30 +232,30 @@ GENERATOR_STEP void walk_pawn(Pass& pass, int from, int bit, int en_passant_squa
     }
 }
 
-template <int SIDE, bool WITH_MOVES>
+template <int SIDE>
 GENERATOR_STEP void walk_piece(Pass& pass, int bit, int en_passant_square) {
     const int from = square_tables.square_of_bit[bit];
     switch (board[from] * SIDE) {
         case PAWN:
-            walk_pawn<SIDE, WITH_MOVES>(pass, from, bit, en_passant_square);
+            walk_pawn<SIDE>(pass, from, bit, en_passant_square);
             break;
         case KNIGHT:
             if (knight_slide_flag == KNIGHT_RIDES)
-                slide<WITH_MOVES>(pass, from, bit, KNIGHT_DIRECTIONS, 8);
+                slide(pass, from, bit, KNIGHT_DIRECTIONS, 8);
             else
-                leap<WITH_MOVES>(pass, from, bit, KNIGHT_DIRECTIONS, false);
+                leap(pass, from, bit, KNIGHT_DIRECTIONS, false);
             break;
         case BISHOP:
-            slide<WITH_MOVES>(pass, from, bit, BISHOP_DIRECTIONS, 4);
+            slide(pass, from, bit, BISHOP_DIRECTIONS, 4);
             break;
         case ROOK:
-            slide<WITH_MOVES>(pass, from, bit, ROOK_DIRECTIONS, 4);
+            slide(pass, from, bit, ROOK_DIRECTIONS, 4);
             break;
         case QUEEN:
-            slide<WITH_MOVES>(pass, from, bit, KING_DIRECTIONS, 8);
+            slide(pass, from, bit, KING_DIRECTIONS, 8);
             break;
         case KING:
-            leap<WITH_MOVES>(pass, from, bit, KING_DIRECTIONS, true);
+            leap(pass, from, bit, KING_DIRECTIONS, true);
             break;
         default:
             break;
@@ -420,7 +415,7 @@ void generate(PlyState& ply) {
               attacks_of<-SIDE>()};
     const int en_passant_square = ply.en_passant_square;
     for (std::uint64_t pieces = pass.own; pieces != 0; pieces &= pieces - 1)
-        walk_piece<SIDE, true>(pass, __builtin_ctzll(pieces), en_passant_square);
+        walk_piece<SIDE>(pass, __builtin_ctzll(pieces), en_passant_square);
     attacks_of<SIDE>() = pass.attacked;
     add_castlings<SIDE>(pass, ply);
     ply.move_count = pass.count;
