@@ -3,7 +3,7 @@
 #include <sys/wait.h>
 
 #include <fstream>
-#include <regex>
+#include <algorithm>
 #include <sstream>
 
 #include "input.h"
@@ -85,11 +85,34 @@ ProgramRun run_marvelon(const std::string& input) {
     return {text.str(), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
 
+namespace {
+
+// A line that holds only a number and the unit, as "    0.01 sec.".
+bool is_figure_line(const std::string& line, const std::string& unit) {
+    const std::size_t number = line.find_first_not_of(' ');
+    if (number == std::string::npos) return false;
+    const std::size_t after_number = line.find_first_not_of("0123456789.", number);
+    return after_number != number && after_number != std::string::npos && line.substr(after_number) == unit;
+}
+
+}  // namespace
+
 std::string mask_times(const std::string& output) {
-    static const std::regex seconds(R"(\n +[0-9]+\.[0-9]+ sec\.)");
-    static const std::regex speed(R"(\n +[0-9]+ nodes/sec\.)");
-    const std::string without_seconds = std::regex_replace(output, seconds, "\n <time> sec.");
-    return std::regex_replace(without_seconds, speed, "\n <speed> nodes/sec.");
+    std::string masked;
+    std::size_t start = 0;
+    while (start <= output.size()) {
+        const std::size_t end = std::min(output.find('\n', start), output.size());
+        const std::string line = output.substr(start, end - start);
+        if (is_figure_line(line, " sec."))
+            masked += " <time> sec.";
+        else if (is_figure_line(line, " nodes/sec."))
+            masked += " <speed> nodes/sec.";
+        else
+            masked += line;
+        if (end < output.size()) masked += '\n';
+        start = end + 1;
+    }
+    return masked;
 }
 
 std::string solution_lines(const std::string& output) {
