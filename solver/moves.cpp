@@ -24,8 +24,6 @@ namespace {
 constexpr int DIRECTION_STEPS[16] = {-1, 9, 10, 11, 1, -9, -10, -11,   // king, queen
                                      8, 19, 21, 12, -8, -19, -21, -12};  // knight
 constexpr int KING_DIRECTIONS[8] = {0, 1, 2, 3, 4, 5, 6, 7};
-constexpr int ROOK_DIRECTIONS[4] = {0, 2, 4, 6};    // -1, 10, 1, -10
-constexpr int BISHOP_DIRECTIONS[4] = {1, 3, 5, 7};  // 9, 11, -9, -11
 constexpr int KNIGHT_DIRECTIONS[8] = {8, 9, 10, 11, 12, 13, 14, 15};
 
 // A line from a square in one direction: its squares as occupancy bits, and
@@ -157,23 +155,42 @@ struct Pass {
 // The squares of a line up to and including the first piece on it: all of
 // them are attacked, and all but a piece of the mover's own are targets. A
 // sentinel bit at the far corner stands in for "no piece on the line".
-GENERATOR_STEP std::uint64_t reach_along(int direction, int bit, std::uint64_t occupied) {
-    const std::uint64_t line = sliding_lines.bits[direction][bit];
+template <int DIRECTION>
+GENERATOR_STEP std::uint64_t reach_along(int bit, std::uint64_t occupied) {
+    const std::uint64_t line = sliding_lines.bits[DIRECTION][bit];
     int first_piece;
-    if (DIRECTION_STEPS[direction] > 0)
+    if constexpr (DIRECTION_STEPS[DIRECTION] > 0)
         first_piece = __builtin_ctzll((line & occupied) | (std::uint64_t{1} << 63));
     else
         first_piece = 63 - __builtin_clzll((line & occupied) | 1u);
-    return line & ~sliding_lines.bits[direction][first_piece];
+    return line & ~sliding_lines.bits[DIRECTION][first_piece];
 }
 
-GENERATOR_STEP void slide(Pass& pass, int from, int bit, const int* directions, int direction_count) {
-    for (int i = 0; i < direction_count; ++i) {
-        const int direction = directions[i];
-        const std::uint64_t reach = reach_along(direction, bit, pass.occupied);
-        pass.attacked |= reach;
-        pass.add_line(from, sliding_lines.squares[direction][bit], __builtin_popcountll(reach & ~pass.own));
-    }
+// The lines of a piece kind, as lists of directions fixed at compile time.
+template <int... DIRECTIONS>
+struct Lines_of {};
+using KingOrQueenLines = Lines_of<0, 1, 2, 3, 4, 5, 6, 7>;  // -1, 9, 10, 11, 1, -9, -10, -11
+using RookLines = Lines_of<0, 2, 4, 6>;                     // -1, 10, 1, -10
+using BishopLines = Lines_of<1, 3, 5, 7>;                   // 9, 11, -9, -11
+using KnightLines = Lines_of<8, 9, 10, 11, 12, 13, 14, 15>;
+
+// Every square the lines reach, in any order.
+template <int... DIRECTIONS>
+GENERATOR_STEP std::uint64_t reach_of(Lines_of<DIRECTIONS...>, int bit, std::uint64_t occupied) {
+    return (reach_along<DIRECTIONS>(bit, occupied) | ...);
+}
+
+template <int DIRECTION>
+GENERATOR_STEP void slide_along(Pass& pass, int from, int bit) {
+    const std::uint64_t reach = reach_along<DIRECTION>(bit, pass.occupied);
+    pass.attacked |= reach;
+    pass.add_line(from, sliding_lines.squares[DIRECTION][bit], __builtin_popcountll(reach & ~pass.own));
+}
+
+// The lines one after the other, in the order of the piece's table.
+template <int... DIRECTIONS>
+GENERATOR_STEP void slide(Pass& pass, int from, int bit, Lines_of<DIRECTIONS...>) {
+    (slide_along<DIRECTIONS>(pass, from, bit), ...);
 }
 
 // All the squares one step of the king or the knight reaches from a bit.
@@ -241,18 +258,18 @@ GENERATOR_STEP void walk_piece(Pass& pass, int bit, int en_passant_square) {
             break;
         case KNIGHT:
             if (knight_slide_flag == KNIGHT_RIDES)
-                slide(pass, from, bit, KNIGHT_DIRECTIONS, 8);
+                slide(pass, from, bit, KnightLines{});
             else
                 leap(pass, from, bit, KNIGHT_DIRECTIONS, false);
             break;
         case BISHOP:
-            slide(pass, from, bit, BISHOP_DIRECTIONS, 4);
+            slide(pass, from, bit, BishopLines{});
             break;
         case ROOK:
-            slide(pass, from, bit, ROOK_DIRECTIONS, 4);
+            slide(pass, from, bit, RookLines{});
             break;
         case QUEEN:
-            slide(pass, from, bit, KING_DIRECTIONS, 8);
+            slide(pass, from, bit, KingOrQueenLines{});
             break;
         case KING:
             leap(pass, from, bit, KING_DIRECTIONS, true);
@@ -290,14 +307,10 @@ std::uint64_t pawn_attacks_of(std::uint64_t pawns) {
     return ((pawns & ~FILE_H) >> 7) | ((pawns & ~FILE_A) >> 9);
 }
 
-template <int SIDE>
-std::uint64_t attacks_of_sliders(std::uint64_t pieces, const int* directions, int direction_count,
-                                 std::uint64_t occupied) {
+template <typename LINES>
+std::uint64_t attacks_of_sliders(std::uint64_t pieces, LINES lines, std::uint64_t occupied) {
     std::uint64_t attacked = 0;
-    for (; pieces != 0; pieces &= pieces - 1) {
-        const int bit = __builtin_ctzll(pieces);
-        for (int i = 0; i < direction_count; ++i) attacked |= reach_along(directions[i], bit, occupied);
-    }
+    for (; pieces != 0; pieces &= pieces - 1) attacked |= reach_of(lines, __builtin_ctzll(pieces), occupied);
     return attacked;
 }
 
@@ -309,13 +322,13 @@ void build_attacks() {
     const std::uint64_t occupied = white_pieces | black_pieces;
     std::uint64_t attacked = pawn_attacks_of<SIDE>(kinds[PAWN]);
     if (knight_slide_flag == KNIGHT_RIDES) {
-        attacked |= attacks_of_sliders<SIDE>(kinds[KNIGHT], KNIGHT_DIRECTIONS, 8, occupied);
+        attacked |= attacks_of_sliders(kinds[KNIGHT], KnightLines{}, occupied);
     } else {
         for (std::uint64_t knights = kinds[KNIGHT]; knights != 0; knights &= knights - 1)
             attacked |= step_targets.knight[__builtin_ctzll(knights)];
     }
-    attacked |= attacks_of_sliders<SIDE>(kinds[BISHOP] | kinds[QUEEN], BISHOP_DIRECTIONS, 4, occupied);
-    attacked |= attacks_of_sliders<SIDE>(kinds[ROOK] | kinds[QUEEN], ROOK_DIRECTIONS, 4, occupied);
+    attacked |= attacks_of_sliders(kinds[BISHOP] | kinds[QUEEN], BishopLines{}, occupied);
+    attacked |= attacks_of_sliders(kinds[ROOK] | kinds[QUEEN], RookLines{}, occupied);
     for (std::uint64_t kings = kinds[KING]; kings != 0; kings &= kings - 1)
         attacked |= step_targets.king[__builtin_ctzll(kings)];
     attacks_of<SIDE>() = attacked;
@@ -347,14 +360,12 @@ int count_pawn_moves(std::uint64_t pawns, std::uint64_t empty, std::uint64_t cap
     return count;
 }
 
-template <int SIDE>
-int count_slider_moves(std::uint64_t pieces, const int* directions, int direction_count, std::uint64_t occupied,
-                       std::uint64_t own, std::uint64_t& attacked) {
+template <typename LINES>
+int count_slider_moves(std::uint64_t pieces, LINES lines, std::uint64_t occupied, std::uint64_t own,
+                       std::uint64_t& attacked) {
     int count = 0;
     for (; pieces != 0; pieces &= pieces - 1) {
-        const int bit = __builtin_ctzll(pieces);
-        std::uint64_t targets = 0;
-        for (int i = 0; i < direction_count; ++i) targets |= reach_along(directions[i], bit, occupied);
+        const std::uint64_t targets = reach_of(lines, __builtin_ctzll(pieces), occupied);
         attacked |= targets;
         count += __builtin_popcountll(targets & ~own);
     }
@@ -381,7 +392,7 @@ int count_moves(const PlyState& ply) {
     std::uint64_t attacked = pawn_attacks_of<SIDE>(kinds[PAWN]);
     int count = count_pawn_moves<SIDE>(kinds[PAWN], ~occupied, capturable);
     if (knight_slide_flag == KNIGHT_RIDES) {
-        count += count_slider_moves<SIDE>(kinds[KNIGHT], KNIGHT_DIRECTIONS, 8, occupied, own, attacked);
+        count += count_slider_moves(kinds[KNIGHT], KnightLines{}, occupied, own, attacked);
     } else {
         for (std::uint64_t knights = kinds[KNIGHT]; knights != 0; knights &= knights - 1) {
             const std::uint64_t targets = step_targets.knight[__builtin_ctzll(knights)];
@@ -389,9 +400,9 @@ int count_moves(const PlyState& ply) {
             count += __builtin_popcountll(targets & ~own);
         }
     }
-    count += count_slider_moves<SIDE>(kinds[BISHOP], BISHOP_DIRECTIONS, 4, occupied, own, attacked);
-    count += count_slider_moves<SIDE>(kinds[ROOK], ROOK_DIRECTIONS, 4, occupied, own, attacked);
-    count += count_slider_moves<SIDE>(kinds[QUEEN], KING_DIRECTIONS, 8, occupied, own, attacked);
+    count += count_slider_moves(kinds[BISHOP], BishopLines{}, occupied, own, attacked);
+    count += count_slider_moves(kinds[ROOK], RookLines{}, occupied, own, attacked);
+    count += count_slider_moves(kinds[QUEEN], KingOrQueenLines{}, occupied, own, attacked);
     for (std::uint64_t kings = kinds[KING]; kings != 0; kings &= kings - 1) {
         const std::uint64_t targets = step_targets.king[__builtin_ctzll(kings)];
         attacked |= targets;
