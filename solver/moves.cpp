@@ -168,15 +168,15 @@ GENERATOR_STEP std::uint64_t reach_along(int bit, std::uint64_t occupied) {
 
 // The lines of a piece kind, as lists of directions fixed at compile time.
 template <int... DIRECTIONS>
-struct Lines_of {};
-using KingOrQueenLines = Lines_of<0, 1, 2, 3, 4, 5, 6, 7>;  // -1, 9, 10, 11, 1, -9, -10, -11
-using RookLines = Lines_of<0, 2, 4, 6>;                     // -1, 10, 1, -10
-using BishopLines = Lines_of<1, 3, 5, 7>;                   // 9, 11, -9, -11
-using KnightLines = Lines_of<8, 9, 10, 11, 12, 13, 14, 15>;
+struct LineSet {};
+using KingOrQueenLines = LineSet<0, 1, 2, 3, 4, 5, 6, 7>;  // -1, 9, 10, 11, 1, -9, -10, -11
+using RookLines = LineSet<0, 2, 4, 6>;                     // -1, 10, 1, -10
+using BishopLines = LineSet<1, 3, 5, 7>;                   // 9, 11, -9, -11
+using KnightLines = LineSet<8, 9, 10, 11, 12, 13, 14, 15>;
 
 // Every square the lines reach, in any order.
 template <int... DIRECTIONS>
-GENERATOR_STEP std::uint64_t reach_of(Lines_of<DIRECTIONS...>, int bit, std::uint64_t occupied) {
+GENERATOR_STEP std::uint64_t reach_of(LineSet<DIRECTIONS...>, int bit, std::uint64_t occupied) {
     return (reach_along<DIRECTIONS>(bit, occupied) | ...);
 }
 
@@ -189,7 +189,7 @@ GENERATOR_STEP void slide_along(Pass& pass, int from, int bit) {
 
 // The lines one after the other, in the order of the piece's table.
 template <int... DIRECTIONS>
-GENERATOR_STEP void slide(Pass& pass, int from, int bit, Lines_of<DIRECTIONS...>) {
+GENERATOR_STEP void slide(Pass& pass, int from, int bit, LineSet<DIRECTIONS...>) {
     (slide_along<DIRECTIONS>(pass, from, bit), ...);
 }
 
