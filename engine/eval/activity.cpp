@@ -5,6 +5,7 @@
 
 #include "engine/eval/eval.h"
 #include "engine/eval/eval_view.h"
+#include "engine/search/makemove.h"
 
 namespace korvane {
 
@@ -22,17 +23,6 @@ constexpr int32_t KNIGHT_CENTRE_ROWS[8][8] = {
     {-1, 1, 2, 4, 4, 2, 1, -1},
     {-6, -4, -2, 0, 0, -2, -4, -6},   // rank 1
 };
-
-constexpr SquareTable make_bishop_centre() {
-    SquareTable table{};
-    for (int rank = 1; rank <= 8; ++rank)
-        for (int file = 1; file <= 8; ++file) {
-            const int from_file_edge = file < 9 - file ? file : 9 - file;
-            const int from_rank_edge = rank < 9 - rank ? rank : 9 - rank;
-            table[square_of(file, rank)] = 4 * (from_file_edge + from_rank_edge - 2);
-        }
-    return table;
-}
 
 constexpr int TRAPPED_WITH_ONE_FLIGHT = -50;
 constexpr int TRAPPED_WITHOUT_FLIGHT = -150;
@@ -182,7 +172,7 @@ void walk_ray(SliderWalk& walk, int piece, int origin, int direction) {
 template <int C>
 void slider_of(const int8_t* table, int square) {
     const int piece = own_code<C>(square);
-    if (piece == BISHOP) centre_score += C * ((2 * bishop_centre[square] - 20) / 3);
+    if (piece == BISHOP) centre_score += C * ((2 * centre_table[square] - 20) / 3);
     const int attacker = enemy_attacker<C>(square);
     SliderWalk walk;
     walk.flight = (!is_attacker(attacker) || (is_attacker(own_attacker<C>(square)) &&
@@ -252,7 +242,6 @@ int32_t rooks_of_side() {
 
 constexpr SquareTable knight_centre_white = square_table(KNIGHT_CENTRE_ROWS, false);
 constexpr SquareTable knight_centre_black = square_table(KNIGHT_CENTRE_ROWS, true);
-constexpr SquareTable bishop_centre = make_bishop_centre();
 
 int32_t pin_score = 0;
 int32_t cover_score = 0;

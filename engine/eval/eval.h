@@ -75,7 +75,6 @@ extern const SquareTable knight_centre_white;  // knight centralisation
 extern const SquareTable knight_centre_black;
 extern const SquareTable pawn_table_white;     // pawn advance and centre
 extern const SquareTable pawn_table_black;
-extern const SquareTable bishop_centre;        // 0 in the corners, 24 in the centre
 
 // The whole evaluation of the position at current_ply.
 int32_t evaluate();
