@@ -2,6 +2,7 @@
 // diagram of the eight ranks, black's side at the top.
 #include "engine/board/board.h"
 #include "engine/rules/pieces.h"
+#include "engine/shell/notation.h"
 #include "engine/shell/output.h"
 #include "engine/shell/shell.h"
 
@@ -32,7 +33,7 @@ void print_board() {
     if (state.ep_square == 0)
         out(" no");
     else
-        out("%c%c", (state.ep_square - 10) % 10 + 96, (state.ep_square - 10) / 10 + 48);
+        print_square(state.ep_square);
     out(side_to_move == WHITE ? "\n     white to move " : "\n     black to move ");
     for (int rank = 8; rank >= 1; --rank) {
         out("\n%29s", "");
