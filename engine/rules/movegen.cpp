@@ -2,10 +2,12 @@
 // tables, in a fixed order (pawns, rooks, bishops, knights, king, queens,
 // then castling) that is also the order of the list, and fills that side's
 // attack map on the way.  The colour and the mode are template arguments so
-// that the inner loops carry no tests for them.
+// that the inner loops carry no tests for them; while the working tables are
+// the orthodox ones, the directions are too.
 #include "engine/rules/movegen.h"
 
 #include <cstring>
+#include <utility>
 
 #include "engine/board/board.h"
 #include "engine/config/settings.h"
@@ -47,35 +49,51 @@ bool underpromotion_condition() {
 
 namespace {
 
-// State of the pass in progress, fixed at its start.
-int8_t* pass_from_row = move_from[0];
-int8_t* pass_to_row = move_to[0];
-int pass_count = 0;
-int pass_room = 0;                 // entries the row may take (the marker excluded)
-int pass_enemy_king = 0;           // 0 when the enemy has no king
-int pass_ep_square = 0;
-bool pass_plain = true;            // no check, no filter, no grid: list directly
-bool pass_underpromotions = false;
+// State of one pass, fixed at its start except for the count of entries.
+// The walkers work on a copy held in locals and hand the count back: the
+// board, the maps and the move rows are byte arrays, and a store into one of
+// them could alias anything in memory, so state kept in globals would be
+// read again after every mark and every entry.
+struct Pass {
+    int8_t* from_row;
+    int8_t* to_row;
+    int count;
+    int room;                  // entries the row may take (the marker excluded)
+    int enemy_king;            // 0 when the enemy has no king
+    int ep_square;
+    int check_indicator;       // the check state read by a generation
+    int second_check_direction;
+    bool checker_is_pawn;      // the man on checking_square is an enemy pawn
+    bool plain;                // no check, no filter, no grid: list directly
+    bool underpromotions;
+    bool freeze;               // knightwazir: men guarded by own pawns stand still
+};
 
 // A row whose ply has no list (outside 0..51) takes nothing.
-void begin_pass() {
+Pass begin_pass() {
+    Pass pass;
     int ply = current_ply;
     bool has_row = ply >= 0 && ply < MOVE_LIST_PLIES;
-    pass_from_row = move_from[has_row ? ply : 0];
-    pass_to_row = move_to[has_row ? ply : 0];
-    pass_room = has_row ? MOVE_ROW_ROOM - 1 : 0;
-    pass_count = 0;
-    pass_enemy_king = side_to_move == WHITE ? black_king_square : white_king_square;
-    pass_ep_square = ply >= 0 && ply < PLY_ROOM ? ply_state[ply].ep_square : 0;
-    pass_plain = check_indicator == 0 && selective_flag == 0 && variant_number != GRIDCHESS;
-    pass_underpromotions = generation_mode == GENERATION_MODE && underpromotion_condition();
+    pass.from_row = move_from[has_row ? ply : 0];
+    pass.to_row = move_to[has_row ? ply : 0];
+    pass.room = has_row ? MOVE_ROW_ROOM - 1 : 0;
+    pass.count = 0;
+    pass.enemy_king = side_to_move == WHITE ? black_king_square : white_king_square;
+    pass.ep_square = ply >= 0 && ply < PLY_ROOM ? ply_state[ply].ep_square : 0;
+    pass.check_indicator = check_indicator;
+    pass.second_check_direction = second_check_direction;
+    pass.checker_is_pawn = board[checking_square] == -side_to_move * PAWN;
+    pass.plain = check_indicator == 0 && selective_flag == 0 && variant_number != GRIDCHESS;
+    pass.underpromotions = generation_mode == GENERATION_MODE && underpromotion_condition();
+    pass.freeze = variant_number == KNIGHTWAZIR;
+    return pass;
 }
 
-inline void append(int from, int to) {
-    if (pass_count >= pass_room) return;
-    pass_from_row[pass_count] = static_cast<int8_t>(from);
-    pass_to_row[pass_count] = static_cast<int8_t>(to);
-    ++pass_count;
+inline void append(Pass& pass, int from, int to) {
+    if (pass.count >= pass.room) return;
+    pass.from_row[pass.count] = static_cast<int8_t>(from);
+    pass.to_row[pass.count] = static_cast<int8_t>(to);
+    ++pass.count;
 }
 
 inline bool other_grid_cell(int from, int to) {
@@ -108,12 +126,12 @@ struct Side {
 // one stored on the enemy king's square, a scan records a check and a
 // generation notes that the king can be taken.
 template <int S, bool GEN>
-inline void mark_attack(int square, int code, int from, int direction) {
+inline void mark_attack(const Pass& pass, int square, int code, int from, int direction) {
     int8_t* map = Side<S>::own_map();
     int old = map[square];
     bool stored = S > 0 ? code < old : code > old;
     map[square] = static_cast<int8_t>(stored ? code : old);
-    if (square == pass_enemy_king && stored) {
+    if (square == pass.enemy_king && stored) {
         if (GEN)
             king_capture_flag = 1;
         else
@@ -125,85 +143,138 @@ inline void mark_attack(int square, int code, int from, int direction) {
 // checking line the square behind the king looks free; a step along the line
 // of a check is allowed only when that checker is a pawn.
 template <int S>
-inline bool king_step_allowed(int from, int to, int direction) {
+inline bool king_step_allowed(const Pass& pass, int from, int to, int direction) {
     if (Side<S>::attacked_by_enemy(to)) return false;
-    if (direction == check_indicator && board[checking_square] != -S * PAWN) return false;
-    if (direction == second_check_direction && board[from - direction] != -S * PAWN) return false;
+    if (direction == pass.check_indicator && !pass.checker_is_pawn) return false;
+    if (direction == pass.second_check_direction && board[from - direction] != -S * PAWN)
+        return false;
     return true;
 }
 
 template <int S>
-inline void consider_move(int from, int to, int direction, bool king) {
+inline void consider_move(Pass& pass, int from, int to, int direction, bool king) {
     if (king) {
-        if (!king_step_allowed<S>(from, to, direction)) return;
+        if (!king_step_allowed<S>(pass, from, to, direction)) return;
     } else {
-        if (pass_plain) {
-            append(from, to);
+        if (pass.plain) {
+            append(pass, from, to);
             return;
         }
-        if (check_indicator != 0 && check_line[to] == 0) return;
+        if (pass.check_indicator != 0 && check_line[to] == 0) return;
     }
     if (!passes_filter(from, to)) return;
     if (!other_grid_cell(from, to)) return;
-    append(from, to);
+    append(pass, from, to);
 }
 
-// Piece mover: one man along every direction of one table.  A rider goes on
-// over empty squares; a man of either side ends a direction (an own man after
-// being marked as defended, an enemy man after being listed as a capture).
+// One direction of a man: a rider goes on over empty squares; a man of
+// either side ends the direction (an own man after being marked as defended,
+// an enemy man after being listed as a capture).
 template <int S, bool GEN, bool Rides>
-void walk_man(int from, const int8_t* table, bool king) {
-    if (variant_number == KNIGHTWAZIR && pawn_guard_freeze(from)) return;
-    const int code = board[from];
-    for (int i = 1; i < DIRECTION_TABLE_SIZE && table[i] != LIST_END; ++i) {
-        const int direction = table[i];
-        int square = from + direction;
-        int target = board[square];
-        if (Rides) {
-            while (target == EMPTY) {
-                mark_attack<S, GEN>(square, code, from, direction);
-                if (GEN) consider_move<S>(from, square, direction, king);
-                square += direction;
-                target = board[square];
-            }
+inline void walk_line(Pass& pass, int from, int code, int direction, bool king) {
+    int square = from + direction;
+    int target = board[square];
+    if (Rides) {
+        while (target == EMPTY) {
+            mark_attack<S, GEN>(pass, square, code, from, direction);
+            if (GEN) consider_move<S>(pass, from, square, direction, king);
+            square += direction;
+            target = board[square];
         }
-        if (target == EDGE) continue;
-        mark_attack<S, GEN>(square, code, from, direction);
-        if (GEN && !Side<S>::own(target)) consider_move<S>(from, square, direction, king);
     }
+    if (target == EDGE) return;
+    mark_attack<S, GEN>(pass, square, code, from, direction);
+    if (GEN && !Side<S>::own(target)) consider_move<S>(pass, from, square, direction, king);
+}
+
+// Piece mover over a working direction table (any variant).
+template <int S, bool GEN, bool Rides>
+void walk_man(Pass& shared, int from, const int8_t* table, bool king) {
+    if (shared.freeze && pawn_guard_freeze(from)) return;
+    Pass pass = shared;
+    const int code = board[from];
+    for (int i = 1; i < DIRECTION_TABLE_SIZE && table[i] != LIST_END; ++i)
+        walk_line<S, GEN, Rides>(pass, from, code, table[i], king);
+    shared.count = pass.count;
 }
 
 template <int S, bool GEN>
-inline void walk_man(int from, const int8_t* table, bool king) {
+inline void walk_man(Pass& pass, int from, const int8_t* table, bool king) {
     if (table[0] == RIDER)
-        walk_man<S, GEN, true>(from, table, king);
+        walk_man<S, GEN, true>(pass, from, table, king);
     else
-        walk_man<S, GEN, false>(from, table, king);
+        walk_man<S, GEN, false>(pass, from, table, king);
 }
+
+// Piece mover over a compile-time set (the orthodox tables): the directions
+// are unrolled, each with its offset as a constant.
+template <int S, bool GEN, const DirectionSet& Set>
+void walk_man(Pass& shared, int from, bool king) {
+    if (shared.freeze && pawn_guard_freeze(from)) return;
+    Pass pass = shared;
+    const int code = board[from];
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (walk_line<S, GEN, Set.rides>(pass, from, code, Set.steps[I], king), ...);
+    }(std::make_index_sequence<Set.count>());
+    shared.count = pass.count;
+}
+
+// The directions of each piece slot: the working tables, or, while they
+// hold the orthodox defaults, the compile-time sets.
+template <bool Fixed>
+struct Directions;
+
+template <>
+struct Directions<false> {
+    template <int S, bool GEN>
+    static void king(Pass& pass, int from) { walk_man<S, GEN>(pass, from, king_directions, true); }
+    template <int S, bool GEN>
+    static void queen(Pass& pass, int from) { walk_man<S, GEN>(pass, from, queen_directions, false); }
+    template <int S, bool GEN>
+    static void rook(Pass& pass, int from) { walk_man<S, GEN>(pass, from, rook_directions, false); }
+    template <int S, bool GEN>
+    static void bishop(Pass& pass, int from) { walk_man<S, GEN>(pass, from, bishop_directions, false); }
+    template <int S, bool GEN>
+    static void knight(Pass& pass, int from) { walk_man<S, GEN>(pass, from, knight_directions, false); }
+};
+
+template <>
+struct Directions<true> {
+    template <int S, bool GEN>
+    static void king(Pass& pass, int from) { walk_man<S, GEN, ORTHODOX_KING_SET>(pass, from, true); }
+    template <int S, bool GEN>
+    static void queen(Pass& pass, int from) { walk_man<S, GEN, ORTHODOX_QUEEN_SET>(pass, from, false); }
+    template <int S, bool GEN>
+    static void rook(Pass& pass, int from) { walk_man<S, GEN, ORTHODOX_ROOK_SET>(pass, from, false); }
+    template <int S, bool GEN>
+    static void bishop(Pass& pass, int from) { walk_man<S, GEN, ORTHODOX_BISHOP_SET>(pass, from, false); }
+    template <int S, bool GEN>
+    static void knight(Pass& pass, int from) { walk_man<S, GEN, ORTHODOX_KNIGHT_SET>(pass, from, false); }
+};
 
 // Conditions every pawn move must meet: while in check it must land on the
 // check line (or take en passant), and in gridchess it must leave its cell.
-inline bool pawn_target_allowed(int from, int to) {
-    if (pass_plain) return true;
-    if (check_indicator != 0 && check_line[to] == 0 && to != pass_ep_square) return false;
+inline bool pawn_target_allowed(const Pass& pass, int from, int to) {
+    if (pass.plain) return true;
+    if (pass.check_indicator != 0 && check_line[to] == 0 && to != pass.ep_square) return false;
     return other_grid_cell(from, to);
 }
 
-inline void append_promotions(int from, int queen_code) {
-    append(from, queen_code);
-    if (pass_underpromotions) {
-        append(from, queen_code + 1);
-        append(from, queen_code + 2);
+inline void append_promotions(Pass& pass, int from, int queen_code) {
+    append(pass, from, queen_code);
+    if (pass.underpromotions) {
+        append(pass, from, queen_code + 1);
+        append(pass, from, queen_code + 2);
     }
-    append(from, queen_code + 3);
+    append(pass, from, queen_code + 3);
 }
 
 template <int S, bool GEN>
-inline void pawn_capture(int from, int step, int queen_code) {
+inline void pawn_capture(Pass& pass, int from, int step, int queen_code) {
     int to = from + S * step;
     Side<S>::own_map()[to] = static_cast<int8_t>(S * PAWN);
     if (!GEN) {
-        if (to == pass_enemy_king) {
+        if (to == pass.enemy_king) {
             // A pawn check replaces any check recorded before it.
             check_indicator = static_cast<int8_t>(S * step);
             checking_square = static_cast<int8_t>(from);
@@ -211,47 +282,56 @@ inline void pawn_capture(int from, int step, int queen_code) {
         }
         return;
     }
-    if (!Side<S>::enemy(board[to]) && to != pass_ep_square) return;
-    if (!pawn_target_allowed(from, to)) return;
+    if (!Side<S>::enemy(board[to]) && to != pass.ep_square) return;
+    if (!pawn_target_allowed(pass, from, to)) return;
     if (Side<S>::on_seventh_rank(from))
-        append_promotions(from, queen_code);
+        append_promotions(pass, from, queen_code);
     else if (passes_filter(from, to))
-        append(from, to);
+        append(pass, from, to);
 }
 
 template <int S>
-inline void pawn_advances(int from) {
+inline void pawn_advances(Pass& pass, int from) {
     int to = from + 10 * S;
     if (board[to] != EMPTY) return;
-    if (pawn_target_allowed(from, to)) {
+    if (pawn_target_allowed(pass, from, to)) {
         if (Side<S>::on_seventh_rank(from))
-            append_promotions(from, PROMOTE_STRAIGHT);
+            append_promotions(pass, from, PROMOTE_STRAIGHT);
         else if (passes_filter(from, to))
-            append(from, to);
+            append(pass, from, to);
     }
     if (variant_number == SHATRANJ || !Side<S>::on_second_rank(from)) return;
     int double_to = from + 20 * S;
     if (board[double_to] != EMPTY) return;
-    if (pawn_target_allowed(from, double_to) && passes_filter(from, double_to))
-        append(from, double_to);
+    if (pawn_target_allowed(pass, from, double_to) && passes_filter(from, double_to))
+        append(pass, from, double_to);
 }
 
 template <int S, bool GEN>
-void walk_pawn(int from) {
-    if (variant_number == KNIGHTWAZIR && pawn_guard_freeze(from)) return;
-    if (GEN) pawn_advances<S>(from);
-    pawn_capture<S, GEN>(from, 9, PROMOTE_LEFT);
-    pawn_capture<S, GEN>(from, 11, PROMOTE_RIGHT);
+inline void walk_pawn(Pass& pass, int from) {
+    if (pass.freeze && pawn_guard_freeze(from)) return;
+    if (GEN) pawn_advances<S>(pass, from);
+    pawn_capture<S, GEN>(pass, from, 9, PROMOTE_LEFT);
+    pawn_capture<S, GEN>(pass, from, 11, PROMOTE_RIGHT);
+}
+
+template <int S, bool GEN>
+void walk_pawns(Pass& shared) {
+    Pass pass = shared;
+    const PieceList& pawns = Side<S>::list(WHITE_PAWNS);
+    int count = pawns.count < PIECE_LIST_ROOM ? pawns.count : PIECE_LIST_ROOM;
+    for (int i = 0; i < count; ++i) walk_pawn<S, GEN>(pass, pawns.squares[i]);
+    shared.count = pass.count;
 }
 
 // Walks the men of one list; stops before a man once the enemy king is
 // found capturable.
 template <int S, bool GEN>
-void walk_list(const PieceList& list, const int8_t* table) {
+inline void walk_list(Pass& pass, const PieceList& list, void (*walk)(Pass&, int)) {
     int count = list.count < PIECE_LIST_ROOM ? list.count : PIECE_LIST_ROOM;
     for (int i = 0; i < count; ++i) {
         if (king_capture_flag) return;
-        walk_man<S, GEN>(list.squares[i], table, false);
+        walk(pass, list.squares[i]);
     }
 }
 
@@ -259,15 +339,15 @@ inline bool queen_leaps_too() {
     return variant_selected != 0 && (variant_number == CHANCELLOR || variant_number == ARCHBISHOP);
 }
 
-template <int S, bool GEN>
-void walk_queens() {
+template <int S, bool GEN, bool Fixed>
+void walk_queens(Pass& pass) {
     const PieceList& queens = Side<S>::list(WHITE_QUEENS);
     int count = queens.count < PIECE_LIST_ROOM ? queens.count : PIECE_LIST_ROOM;
     bool second_pass = queen_leaps_too();
     for (int i = 0; i < count; ++i) {
         if (king_capture_flag) return;
-        walk_man<S, GEN>(queens.squares[i], queen_directions, false);
-        if (second_pass) walk_man<S, GEN>(queens.squares[i], knight_directions, false);
+        Directions<Fixed>::template queen<S, GEN>(pass, queens.squares[i]);
+        if (second_pass) Directions<Fixed>::template knight<S, GEN>(pass, queens.squares[i]);
     }
 }
 
@@ -285,7 +365,7 @@ inline bool empty(int square) { return board[square] == EMPTY; }
 // squares, so that a right kept by a shuffled start position can never make
 // the king or rook of a castling appear from nowhere.
 template <int S>
-void add_castlings() {
+void add_castlings(Pass& pass) {
     const PlyState& state = ply_state[current_ply];
     const int base = S > 0 ? 0 : 70;  // rank 8 lies 70 above rank 1
     const int8_t king = static_cast<int8_t>(S * KING);
@@ -297,54 +377,62 @@ void add_castlings() {
     if (variant_number == WILDCASTLE && Side<S>::king_square() == d1) {
         if (short_right && empty(e1) && empty(f1) && empty(g1) && safe<S>(d1) && safe<S>(e1) &&
             safe<S>(f1) && safe<S>(g1) && board[h1] == rook)
-            append(d1, g1);
-        if (long_right && empty(c1) && empty(b1) && safe<S>(d1) && safe<S>(c1)) append(d1, c1);
+            append(pass, d1, g1);
+        if (long_right && empty(c1) && empty(b1) && safe<S>(d1) && safe<S>(c1)) append(pass, d1, c1);
         return;
     }
     if (board[e1] != king) return;
     if (short_right && empty(f1) && empty(g1) && safe<S>(e1) && safe<S>(f1) && safe<S>(g1) &&
         board[h1] == rook)
-        append(e1, g1);
+        append(pass, e1, g1);
     if (long_right && empty(d1) && empty(c1) && empty(b1) && safe<S>(e1) && safe<S>(d1) &&
         safe<S>(c1) && board[a1] == rook)
-        append(e1, c1);
+        append(pass, e1, c1);
 }
 
-template <int S, bool GEN>
-void walk_side() {
+template <int S, bool GEN, bool Fixed>
+void walk_side(Pass& pass) {
+    using Walk = Directions<Fixed>;
     int8_t* map = Side<S>::own_map();
     std::memcpy(map + 21, Side<S>::own_template() + 21, 79);
     int king = Side<S>::king_square();
-    if (GEN && second_check_direction != 0 &&
+    if (GEN && pass.second_check_direction != 0 &&
         !(variant_selected != 0 && variant_number == KNIGHTWAZIR)) {
         // Double check: only the king can move.
-        if (king != 0) walk_man<S, GEN>(king, king_directions, true);
+        if (king != 0) Walk::template king<S, GEN>(pass, king);
         return;
     }
-    if (!king_capture_flag) {
-        const PieceList& pawns = Side<S>::list(WHITE_PAWNS);
-        int count = pawns.count < PIECE_LIST_ROOM ? pawns.count : PIECE_LIST_ROOM;
-        for (int i = 0; i < count; ++i) walk_pawn<S, GEN>(pawns.squares[i]);
-    }
-    if (!king_capture_flag) walk_list<S, GEN>(Side<S>::list(WHITE_ROOKS), rook_directions);
-    if (!king_capture_flag) walk_list<S, GEN>(Side<S>::list(WHITE_BISHOPS), bishop_directions);
-    if (!king_capture_flag) walk_list<S, GEN>(Side<S>::list(WHITE_KNIGHTS), knight_directions);
+    if (!king_capture_flag) walk_pawns<S, GEN>(pass);
+    if (!king_capture_flag)
+        walk_list<S, GEN>(pass, Side<S>::list(WHITE_ROOKS), Walk::template rook<S, GEN>);
+    if (!king_capture_flag)
+        walk_list<S, GEN>(pass, Side<S>::list(WHITE_BISHOPS), Walk::template bishop<S, GEN>);
+    if (!king_capture_flag)
+        walk_list<S, GEN>(pass, Side<S>::list(WHITE_KNIGHTS), Walk::template knight<S, GEN>);
     if (!king_capture_flag && king != 0 && variant_number != KNIGHTWAZIR)
-        walk_man<S, GEN>(king, king_directions, true);
-    if (!king_capture_flag) walk_queens<S, GEN>();
-    if (GEN) add_castlings<S>();
+        Walk::template king<S, GEN>(pass, king);
+    if (!king_capture_flag) walk_queens<S, GEN, Fixed>(pass);
+    if (GEN) add_castlings<S>(pass);
+}
+
+template <int S>
+void walk_side(Pass& pass, bool generate) {
+    if (orthodox_directions)
+        generate ? walk_side<S, true, true>(pass) : walk_side<S, false, true>(pass);
+    else
+        generate ? walk_side<S, true, false>(pass) : walk_side<S, false, false>(pass);
 }
 
 }  // namespace
 
 void generate_moves() {
-    begin_pass();
+    Pass pass = begin_pass();
     bool generate = generation_mode == GENERATION_MODE;
     if (side_to_move == WHITE)
-        generate ? walk_side<WHITE, true>() : walk_side<WHITE, false>();
+        walk_side<WHITE>(pass, generate);
     else
-        generate ? walk_side<BLACK, true>() : walk_side<BLACK, false>();
-    generated_count = static_cast<int16_t>(pass_count);
+        walk_side<BLACK>(pass, generate);
+    generated_count = static_cast<int16_t>(pass.count);
 }
 
 void scan_for_opponent() {

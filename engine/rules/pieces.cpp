@@ -10,11 +10,11 @@
 
 namespace korvane {
 
-const DirectionTable default_king_directions = {1, -1, 9, 10, 11, 1, -9, -10, -11, 111};
-const DirectionTable default_queen_directions = {7, -1, 9, 10, 11, 1, -9, -10, -11, 111};
-const DirectionTable default_rook_directions = {7, -1, 10, 1, -10, 111};
-const DirectionTable default_bishop_directions = {7, 9, 11, -9, -11, 111};
-const DirectionTable default_knight_directions = {1, 8, 19, 21, 12, -8, -19, -21, -12, 111};
+constexpr DirectionTable default_king_directions = {1, -1, 9, 10, 11, 1, -9, -10, -11, 111};
+constexpr DirectionTable default_queen_directions = {7, -1, 9, 10, 11, 1, -9, -10, -11, 111};
+constexpr DirectionTable default_rook_directions = {7, -1, 10, 1, -10, 111};
+constexpr DirectionTable default_bishop_directions = {7, 9, 11, -9, -11, 111};
+constexpr DirectionTable default_knight_directions = {1, 8, 19, 21, 12, -8, -19, -21, -12, 111};
 
 DirectionTable king_directions;
 DirectionTable queen_directions;
@@ -22,7 +22,36 @@ DirectionTable rook_directions;
 DirectionTable bishop_directions;
 DirectionTable knight_directions;
 
+bool orthodox_directions = true;
+
 namespace {
+
+// A compile-time set describes a table when the range, every offset in order
+// and the end marker agree.
+constexpr bool set_matches(const DirectionSet& set, const DirectionTable& table) {
+    if (set.rides != (table[0] == RIDER)) return false;
+    for (int i = 0; i < set.count; ++i)
+        if (set.steps[i] != table[1 + i]) return false;
+    return table[1 + set.count] == LIST_END;
+}
+static_assert(set_matches(ORTHODOX_KING_SET, default_king_directions));
+static_assert(set_matches(ORTHODOX_QUEEN_SET, default_queen_directions));
+static_assert(set_matches(ORTHODOX_ROOK_SET, default_rook_directions));
+static_assert(set_matches(ORTHODOX_BISHOP_SET, default_bishop_directions));
+static_assert(set_matches(ORTHODOX_KNIGHT_SET, default_knight_directions));
+
+bool same_table(const DirectionTable& a, const DirectionTable& b) {
+    return std::memcmp(a, b, sizeof(DirectionTable)) == 0;
+}
+
+// Recomputed after every change of the working tables.
+void note_direction_tables() {
+    orthodox_directions = same_table(king_directions, default_king_directions) &&
+                          same_table(queen_directions, default_queen_directions) &&
+                          same_table(rook_directions, default_rook_directions) &&
+                          same_table(bishop_directions, default_bishop_directions) &&
+                          same_table(knight_directions, default_knight_directions);
+}
 
 constexpr int32_t COMPILED_PIECE_VALUES[8] = {0, 0, 100, 300, 320, 500, 1200, KING_VALUE};
 constexpr char COMPILED_LETTERS[9] = "P  NBRQK";
@@ -165,6 +194,7 @@ void orthodox_setup() {
     copy_table(rook_directions, default_rook_directions);
     copy_table(bishop_directions, default_bishop_directions);
     copy_table(knight_directions, default_knight_directions);
+    note_direction_tables();
     variant_selected = 0;
     reset_castling_rights();
 }
@@ -174,6 +204,7 @@ void select_variant() {
         if (*variant.flag == 0) continue;
         out("playing %s\n", variant.name);
         variant.setup();
+        note_direction_tables();
         // Any non-zero knight-as-wazir value plays the knightwazir variant with
         // its freeze rules: a value is a switch, not a variant number.
         variant_number = variant.number;

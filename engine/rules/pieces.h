@@ -28,6 +28,25 @@ extern const DirectionTable default_knight_directions;
 // Working direction table of a piece code (any sign, 3..7); nullptr for pawns.
 int8_t* directions_for(int code);
 
+// The orthodox tables again as compile-time sets (offsets in table order), so
+// that the generator can unroll a man's directions with the offsets as
+// immediates; pieces.cpp checks at compile time that they match the defaults.
+struct DirectionSet {
+    bool rides;
+    int8_t count;
+    int8_t steps[8];
+};
+inline constexpr DirectionSet ORTHODOX_KING_SET = {false, 8, {-1, 9, 10, 11, 1, -9, -10, -11}};
+inline constexpr DirectionSet ORTHODOX_QUEEN_SET = {true, 8, {-1, 9, 10, 11, 1, -9, -10, -11}};
+inline constexpr DirectionSet ORTHODOX_ROOK_SET = {true, 4, {-1, 10, 1, -10}};
+inline constexpr DirectionSet ORTHODOX_BISHOP_SET = {true, 4, {9, 11, -9, -11}};
+inline constexpr DirectionSet ORTHODOX_KNIGHT_SET = {false, 8, {8, 19, 21, 12, -8, -19, -21, -12}};
+
+// True while all five working tables hold the orthodox defaults, so that the
+// compile-time sets above may stand in for them.  Every set-up that writes
+// the working tables recomputes it; nothing else writes them.
+extern bool orthodox_directions;
+
 // Piece values by absolute code 0..7: 0, 0, 100, 300, 320, 500, 1200, 6666
 // compiled; the king's entry never changes.
 extern int32_t piece_value[8];
