@@ -50,10 +50,12 @@ bool underpromotion_condition() {
 namespace {
 
 // State of one pass, fixed at its start except for the count of entries.
-// The walkers work on a copy held in locals and hand the count back: the
-// board, the maps and the move rows are byte arrays, and a store into one of
-// them could alias anything in memory, so state kept in globals would be
-// read again after every mark and every entry.
+// It lives on the stack of generate_moves rather than in globals, and the
+// values the walk reads for every square are copied again into locals (the
+// Man record below): the board, the maps and the move rows are byte arrays,
+// and a store into one of them could alias anything in memory, so the
+// compiler reads back whatever is kept in memory after every mark.  (A copy
+// of the whole record per man was tried and costs more than it saves.)
 struct Pass {
     int8_t* from_row;
     int8_t* to_row;
@@ -125,17 +127,28 @@ struct Side {
 // (a branch-free minimum for white, maximum for black); when this man is the
 // one stored on the enemy king's square, a scan records a check and a
 // generation notes that the king can be taken.
+//
+// The man being walked is a small record built in locals by the piece mover
+// (it never leaves registers), so the map stores here do not make the
+// compiler read the enemy king's square from memory again.
+struct Man {
+    int from;
+    int code;
+    int enemy_king;
+    bool king;  // the side's royal piece: its steps obey the king-step rule
+};
+
 template <int S, bool GEN>
-inline void mark_attack(const Pass& pass, int square, int code, int from, int direction) {
+inline void mark_attack(const Man& man, int square, int direction) {
     int8_t* map = Side<S>::own_map();
     int old = map[square];
-    bool stored = S > 0 ? code < old : code > old;
-    map[square] = static_cast<int8_t>(stored ? code : old);
-    if (square == pass.enemy_king && stored) {
+    bool stored = S > 0 ? man.code < old : man.code > old;
+    map[square] = static_cast<int8_t>(stored ? man.code : old);
+    if (square == man.enemy_king && stored) {
         if (GEN)
             king_capture_flag = 1;
         else
-            record_check(direction, from, square);
+            record_check(direction, man.from, square);
     }
 }
 
@@ -171,31 +184,29 @@ inline void consider_move(Pass& pass, int from, int to, int direction, bool king
 // either side ends the direction (an own man after being marked as defended,
 // an enemy man after being listed as a capture).
 template <int S, bool GEN, bool Rides>
-inline void walk_line(Pass& pass, int from, int code, int direction, bool king) {
-    int square = from + direction;
+inline void walk_line(Pass& pass, const Man& man, int direction) {
+    int square = man.from + direction;
     int target = board[square];
     if (Rides) {
         while (target == EMPTY) {
-            mark_attack<S, GEN>(pass, square, code, from, direction);
-            if (GEN) consider_move<S>(pass, from, square, direction, king);
+            mark_attack<S, GEN>(man, square, direction);
+            if (GEN) consider_move<S>(pass, man.from, square, direction, man.king);
             square += direction;
             target = board[square];
         }
     }
     if (target == EDGE) return;
-    mark_attack<S, GEN>(pass, square, code, from, direction);
-    if (GEN && !Side<S>::own(target)) consider_move<S>(pass, from, square, direction, king);
+    mark_attack<S, GEN>(man, square, direction);
+    if (GEN && !Side<S>::own(target)) consider_move<S>(pass, man.from, square, direction, man.king);
 }
 
 // Piece mover over a working direction table (any variant).
 template <int S, bool GEN, bool Rides>
-void walk_man(Pass& shared, int from, const int8_t* table, bool king) {
-    if (shared.freeze && pawn_guard_freeze(from)) return;
-    Pass pass = shared;
-    const int code = board[from];
+void walk_man(Pass& pass, int from, const int8_t* table, bool king) {
+    if (pass.freeze && pawn_guard_freeze(from)) return;
+    const Man man = {from, board[from], pass.enemy_king, king};
     for (int i = 1; i < DIRECTION_TABLE_SIZE && table[i] != LIST_END; ++i)
-        walk_line<S, GEN, Rides>(pass, from, code, table[i], king);
-    shared.count = pass.count;
+        walk_line<S, GEN, Rides>(pass, man, table[i]);
 }
 
 template <int S, bool GEN>
@@ -208,15 +219,16 @@ inline void walk_man(Pass& pass, int from, const int8_t* table, bool king) {
 
 // Piece mover over a compile-time set (the orthodox tables): the directions
 // are unrolled, each with its offset as a constant.
+template <int S, bool GEN, const DirectionSet& Set, std::size_t... I>
+inline void walk_lines(Pass& pass, const Man& man, std::index_sequence<I...>) {
+    (walk_line<S, GEN, Set.rides>(pass, man, Set.steps[I]), ...);
+}
+
 template <int S, bool GEN, const DirectionSet& Set>
-void walk_man(Pass& shared, int from, bool king) {
-    if (shared.freeze && pawn_guard_freeze(from)) return;
-    Pass pass = shared;
-    const int code = board[from];
-    [&]<std::size_t... I>(std::index_sequence<I...>) {
-        (walk_line<S, GEN, Set.rides>(pass, from, code, Set.steps[I], king), ...);
-    }(std::make_index_sequence<Set.count>());
-    shared.count = pass.count;
+void walk_man(Pass& pass, int from, bool king) {
+    if (pass.freeze && pawn_guard_freeze(from)) return;
+    const Man man = {from, board[from], pass.enemy_king, king};
+    walk_lines<S, GEN, Set>(pass, man, std::make_index_sequence<Set.count>());
 }
 
 // The directions of each piece slot: the working tables, or, while they
@@ -270,11 +282,11 @@ inline void append_promotions(Pass& pass, int from, int queen_code) {
 }
 
 template <int S, bool GEN>
-inline void pawn_capture(Pass& pass, int from, int step, int queen_code) {
+inline void pawn_capture(Pass& pass, int enemy_king, int from, int step, int queen_code) {
     int to = from + S * step;
     Side<S>::own_map()[to] = static_cast<int8_t>(S * PAWN);
     if (!GEN) {
-        if (to == pass.enemy_king) {
+        if (to == enemy_king) {
             // A pawn check replaces any check recorded before it.
             check_indicator = static_cast<int8_t>(S * step);
             checking_square = static_cast<int8_t>(from);
@@ -308,20 +320,22 @@ inline void pawn_advances(Pass& pass, int from) {
 }
 
 template <int S, bool GEN>
-inline void walk_pawn(Pass& pass, int from) {
-    if (pass.freeze && pawn_guard_freeze(from)) return;
+inline void walk_pawn(Pass& pass, bool freeze, int enemy_king, int from) {
+    if (freeze && pawn_guard_freeze(from)) return;
     if (GEN) pawn_advances<S>(pass, from);
-    pawn_capture<S, GEN>(pass, from, 9, PROMOTE_LEFT);
-    pawn_capture<S, GEN>(pass, from, 11, PROMOTE_RIGHT);
+    pawn_capture<S, GEN>(pass, enemy_king, from, 9, PROMOTE_LEFT);
+    pawn_capture<S, GEN>(pass, enemy_king, from, 11, PROMOTE_RIGHT);
 }
 
+// The pass record's fields that every pawn reads are copied into locals
+// first: the map stores could alias the record.
 template <int S, bool GEN>
-void walk_pawns(Pass& shared) {
-    Pass pass = shared;
+void walk_pawns(Pass& pass) {
+    const bool freeze = pass.freeze;
+    const int enemy_king = pass.enemy_king;
     const PieceList& pawns = Side<S>::list(WHITE_PAWNS);
     int count = pawns.count < PIECE_LIST_ROOM ? pawns.count : PIECE_LIST_ROOM;
-    for (int i = 0; i < count; ++i) walk_pawn<S, GEN>(pass, pawns.squares[i]);
-    shared.count = pass.count;
+    for (int i = 0; i < count; ++i) walk_pawn<S, GEN>(pass, freeze, enemy_king, pawns.squares[i]);
 }
 
 // Walks the men of one list; stops before a man once the enemy king is
