@@ -58,36 +58,57 @@ inline void toggle_key(int square, int code) {
     key_b ^= key_table_b[entry];
 }
 
+// Slot of a square in its piece list, as last placed by make or unmake.
+// It spares the search of the list, but it is only a hint: it is checked
+// against the list before use, and the list is searched when it does not
+// hold (after a position load, or when a capture deeper in the tree has
+// reordered the list).  A list never holds a square twice, so the hint and
+// the search find the same slot.
+int8_t slot_hint[120];
+
+inline void note_slot(int square, int slot) {
+    if (static_cast<unsigned>(square) < 120) slot_hint[square] = static_cast<int8_t>(slot);
+}
+
+// Slot of `square` among the first `count` entries of the list, -1 if none.
+inline int find_slot(const PieceList* list, int square) {
+    const int count = list->count;
+    if (static_cast<unsigned>(square) < 120) {
+        const int hint = slot_hint[square];
+        if (hint < count && list->squares[hint] == square) return hint;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (list->squares[i] == square) return i;
+    }
+    return -1;
+}
+
 // Fast list operations with the semantics of the position model's: removing
 // moves the last square into the hole and clears the freed slot, adding
 // appends.
 inline void remove_square(PieceList* list, int square) {
     if (list == nullptr) return;
-    int count = list->count;
-    for (int i = 0; i < count; ++i) {
-        if (list->squares[i] != square) continue;
-        --count;
-        list->squares[i] = list->squares[count];
-        list->squares[count] = 0;
-        list->count = static_cast<int8_t>(count);
-        return;
-    }
+    const int slot = find_slot(list, square);
+    if (slot < 0) return;
+    const int last = list->count - 1;
+    list->squares[slot] = list->squares[last];
+    note_slot(list->squares[slot], slot);
+    list->squares[last] = 0;
+    list->count = static_cast<int8_t>(last);
 }
 
 inline void add_square(PieceList* list, int square) {
     if (list == nullptr || list->count >= PIECE_LIST_ROOM - 1) return;
+    note_slot(square, list->count);
     list->squares[list->count++] = static_cast<int8_t>(square);
 }
 
 inline void replace_square(PieceList* list, int from, int to) {
     if (list == nullptr) return;
-    int count = list->count;
-    for (int i = 0; i < count; ++i) {
-        if (list->squares[i] == from) {
-            list->squares[i] = static_cast<int8_t>(to);
-            return;
-        }
-    }
+    const int slot = find_slot(list, from);
+    if (slot < 0) return;
+    list->squares[slot] = static_cast<int8_t>(to);
+    note_slot(to, slot);
 }
 
 // Moves the man or king standing on `from` (code `code`) to `to` in its list
