@@ -218,14 +218,16 @@ inline void walk_man(Pass& pass, int from, const int8_t* table, bool king) {
 }
 
 // Piece mover over a compile-time set (the orthodox tables): the directions
-// are unrolled, each with its offset as a constant.
+// are unrolled, each with its offset as a constant.  It is always inlined
+// into the walk of the side, which saves a call per man (measured: a few
+// per cent of a perft), and the binary does not grow.
 template <int S, bool GEN, const DirectionSet& Set, std::size_t... I>
 inline void walk_lines(Pass& pass, const Man& man, std::index_sequence<I...>) {
     (walk_line<S, GEN, Set.rides>(pass, man, Set.steps[I]), ...);
 }
 
 template <int S, bool GEN, const DirectionSet& Set>
-void walk_man(Pass& pass, int from, bool king) {
+[[gnu::always_inline]] inline void walk_man(Pass& pass, int from, bool king) {
     if (pass.freeze && pawn_guard_freeze(from)) return;
     const Man man = {from, board[from], pass.enemy_king, king};
     walk_lines<S, GEN, Set>(pass, man, std::make_index_sequence<Set.count>());
