@@ -34,15 +34,7 @@ void set_up(const char* position) {
     reset_castling_rights();
     set_position_text(position);
     load_position();
-    const int8_t mover = side_to_move;
-    king_capture_flag = 0;
-    side_to_move = static_cast<int8_t>(-mover);
-    scan_for_opponent();
-    side_to_move = mover;
-    king_capture_flag = 0;
-    generation_mode = GENERATION_MODE;
-    generate_moves();
-    clear_check_line();
+    build_node_maps();
     home_piece_count = count_home_pieces();
 }
 

@@ -459,6 +459,21 @@ void scan_for_opponent() {
     if (check_indicator != 0) mark_check_line();
 }
 
+void scan_side_that_moved() {
+    side_to_move = static_cast<int8_t>(-side_to_move);
+    king_capture_flag = 0;
+    scan_for_opponent();
+    side_to_move = static_cast<int8_t>(-side_to_move);
+}
+
+void build_node_maps() {
+    scan_side_that_moved();
+    king_capture_flag = 0;
+    generation_mode = GENERATION_MODE;
+    generate_moves();
+    clear_check_line();
+}
+
 void update_extension_counter(int ply, int n) {
     int32_t& counter = extension_counter[ply];
     if (ply > horizon + 11 && stand_pat_node[ply])
@@ -496,10 +511,7 @@ void prepare_root_list(int remembered_from, int remembered_to) {
     int8_t saved_ply = current_ply;
     current_ply = 0;
     move_index[0] = 0;
-    side_to_move = static_cast<int8_t>(-side_to_move);
-    king_capture_flag = 0;
-    scan_for_opponent();
-    side_to_move = static_cast<int8_t>(-side_to_move);
+    scan_side_that_moved();
     if (selective_flag == 1) {
         happens[16] = 'F';
         selective_flag = 0;

@@ -58,6 +58,14 @@ bool underpromotion_condition();
 void generate_moves();
 // Clears the check state, scans side_to_move and marks the check line.
 void scan_for_opponent();
+// Scans the side that has just moved (the opponent of side_to_move), as a
+// node does first: that side's map, the check state and the check line.
+void scan_side_that_moved();
+// The two passes of a search node: the side that has just moved is scanned,
+// then side_to_move is generated in generation mode (its map, and its list at
+// current_ply) and the check line cleared.  king_capture_flag tells whether
+// the side to move could take the enemy king.
+void build_node_maps();
 // Generation mode at current_ply, then the list bookkeeping of the node:
 // check line cleared, move_count, legal_count, extension counter,
 // move_index, end marker and the prevalue scorer.

@@ -83,14 +83,7 @@ bool move_was_legal() {
 // generated.  False when the side to move could take the enemy king, i.e.
 // the move into this position was illegal.
 bool list_moves() {
-    side_to_move = static_cast<int8_t>(-side_to_move);
-    king_capture_flag = 0;
-    scan_for_opponent();
-    side_to_move = static_cast<int8_t>(-side_to_move);
-    king_capture_flag = 0;
-    generation_mode = GENERATION_MODE;
-    generate_moves();
-    clear_check_line();
+    build_node_maps();
     return king_capture_flag == 0 && !side_to_move_reaches_king();
 }
 

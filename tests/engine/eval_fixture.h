@@ -22,18 +22,7 @@ protected:
 
     // The maps of a node: the side that has just moved is scanned, then the
     // side to move is generated.
-    static void build_attack_maps() {
-        using namespace korvane;
-        const int8_t mover = side_to_move;
-        king_capture_flag = 0;
-        side_to_move = static_cast<int8_t>(-mover);
-        scan_for_opponent();
-        side_to_move = mover;
-        king_capture_flag = 0;
-        generation_mode = GENERATION_MODE;
-        generate_moves();
-        clear_check_line();
-    }
+    static void build_attack_maps() { korvane::build_node_maps(); }
 
     // Loads the position, builds the maps and counts the home pieces as a
     // move computation would.

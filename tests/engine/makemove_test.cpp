@@ -42,14 +42,7 @@ protected:
     // The list the search would see at the current ply: scan of the side that
     // has just moved, then generation.
     static MoveList list_here() {
-        side_to_move = static_cast<int8_t>(-side_to_move);
-        king_capture_flag = 0;
-        scan_for_opponent();
-        side_to_move = static_cast<int8_t>(-side_to_move);
-        king_capture_flag = 0;
-        generation_mode = GENERATION_MODE;
-        generate_moves();
-        clear_check_line();
+        build_node_maps();
         MoveList moves;
         for (int i = 0; i < generated_count; ++i)
             moves.emplace_back(move_from[current_ply][i], move_to[current_ply][i]);

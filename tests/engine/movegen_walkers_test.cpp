@@ -36,10 +36,7 @@ struct NodeRecord {
 
 NodeRecord record_node() {
     NodeRecord record;
-    side_to_move = static_cast<int8_t>(-side_to_move);
-    king_capture_flag = 0;
-    scan_for_opponent();
-    side_to_move = static_cast<int8_t>(-side_to_move);
+    scan_side_that_moved();
     std::memcpy(record.line.data(), check_line, 120);
     record.indicator = check_indicator;
     // The checking and checked squares mean something only with a check.

@@ -47,10 +47,7 @@ protected:
     void walk(int plies) {
         std::array<int8_t, 120> cells{};
         for (int ply = 0; ply < plies; ++ply) {
-            side_to_move = static_cast<int8_t>(-side_to_move);
-            king_capture_flag = 0;
-            scan_for_opponent();
-            side_to_move = static_cast<int8_t>(-side_to_move);
+            scan_side_that_moved();
             king_capture_flag = 0;
             generate_list();
             int count = generated_count;

@@ -22,23 +22,7 @@
 
 namespace korvane_dev {
 
-namespace {
-
 using namespace korvane;
-
-void build_node_attack_maps() {
-    const int8_t mover = side_to_move;
-    king_capture_flag = 0;
-    side_to_move = static_cast<int8_t>(-mover);
-    scan_for_opponent();
-    side_to_move = mover;
-    king_capture_flag = 0;
-    generation_mode = GENERATION_MODE;
-    generate_moves();
-    clear_check_line();
-}
-
-}  // namespace
 
 int eval_command(int argc, char** argv) {
     if (argc != 3) {
@@ -49,7 +33,7 @@ int eval_command(int argc, char** argv) {
     reset_castling_rights();
     set_position_text(argv[2]);
     load_position();
-    build_node_attack_maps();
+    build_node_maps();
     home_piece_count = count_home_pieces();
     const int32_t value = evaluate();
     for (int term = 0; term < EVAL_TERM_COUNT; ++term) {

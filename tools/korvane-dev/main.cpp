@@ -10,8 +10,9 @@
 // four promotion pieces are counted, or with --qn only queen and knight (as
 // the engine searches by default).  Every move is judged by the engine's own
 // test, a scan of the reply side after the move; --quick skips that scan at
-// the last ply for moves that cannot uncover the king (orthodox rules).  The count is the last line of standard
-// output; the time taken goes to standard error.
+// the last ply for moves that cannot uncover the king (orthodox rules).  The
+// count is the last line of standard output; the time taken goes to standard
+// error.
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
@@ -34,7 +35,8 @@ using namespace korvane;
 int usage() {
     std::fprintf(stderr,
                  "usage: korvane-dev perft [--qn] [--quick] DEPTH \"POSITION\"\n"
-                 "       korvane-dev divide [--qn] [--quick] DEPTH \"POSITION\"\n");
+                 "       korvane-dev divide [--qn] [--quick] DEPTH \"POSITION\"\n"
+                 "       korvane-dev eval \"POSITION\"\n");
     return 2;
 }
 
