@@ -72,23 +72,26 @@ struct Pass {
     bool freeze;               // knightwazir: men guarded by own pawns stand still
 };
 
-// A row whose ply has no list (outside 0..51) takes nothing.
+// A row whose ply has no list (outside 0..51) takes nothing.  A scan lists
+// nothing and reads only the enemy king and the freeze rule, so the rest is
+// left zero for it (a scan is the most frequent pass of a perft).
 Pass begin_pass() {
-    Pass pass;
+    Pass pass{};
+    pass.enemy_king = side_to_move == WHITE ? black_king_square : white_king_square;
+    pass.freeze = variant_number == KNIGHTWAZIR;
+    if (generation_mode != GENERATION_MODE) return pass;
     int ply = current_ply;
     bool has_row = ply >= 0 && ply < MOVE_LIST_PLIES;
     pass.from_row = move_from[has_row ? ply : 0];
     pass.to_row = move_to[has_row ? ply : 0];
     pass.room = has_row ? MOVE_ROW_ROOM - 1 : 0;
     pass.count = 0;
-    pass.enemy_king = side_to_move == WHITE ? black_king_square : white_king_square;
     pass.ep_square = ply >= 0 && ply < PLY_ROOM ? ply_state[ply].ep_square : 0;
     pass.check_indicator = check_indicator;
     pass.second_check_direction = second_check_direction;
     pass.checker_is_pawn = board[checking_square] == -side_to_move * PAWN;
     pass.plain = check_indicator == 0 && selective_flag == 0 && variant_number != GRIDCHESS;
-    pass.underpromotions = generation_mode == GENERATION_MODE && underpromotion_condition();
-    pass.freeze = variant_number == KNIGHTWAZIR;
+    pass.underpromotions = underpromotion_condition();
     return pass;
 }
 
