@@ -1,6 +1,9 @@
 // Make and unmake move over the ply stack.
 #include "engine/search/makemove.h"
 
+#include <cstddef>
+#include <cstring>
+
 #include "engine/board/board.h"
 #include "engine/rules/movegen.h"
 #include "engine/rules/pieces.h"
@@ -159,11 +162,39 @@ bool castling_rook_squares(int king_from, int king_to, int& rook_from, int& rook
     return false;
 }
 
+// The four rights fields in their record order, as one mask per square of
+// the rights a move from (or to) that square leaves standing: 0xff keeps a
+// right, 0 clears it.  A king or rook leaving its square gives up its
+// rights; a rook taken on its corner takes its right with it.  One lookup
+// per square replaces a dozen compares on every move.
+struct CastlingMasks {
+    uint8_t from[120][4];
+    uint8_t to[120][4];
+    constexpr CastlingMasks() : from(), to() {
+        for (int square = 0; square < 120; ++square)
+            for (int right = 0; right < 4; ++right) from[square][right] = to[square][right] = 0xff;
+        // Rights order: white short, black short, white long, black long.
+        from[SQUARE_H1][0] = from[SQUARE_E1][0] = to[SQUARE_H1][0] = 0;
+        from[SQUARE_H8][1] = from[SQUARE_E8][1] = to[SQUARE_H8][1] = 0;
+        from[SQUARE_A1][2] = from[SQUARE_E1][2] = to[SQUARE_A1][2] = 0;
+        from[SQUARE_A8][3] = from[SQUARE_E8][3] = to[SQUARE_A8][3] = 0;
+    }
+};
+constexpr CastlingMasks CASTLING_MASKS = CastlingMasks();
+static_assert(offsetof(PlyState, castle_white_short) == 0 && offsetof(PlyState, castle_black_short) == 1 &&
+              offsetof(PlyState, castle_white_long) == 2 && offsetof(PlyState, castle_black_long) == 3);
+
+inline uint32_t rights_kept(const uint8_t (&masks)[120][4], int square) {
+    uint32_t mask = ~0u;
+    if (static_cast<unsigned>(square) < 120) std::memcpy(&mask, masks[square], 4);
+    return mask;
+}
+
 void update_castling_rights(PlyState& state, int from, int to) {
-    if (from == SQUARE_H1 || from == SQUARE_E1 || to == SQUARE_H1) state.castle_white_short = 0;
-    if (from == SQUARE_H8 || from == SQUARE_E8 || to == SQUARE_H8) state.castle_black_short = 0;
-    if (from == SQUARE_A1 || from == SQUARE_E1 || to == SQUARE_A1) state.castle_white_long = 0;
-    if (from == SQUARE_A8 || from == SQUARE_E8 || to == SQUARE_A8) state.castle_black_long = 0;
+    uint32_t rights;
+    std::memcpy(&rights, &state.castle_white_short, 4);
+    rights &= rights_kept(CASTLING_MASKS.from, from) & rights_kept(CASTLING_MASKS.to, to);
+    std::memcpy(&state.castle_white_short, &rights, 4);
     if (variant_number != WILDCASTLE) return;
     if (from == SQUARE_D1 && to == SQUARE_G1) state.castle_white_short = 0;
     if (from == SQUARE_D1 && to == SQUARE_C1) state.castle_white_long = 0;

@@ -152,6 +152,42 @@ TEST_F(MakeMoveTest, CapturingACornerRookTakesTheRightOfTheNewPlyOnly) {
     EXPECT_EQ(ply_state[2].castle_white_long, 0);
 }
 
+// Every move of positions where all four rights stand (kings and rooks at
+// home, rooks able to take rooks), checked against the rights rule written
+// out square by square: a move from the king's or the rook's square, or
+// onto the rook's corner, ends that right; the parent keeps its own.
+TEST_F(MakeMoveTest, EveryMoveLeavesTheRightsTheRuleGives) {
+    struct Right {
+        int8_t PlyState::*field;
+        int king, corner;
+    };
+    const Right rights[] = {
+        {&PlyState::castle_white_short, 25, 28},
+        {&PlyState::castle_black_short, 95, 98},
+        {&PlyState::castle_white_long, 25, 21},
+        {&PlyState::castle_black_long, 95, 91},
+    };
+    for (const char* position : {"r3k2r/8/8/8/8/8/8/R3K2R/w", "r3k2r/8/8/8/8/8/8/R3K2R/b",
+                                 "r3k2r/1B4B1/8/8/8/8/1b4b1/R3K2R/w",
+                                 "r3k2r/1B4B1/8/8/8/8/1b4b1/R3K2R/b"}) {
+        load_game(position);
+        const MoveList moves = root_moves();
+        ASSERT_GT(moves.size(), 10u) << position;
+        for (const Move& move : moves) {
+            const int from = move.first, to = move.second;
+            play_move(from, to);
+            for (const Right& right : rights) {
+                const bool ends = from == right.king || from == right.corner || to == right.corner;
+                EXPECT_EQ(ply_state[1].*right.field, ends ? 0 : 1)
+                    << position << " " << from << "-" << to << " king " << right.king
+                    << " corner " << right.corner;
+                EXPECT_EQ(ply_state[0].*right.field, 1) << position;
+            }
+            take_back_move(from, to);
+        }
+    }
+}
+
 TEST_F(MakeMoveTest, CastlingMovesTheRookAndUnmakeReturnsIt) {
     struct Case {
         const char* position;
