@@ -237,11 +237,15 @@ void make_move(int from, int to) {
     const int ply = current_ply;
     const int side = side_to_move;
     PlyState& state = ply_state[ply];
-    state = ply_state[ply - 1];
+    const PlyState& parent = ply_state[ply - 1];
+    // The keys are read from the parent rather than from the copy just
+    // written: a narrow load from the middle of the copy's wide store waits
+    // for that store.
+    key_a = parent.key_a ^ key_table_a[0];
+    key_b = parent.key_b ^ key_table_b[0];
+    state = parent;
     white_material[ply] = white_material[ply - 1];
     black_material[ply] = black_material[ply - 1];
-    key_a = state.key_a ^ key_table_a[0];
-    key_b = state.key_b ^ key_table_b[0];
     state.ep_square = 0;
 
     if (from != to) {
