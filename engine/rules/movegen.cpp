@@ -6,7 +6,6 @@
 // the orthodox ones, the directions are too.
 #include "engine/rules/movegen.h"
 
-#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -142,33 +141,18 @@ struct Man {
     bool king;  // the side's royal piece: its steps obey the king-step rule
 };
 
-// The enemy king's square, rarely reached: the man is recorded as checking
-// (or as able to take the king) only when it is the cheapest attacker so far.
-template <int S, bool GEN>
-[[gnu::noinline]] void mark_king_square(const Man& man, int square, int direction) {
-    int8_t* map = Side<S>::own_map();
-    const int old = map[square];
-    const bool stored = S > 0 ? man.code < old : man.code > old;
-    if (!stored) return;
-    map[square] = static_cast<int8_t>(man.code);
-    if (GEN)
-        king_capture_flag = 1;
-    else
-        record_check(direction, man.from, square);
-}
-
-// Every other square: the cheaper code is written back whether it changed or
-// not, without a branch (whether this man is cheaper goes either way from
-// square to square and would be mispredicted often).
 template <int S, bool GEN>
 inline void mark_attack(const Man& man, int square, int direction) {
-    if (square == man.enemy_king) [[unlikely]] {
-        mark_king_square<S, GEN>(man, square, direction);
-        return;
-    }
     int8_t* map = Side<S>::own_map();
-    const int old = map[square];
-    map[square] = static_cast<int8_t>(S > 0 ? std::min(old, man.code) : std::max(old, man.code));
+    int old = map[square];
+    bool stored = S > 0 ? man.code < old : man.code > old;
+    map[square] = static_cast<int8_t>(stored ? man.code : old);
+    if (square == man.enemy_king && stored) {
+        if (GEN)
+            king_capture_flag = 1;
+        else
+            record_check(direction, man.from, square);
+    }
 }
 
 // The x-ray rule: the enemy map was made with the king on `from`, so along a
