@@ -343,13 +343,22 @@ void walk_pawns(Pass& pass) {
     for (int i = 0; i < count; ++i) walk_pawn<S, GEN>(pass, freeze, enemy_king, pawns.squares[i]);
 }
 
+// Whether the walk stops because the enemy king was found capturable.  Only
+// a generation raises the flag; a scan honours a flag set before it, which
+// cannot change while the scan runs, so the scan tests it once at its start
+// (walk_side) instead of before every man.
+template <bool GEN>
+inline bool king_found() {
+    return GEN && king_capture_flag != 0;
+}
+
 // Walks the men of one list; stops before a man once the enemy king is
 // found capturable.
 template <int S, bool GEN>
 inline void walk_list(Pass& pass, const PieceList& list, void (*walk)(Pass&, int)) {
     int count = list.count < PIECE_LIST_ROOM ? list.count : PIECE_LIST_ROOM;
     for (int i = 0; i < count; ++i) {
-        if (king_capture_flag) return;
+        if (king_found<GEN>()) return;
         walk(pass, list.squares[i]);
     }
 }
@@ -364,7 +373,7 @@ void walk_queens(Pass& pass) {
     int count = queens.count < PIECE_LIST_ROOM ? queens.count : PIECE_LIST_ROOM;
     bool second_pass = queen_leaps_too();
     for (int i = 0; i < count; ++i) {
-        if (king_capture_flag) return;
+        if (king_found<GEN>()) return;
         Directions<Fixed>::template queen<S, GEN>(pass, queens.squares[i]);
         if (second_pass) Directions<Fixed>::template knight<S, GEN>(pass, queens.squares[i]);
     }
@@ -421,16 +430,17 @@ void walk_side(Pass& pass) {
         if (king != 0) Walk::template king<S, GEN>(pass, king);
         return;
     }
-    if (!king_capture_flag) walk_pawns<S, GEN>(pass);
-    if (!king_capture_flag)
+    if (!GEN && king_capture_flag) return;  // see king_found
+    if (!king_found<GEN>()) walk_pawns<S, GEN>(pass);
+    if (!king_found<GEN>())
         walk_list<S, GEN>(pass, Side<S>::list(WHITE_ROOKS), Walk::template rook<S, GEN>);
-    if (!king_capture_flag)
+    if (!king_found<GEN>())
         walk_list<S, GEN>(pass, Side<S>::list(WHITE_BISHOPS), Walk::template bishop<S, GEN>);
-    if (!king_capture_flag)
+    if (!king_found<GEN>())
         walk_list<S, GEN>(pass, Side<S>::list(WHITE_KNIGHTS), Walk::template knight<S, GEN>);
-    if (!king_capture_flag && king != 0 && variant_number != KNIGHTWAZIR)
+    if (!king_found<GEN>() && king != 0 && variant_number != KNIGHTWAZIR)
         Walk::template king<S, GEN>(pass, king);
-    if (!king_capture_flag) walk_queens<S, GEN, Fixed>(pass);
+    if (!king_found<GEN>()) walk_queens<S, GEN, Fixed>(pass);
     if (GEN) add_castlings<S>(pass);
 }
 
