@@ -90,13 +90,14 @@ void start_up() {
 }
 
 void prepare_tables_quietly() {
+    // The reset already drew the key tables from seed 1 and filled the ray
+    // steps, as start-up does; drawing the keys again would give other keys
+    // than the engine's.
     reset_engine_state();
     output_capture_begin();
     read_configuration(CONFIGURATION_FILE);
     output_capture_end();
     set_quiet_depth();
-    fill_key_tables();
-    fill_ray_step();
     orthodox_setup();
     copy_configured_piece_values();
     output_capture_begin();

@@ -198,3 +198,11 @@ TEST_F(PositionTest, LongTextIsCutAndTerminated) {
     EXPECT_EQ(std::strlen(last_position_text), static_cast<size_t>(POSITION_TEXT_SIZE - 1));
     EXPECT_EQ(piece_list[BLACK_PAWNS].count, 8);  // one rank: the rest falls beyond h8
 }
+
+TEST_F(PositionTest, DeveloperSetUpUsesTheEnginesKeyTables) {
+    uint32_t engine_first = key_table_a[0], engine_last = key_table_b[KEY_TABLE_SIZE - 1];
+    prepare_tables_quietly();
+    EXPECT_EQ(key_table_a[0], engine_first);
+    EXPECT_EQ(key_table_b[KEY_TABLE_SIZE - 1], engine_last);
+    EXPECT_EQ(ray_step[70], 10);
+}
