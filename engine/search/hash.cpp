@@ -20,6 +20,11 @@ char happens[HAPPENS_LENGTH + 1] = "...................";
 
 static_assert(sizeof(HashEntry) == 20, "a table entry is 20 bytes");
 
+namespace {
+// An empty slot: no move, the lowest depth, and the slot's own index as key B.
+HashEntry cleared_entry(uint32_t index) { return HashEntry{0, index, 0, 0, 0, 0, -99, 99, 0}; }
+}  // namespace
+
 int key_piece_index(int code) {
     if (code >= 2 && code <= 7) return code + 4;
     if (code <= -2 && code >= -7) return code + 7;
@@ -71,7 +76,7 @@ void read_slot(uint32_t index) {
     // The mask keeps every index inside the block; an index beyond it (never
     // made by the engine itself) reads as an empty slot.
     if (index > hash_maxindex || hash_table == nullptr) {
-        current_entry = HashEntry{0, index, 0, 0, 0, 0, -99, 99, 0};
+        current_entry = cleared_entry(index);
         return;
     }
     current_entry = hash_table[index];
@@ -98,7 +103,7 @@ void hash_self_check() {
 
 void clear_hash_table() {
     if (use_hashtables <= 0 || hash_table == nullptr) return;
-    for (uint32_t i = 0; i <= hash_maxindex; ++i) hash_table[i] = HashEntry{0, i, 0, 0, 0, 0, -99, 99, 0};
+    for (uint32_t i = 0; i <= hash_maxindex; ++i) hash_table[i] = cleared_entry(i);
     hash_counters.used = 0;
 }
 
