@@ -256,6 +256,9 @@ void run_iteration() {
 void compute_move() {
     prepare_computation();
     const bool broken = root_is_broken();
+    // The report shows budget stages only for a move that computed a budget.
+    budget_trace.before_opening = budget_trace.after_opening = 0;
+    budget_trace.after_adjust = budget_trace.after_scaling = 0;
     prepare_budget();
     stop_flag = 0;
     time_out_flag = 0;

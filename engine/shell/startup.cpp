@@ -14,7 +14,9 @@
 #include "engine/search/search.h"
 #include "engine/shell/input.h"
 #include "engine/shell/output.h"
+#include "engine/shell/resign.h"
 #include "engine/shell/shell.h"
+#include "engine/shell/thinking.h"
 #include "engine/time/levels.h"
 #include "engine/time/timing.h"
 
@@ -155,6 +157,8 @@ void reset_engine_state() {
     in_command_loop = 0;
     list_refresh = 0;
     self_play_moves = 0;
+    reset_thinking_state();
+    resign_count = 0;
 }
 
 }  // namespace korvane
