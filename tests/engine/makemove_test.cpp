@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/board/consistency.h"
 #include "engine/rules/attacks.h"
 #include "engine/search/hash.h"
 #include "engine/search/makemove.h"
@@ -49,23 +50,9 @@ protected:
         return moves;
     }
 
-    static void expect_keys_match_board() {
-        uint32_t key_a = 0, key_b = 0;
-        compute_keys(key_a, key_b);
-        EXPECT_EQ(ply_state[current_ply].key_a, key_a);
-        EXPECT_EQ(ply_state[current_ply].key_b, key_b);
-    }
-
-    // Material of both sides summed from the board.
-    static void expect_material_matches_board() {
-        int32_t white = 0, black = 0;
-        for (int square = 21; square <= 98; ++square) {
-            int code = board[square];
-            if (code >= PAWN) white += piece_value[code];
-            if (code <= -PAWN) black += piece_value[-code];
-        }
-        EXPECT_EQ(white_material[current_ply], white);
-        EXPECT_EQ(black_material[current_ply], black);
+    static void expect_position_consistent() {
+        const char* fault = position_inconsistency(current_ply, side_to_move);
+        EXPECT_EQ(fault, nullptr) << fault;
     }
 };
 
@@ -90,8 +77,7 @@ TEST_F(MakeMoveTest, RandomGamesKeepKeysMaterialAndUndoExactly) {
                 before.push_back(Snapshot::take());
                 played.push_back(move);
                 play_move(move.first, move.second);
-                expect_keys_match_board();
-                expect_material_matches_board();
+                expect_position_consistent();
                 EXPECT_EQ(current_key_a, ply_state[current_ply].key_a);
                 if (::testing::Test::HasFailure()) return;
             }
@@ -116,7 +102,7 @@ TEST_F(MakeMoveTest, DoubleStepSetsTheEnPassantSquareForOnePly) {
                   key_table_a[55 * 12 + 6]);
     play_move(97, 76);  // Ng8-f6
     EXPECT_EQ(ply_state[2].ep_square, 0);
-    expect_keys_match_board();
+    expect_position_consistent();
     EXPECT_EQ(ply_state[2].fifty_move_clock, 1);
     EXPECT_EQ(moved_piece[1], -KNIGHT);
     EXPECT_EQ(captured_piece[1], EMPTY);
@@ -134,7 +120,7 @@ TEST_F(MakeMoveTest, EnPassantTakesThePawnBesideAndUnmakeReturnsIt) {
     EXPECT_EQ(piece_list[BLACK_PAWNS].count, 0);
     EXPECT_EQ(black_material[2], KING_VALUE);
     EXPECT_EQ(ply_state[2].fifty_move_clock, 0);
-    expect_keys_match_board();
+    expect_position_consistent();
     take_back_move(65, 74);
     EXPECT_EQ(Snapshot::take(), before);
 }
@@ -206,7 +192,7 @@ TEST_F(MakeMoveTest, CastlingMovesTheRookAndUnmakeReturnsIt) {
         play_move(c.king.first, c.king.second);
         EXPECT_EQ(board[c.rook_to], rook) << c.position;
         EXPECT_EQ(board[c.rook_from], EMPTY);
-        expect_keys_match_board();
+        expect_position_consistent();
         take_back_move(c.king.first, c.king.second);
         EXPECT_EQ(Snapshot::take(), before);
     }
@@ -223,7 +209,7 @@ TEST_F(MakeMoveTest, PromotionWithCaptureChargesBothToMaterial) {
     EXPECT_EQ(black_material[1], black - piece_value[ROOK]);
     EXPECT_EQ(piece_list[WHITE_KNIGHTS].count, 1);
     EXPECT_EQ(piece_list[WHITE_PAWNS].count, 0);
-    expect_keys_match_board();
+    expect_position_consistent();
     take_back_move(81, 124);
     EXPECT_EQ(Snapshot::take(), before);
 }
@@ -254,7 +240,7 @@ TEST_F(MakeMoveTest, NullMoveChangesOnlyTheSideAndTheEnPassantKey) {
     play_move(21, 21);
     EXPECT_EQ(Snapshot::take(), before);
     EXPECT_EQ(ply_state[2].ep_square, 0);
-    expect_keys_match_board();
+    expect_position_consistent();
     take_back_move(21, 21);
     EXPECT_EQ(Snapshot::take(), before);
 }
@@ -276,7 +262,7 @@ TEST_F(MakeMoveTest, CommitMakesThePlyOneMoveTheGamePosition) {
     EXPECT_EQ(history_last, 1);
     EXPECT_EQ(history_key_a[1], ply_state[0].key_a);
     EXPECT_EQ(halfmoves_played, 1);
-    expect_keys_match_board();
+    expect_position_consistent();
     // The game goes on from there: black's list, another move, another commit.
     MoveList replies = root_moves();
     EXPECT_EQ(replies.size(), 20u);
@@ -284,7 +270,7 @@ TEST_F(MakeMoveTest, CommitMakesThePlyOneMoveTheGamePosition) {
     commit_move();
     EXPECT_EQ(history_last, 2);
     EXPECT_EQ(happens[2], '.');
-    expect_keys_match_board();
+    expect_position_consistent();
     EXPECT_EQ(white_material[0], black_material[0]);
 }
 

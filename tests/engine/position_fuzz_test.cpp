@@ -4,6 +4,7 @@
 #include <random>
 #include <string>
 
+#include "engine/board/consistency.h"
 #include "engine/rules/pieces.h"
 #include "engine_fixture.h"
 
@@ -42,36 +43,9 @@ std::string mutate(std::string text, std::mt19937& rng) {
 }
 
 void expect_consistent_position(const std::string& text) {
-    int32_t white = 0, black = 0;
-    int men = 0;
-    for (int i = 0; i < 120; ++i) {
-        int code = board[i];
-        ASSERT_TRUE(code == EDGE || code == EMPTY || (code >= 2 && code <= 7) || (code >= -7 && code <= -2))
-            << text;
-        if (!is_board_square(i)) {
-            ASSERT_EQ(code, EDGE) << text;
-            continue;
-        }
-        if (code >= 2) white += piece_value[code];
-        if (code <= -2) black += piece_value[-code];
-        if (code != KING && code != -KING && (code >= 2 || code <= -2)) ++men;
-    }
-    ASSERT_EQ(white, white_material[0]) << text;
-    ASSERT_EQ(black, black_material[0]) << text;
-    int listed = 0;
-    for (int i = 0; i < PIECE_LIST_COUNT; ++i) {
-        const PieceList& list = piece_list[i];
-        ASSERT_LE(list.count, PIECE_LIST_LIMIT) << text;
-        for (int slot = 0; slot < list.count; ++slot) ASSERT_EQ(board[list.squares[slot]], list.code) << text;
-        ASSERT_EQ(list.squares[list.count], 0) << text;
-        listed += list.count;
-    }
-    ASSERT_EQ(listed, men) << text;
-    ASSERT_TRUE(white_king_square == 0 || board[white_king_square] == KING) << text;
-    ASSERT_TRUE(black_king_square == 0 || board[black_king_square] == -KING) << text;
-    uint32_t a, b;
-    compute_keys(a, b);
-    ASSERT_EQ(a, ply_state[0].key_a) << text;
+    const char* fault = position_inconsistency(0, side_to_move);
+    ASSERT_EQ(fault, nullptr) << fault << ": " << text;
+    for (const PieceList& list : piece_list) ASSERT_LE(list.count, PIECE_LIST_LIMIT) << text;
 }
 
 }  // namespace

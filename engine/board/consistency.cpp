@@ -1,0 +1,89 @@
+#include "engine/board/consistency.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/board/board.h"
+#include "engine/rules/pieces.h"
+
+namespace korvane {
+
+namespace {
+
+bool valid_cell(int code) { return code == EDGE || code == EMPTY || (code >= PAWN && code <= KING) || (code <= -PAWN && code >= -KING); }
+
+// Cells, edges, material and the number of men other than kings.
+const char* check_board(int ply, int& men) {
+    int32_t white = 0, black = 0;
+    men = 0;
+    for (int i = 0; i < 120; ++i) {
+        const int code = board[i];
+        if (!valid_cell(code)) return "a board cell holds no piece code";
+        if (!is_board_square(i)) {
+            if (code != EDGE) return "an edge cell is not marked as edge";
+            continue;
+        }
+        if (code >= PAWN) white += piece_value[code];
+        if (code <= -PAWN) black += piece_value[-code];
+        if (code != KING && code != -KING && code != EMPTY) ++men;
+    }
+    if (white != white_material[ply]) return "white material differs from the board";
+    if (black != black_material[ply]) return "black material differs from the board";
+    return nullptr;
+}
+
+const char* check_lists(int men) {
+    int listed = 0;
+    for (int i = 0; i < PIECE_LIST_COUNT; ++i) {
+        const PieceList& list = piece_list[i];
+        if (list.count < 0 || list.count >= PIECE_LIST_ROOM) return "a piece list count is out of range";
+        for (int slot = 0; slot < list.count; ++slot) {
+            const int square = list.squares[slot];
+            if (!is_board_square(square) || board[square] != list.code) return "a piece list names a square without its man";
+        }
+        if (list.squares[list.count] != 0) return "a piece list is not ended by 0";
+        listed += list.count;
+    }
+    return listed == men ? nullptr : "the piece lists do not hold every man on the board";
+}
+
+const char* check_kings() {
+    if (white_king_square != 0 && board[white_king_square] != KING) return "the white king square holds no white king";
+    if (black_king_square != 0 && board[black_king_square] != -KING) return "the black king square holds no black king";
+    return nullptr;
+}
+
+const char* check_keys(int ply, int side) {
+    const int8_t saved_side = side_to_move;
+    const int8_t saved_ply = current_ply;
+    side_to_move = static_cast<int8_t>(side);
+    current_ply = static_cast<int8_t>(ply);
+    uint32_t a = 0, b = 0;
+    compute_keys(a, b);
+    side_to_move = saved_side;
+    current_ply = saved_ply;
+    if (a != ply_state[ply].key_a || b != ply_state[ply].key_b) return "the keys differ from the board";
+    return nullptr;
+}
+
+}  // namespace
+
+const char* position_inconsistency(int ply, int side) {
+    if (ply < 0 || ply >= PLY_ROOM) return "the ply is outside the stack";
+    int men = 0;
+    if (const char* fault = check_board(ply, men)) return fault;
+    if (const char* fault = check_lists(men)) return fault;
+    if (const char* fault = check_kings()) return fault;
+    return check_keys(ply, side);
+}
+
+void check_position(int ply, int side, const char* where) {
+    const char* fault = position_inconsistency(ply, side);
+    if (fault == nullptr) return;
+    // A checked build stops here: the tables no longer describe one position.
+    std::fprintf(stderr, "position check failed after %s at ply %d: %s\n", where, ply, fault);
+    std::abort();
+}
+
+}  // namespace korvane
