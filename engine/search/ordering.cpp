@@ -116,7 +116,8 @@ int cheapest_front(const Lanes& lanes, int side) {
 int32_t static_exchange(int square) {
     const int victim = board[square];
     if (victim > -PAWN && victim < PAWN) return 0;
-    Lanes lanes{};
+    Lanes lanes;  // only the counters need clearing; men are written before they are read
+    for (int l = 0; l < LANE_COUNT; ++l) lanes.size[l] = lanes.front[l] = 0;
     static constexpr int8_t ORTHOGONAL[4] = {1, -1, 10, -10};
     static constexpr int8_t DIAGONAL[4] = {9, 11, -9, -11};
     for (int i = 0; i < 4; ++i) gather_line(lanes, i, square, ORTHOGONAL[i], false);
