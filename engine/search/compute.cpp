@@ -226,10 +226,13 @@ void prepare_computation() {
     prepare_root_list();
 }
 
-// After a search stopped by the clock before any root move was finished, the
-// first legal move of the root list stands in, so that a move is played.
+// The move found is checked against the legal moves once more.  After a
+// search stopped by the clock before any root move was finished, or should
+// the chosen move not be legal, the first legal move of the root list stands
+// in, so that a legal move is always played.
 void ensure_a_move() {
-    if (best_from[0] != LIST_END) return;
+    if (best_from[0] != LIST_END && move_is_legal(best_from[0], best_to[0])) return;
+    best_from[0] = static_cast<int8_t>(LIST_END);
     for (int i = 0; i < move_count[0]; ++i) {
         if (!move_is_legal(move_from[0][i], move_to[0][i])) continue;
         best_from[0] = move_from[0][i];

@@ -86,9 +86,25 @@ bool stand_on_value(int p, int32_t v) {
     return cut;
 }
 
-// Stand-pat; true when the node is cut on its static value.
+// Whether the side to move could take the king of the side that has just
+// moved: the move into the node was illegal.  The side to move's attacks
+// are scanned early for this (the generation that follows scans them again);
+// a node that is not in check has no check state to lose.
+bool move_into_node_was_illegal() {
+    scan_for_opponent();
+    const bool takes_king = check_indicator != 0;
+    if (takes_king) clear_check_line();
+    check_indicator = 0;
+    second_check_direction = 0;
+    return takes_king;
+}
+
+// Stand-pat; true when the node is cut on its static value.  A node reached
+// by an illegal move never stands pat: its list must be generated so that
+// the walk sees the king capture and takes the move back.
 bool stand_pat(int p) {
-    if (king_capture_flag || p < horizon) return false;
+    if (king_capture_flag || p < horizon || in_check[p]) return false;
+    if (move_into_node_was_illegal()) return false;
     if (iteration_depth == 0) {
         if (in_check[p]) return false;
         selective_flag = 1;

@@ -233,3 +233,18 @@ TEST_F(SearchTest, ReportLinesAtTheConsole) {
     EXPECT_EQ(printed.find("  line="), std::string::npos);  // table off: no expected line
     EXPECT_EQ(computed_moves, 1);
 }
+
+TEST_F(SearchTest, IllegalRootMovesLeaveTheListEvenWhenRefutedByStandPat) {
+    // Bxa6 would win the queen, but the bishop is pinned to its king by the
+    // rook on e8.  Rxa6 wins it legally and is searched first; beyond the
+    // horizon the reply to Bxa6 could then refute it on its static value
+    // alone.  It must still be found illegal and taken out of the root list,
+    // which the command loop reads as the list of legal moves.
+    for (int depth = 1; depth <= 2; ++depth) {
+        SCOPED_TRACE(depth);
+        search("4r1k1/8/q7/8/8/8/4B3/R3K3/w", depth);
+        EXPECT_TRUE(move_is_legal(best_from[0], best_to[0]));
+        for (int i = 0; i < move_count[0]; ++i)
+            EXPECT_FALSE(move_from[0][i] == 35 && move_to[0][i] == 71) << "Be2xa6 still listed";
+    }
+}
