@@ -149,6 +149,7 @@ bool position_is_playable() {
 }
 
 void positions_menu() {
+    console_input_ended = 0;
     for (;;) {
         show_positions_menu();
         int key = console_read_key();

@@ -91,6 +91,7 @@ constexpr OptionKey SPECIAL_OPTION_KEYS[] = {
 }  // namespace
 
 void special_options_menu() {
+    console_input_ended = 0;
     for (;;) {
         show_special_options();
         int key = console_read_key();
