@@ -6,6 +6,7 @@
 #include "console_fixture.h"
 #include "engine/config/settings.h"
 #include "engine/console/pending.h"
+#include "engine/time/levels.h"
 #include "engine/eval/eval.h"
 #include "engine/rules/pieces.h"
 #include "engine/shell/shell.h"
