@@ -7,28 +7,20 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "engine/search/diagnostics.h"
+
 namespace korvane {
 
-// ---- Console state read by the search and the thinking output ----
-
-extern int32_t screen_trace_depth;  // search lines on the console up to this ply; -30000 = every 30000 nodes
-extern int32_t screen_info;         // 1 = progress information on the screen
-
-// ---- korvane.trc, written while trace_file_depth is above 0 ----
-
-extern int32_t trace_file_depth;  // search writes its lines for plies up to this depth; 0 = off
-extern FILE* korvane_trc;         // the open trace file, nullptr when none was created
-extern int32_t trace_hash;        // "Print read and write hash": 1 = table reads and writes go to the trace
-extern int32_t trace_prevalue;    // "Print prevalue of moves": 1 = prevalues go to the trace
-
-// Writes to korvane.trc when the trace-file depth is above 0 and the file is
-// open; otherwise nothing.
-void trace_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The screen and trace settings and the trace file the search reads
+// (screen_trace_depth, screen_info, trace_file_depth, korvane_trc,
+// print_hash_io, print_prevalues, solution_found, reference_text and
+// trace_printf) are declared in engine/search/diagnostics.h and defined with
+// the rest of the console state.  trace_printf writes only while the
+// trace-file depth is above 0.
 
 // ---- Test-suite flags read by the move computation ----
 
 extern int32_t exit_on_right;   // 1 = a suite position ends once the solution is the best move
-extern int32_t solution_found;  // raised by the search when the best move equals the '!' solution
 
 // The move computation the menus and the runner call: compute_move.  Tests
 // put a scripted computation here; reset_console_state() puts it back.
@@ -36,8 +28,9 @@ extern void (*console_compute_move)();
 
 // ---- Suite run state ----
 
+// The result string is reference_text: one mark per position of the run,
+// '+' solved, '-' wrong, '?' no solution, '.' not run.
 constexpr int SUITE_POSITION_LIMIT = 50;  // positions of one run that get a mark
-extern char result_string[SUITE_POSITION_LIMIT + 1];  // '+' solved, '-' wrong, '?' no solution, '.' not run
 extern int32_t position_counter;   // positions taken in the current run, 1-based
 extern int32_t solved_count;
 extern int32_t wrong_count;        // also counts wrong verdicts outside runs

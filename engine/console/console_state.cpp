@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/console/console.h"
-#include "engine/console/pending.h"
+#include "engine/search/search.h"
 
 namespace korvane {
 
@@ -13,14 +13,14 @@ int32_t screen_info = 0;
 
 int32_t trace_file_depth = 0;
 FILE* korvane_trc = nullptr;
-int32_t trace_hash = 0;
-int32_t trace_prevalue = 0;
+int32_t print_hash_io = 0;
+int32_t print_prevalues = 0;
 
 int32_t exit_on_right = 0;
 int32_t solution_found = 0;
 void (*console_compute_move)() = compute_move;
 
-char result_string[SUITE_POSITION_LIMIT + 1] = "..................................................";
+char reference_text[256] = "..................................................";
 int32_t position_counter = 0;
 int32_t solved_count = 0;
 int32_t wrong_count = 0;
@@ -40,8 +40,8 @@ void trace_printf(const char* format, ...) {
 }
 
 void reset_suite_counters() {
-    std::memset(result_string, '.', SUITE_POSITION_LIMIT);
-    result_string[SUITE_POSITION_LIMIT] = '\0';
+    std::memset(reference_text, '.', SUITE_POSITION_LIMIT);
+    reference_text[SUITE_POSITION_LIMIT] = '\0';
     position_counter = 0;
     solved_count = 0;
     wrong_count = 0;
@@ -57,8 +57,8 @@ void reset_console_state() {
     if (korvane_trc != nullptr) std::fclose(korvane_trc);
     korvane_trc = nullptr;
     trace_file_depth = 0;
-    trace_hash = 0;
-    trace_prevalue = 0;
+    print_hash_io = 0;
+    print_prevalues = 0;
     exit_on_right = 0;
     solution_found = 0;
     console_compute_move = compute_move;

@@ -6,7 +6,6 @@
 
 #include "engine/config/settings.h"
 #include "engine/console/console.h"
-#include "engine/console/pending.h"
 #include "engine/time/levels.h"
 #include "engine/search/search.h"
 #include "engine/shell/output.h"

@@ -8,7 +8,6 @@
 #include "engine/board/board.h"
 #include "engine/config/settings.h"
 #include "engine/console/console.h"
-#include "engine/console/pending.h"
 #include "engine/time/levels.h"
 #include "engine/search/hash.h"
 #include "engine/search/search.h"

@@ -8,9 +8,9 @@
 #include "engine/board/board.h"
 #include "engine/config/settings.h"
 #include "engine/console/console.h"
-#include "engine/console/pending.h"
 #include "engine/eval/eval.h"
 #include "engine/rules/pieces.h"
+#include "engine/search/search.h"
 #include "engine/shell/output.h"
 #include "engine/time/timing.h"
 
@@ -31,13 +31,13 @@ void show_settings() {
 }
 
 void show_statistics() {
-    out("\n    total nodes in this session: %8.0f", session_node_total);
-    out("\n    max seconds for a move in this session: %6.2f", move_time_longest / 100);
-    out("\n    avg seconds for the %8.0f moves in this session: ", move_time_count);
-    if (move_time_count == 0)
+    out("\n    total nodes in this session: %8.0f", total_node_count);
+    out("\n    max seconds for a move in this session: %6.2f", longest_move_time / 100);
+    out("\n    avg seconds for the %8.0f moves in this session: ", computed_moves);
+    if (computed_moves == 0)
         out("0");
     else
-        out("%4.2f", move_time_total / (move_time_count * 100));
+        out("%4.2f", total_move_time / (computed_moves * 100));
     out("\n    max value reached for pawnstructure: %d ", pawn_term_maximum);
     out("\n    pawn limit exceeded %6.0f times", lazy_margin_raises);
     out(" out of %8.0f\n", pawn_term_calls);

@@ -9,7 +9,7 @@
 #include "engine/board/board.h"
 #include "engine/config/settings.h"
 #include "engine/console/console.h"
-#include "engine/console/pending.h"
+#include "engine/shell/thinking.h"
 #include "engine/search/hash.h"
 #include "engine/search/search.h"
 #include "engine/shell/notation.h"
@@ -50,7 +50,7 @@ struct RunChoices {
 void mark_result(char mark) {
     if (!suite_running) return;
     if (position_counter < 1 || position_counter > SUITE_POSITION_LIMIT) return;
-    result_string[position_counter - 1] = mark;
+    reference_text[position_counter - 1] = mark;
 }
 
 double seconds_since(double start) { return (read_clock() - start) / 100; }
@@ -96,8 +96,8 @@ void ask_switches(RunChoices& run) {
         run.pause = 1;
     }
     trace_file_depth = 0;
-    trace_hash = 0;
-    trace_prevalue = 0;
+    print_hash_io = 0;
+    print_prevalues = 0;
     out("Make a tracefile (korvane.trc) (depth/0=no)\n? ");
     console_read_number(trace_file_depth);
     if (trace_file_depth > 0) {
@@ -105,9 +105,9 @@ void ask_switches(RunChoices& run) {
     }
     if (trace_file_depth > 0) {
         out("Print read and write hash (1=yes/0=no)\n? ");
-        console_read_number(trace_hash);
+        console_read_number(print_hash_io);
         out("Print prevalue of moves (1=yes/0=no)\n? ");
-        console_read_number(trace_prevalue);
+        console_read_number(print_prevalues);
     }
     exit_on_right = 0;
     out("Exit position when right move is found (1=yes)\n? ");
@@ -181,7 +181,7 @@ void run_position(const char* line, const RunChoices& run) {
         refuse_damaged_position();
         return;
     }
-    out("\n%s", result_string);
+    out("\n%s", reference_text);
     if (run.pause == 1) {
         press_any_key();
         out("\nComputing a move now.....\n");
@@ -229,7 +229,7 @@ double run_lines(FILE* file, RunChoices& run) {
 void print_summary(double seconds) {
     out("\n [+ :solved]  [- :wrong]  [? :no solution in the input-position]\n");
     print_ruler();
-    out("\n%s\n", result_string);
+    out("\n%s\n", reference_text);
     out("\n The test lasted for %8.2f sec.     %d positions solved", seconds, solved_count);
     out("\n %d positions wrong solution  |  %d positions unsolved/without a solution\n", wrong_count,
         wrong_count + unsolved_count);
@@ -288,8 +288,8 @@ void run_suite() {
         restore_settings(run);
         return;
     }
-    std::memset(result_string, '.', SUITE_POSITION_LIMIT);
-    result_string[SUITE_POSITION_LIMIT] = '\0';
+    std::memset(reference_text, '.', SUITE_POSITION_LIMIT);
+    reference_text[SUITE_POSITION_LIMIT] = '\0';
     analysis_line = 1;
     suite_running = 1;
     clear_hash_table();

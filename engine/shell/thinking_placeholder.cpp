@@ -1,6 +1,6 @@
 // temporary: replaced when the real one lands.
-#include "engine/console/pending.h"
 #include "engine/shell/output.h"
+#include "engine/shell/thinking.h"
 
 namespace korvane {
 

@@ -5,7 +5,6 @@
 
 #include "console_fixture.h"
 #include "engine/config/settings.h"
-#include "engine/console/pending.h"
 #include "engine/time/levels.h"
 #include "engine/eval/eval.h"
 #include "engine/rules/pieces.h"
@@ -262,13 +261,13 @@ TEST_F(ConsoleTest, SpecialOptionsMenuTextAndStatistics) {
               "\n--------------------------------------\n"
               "\n X  Back to the main menu\n\n? ");
 
-    move_time_count = 4;
-    move_time_total = 1000;  // hundredths
-    move_time_longest = 550;
+    computed_moves = 4;
+    total_move_time = 1000;  // hundredths
+    longest_move_time = 550;
     printed = run("x\n", [] { special_options_menu(); });
     EXPECT_NE(printed.find("max seconds for a move in this session:   5.50"), std::string::npos);
     EXPECT_NE(printed.find("avg seconds for the        4 moves in this session: 2.50"), std::string::npos);
-    move_time_count = move_time_total = move_time_longest = 0;
+    computed_moves = total_move_time = longest_move_time = 0;
 }
 
 TEST_F(ConsoleTest, SpecialOptionsChangeLettersValuesClockAndDrawScore) {

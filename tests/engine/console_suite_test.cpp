@@ -10,7 +10,7 @@
 
 #include "console_fixture.h"
 #include "engine/config/settings.h"
-#include "engine/console/pending.h"
+#include "engine/shell/thinking.h"
 
 using namespace korvane;
 
@@ -73,7 +73,7 @@ TEST_F(SuiteTest, ScoresSolvedWrongAndSolutionlessPositionsWithExactEndTexts) {
     write("matesrch.epd", std::string("# a comment line\n") + MATE_D7 + MATE_NH6 + NO_SOLUTION + ONE_SQUARE);
     moves = {{D6, D7, 29997}, {F7, 86 + 2, 150}, {B6, C6, -40}, {B6, A6, 7}};
     std::string printed = run_file("m", ALL_QUIETLY);
-    EXPECT_EQ(std::string(result_string, 5), "+-??.");
+    EXPECT_EQ(std::string(reference_text, 5), "+-??.");
     EXPECT_EQ(solved_count, 1);
     EXPECT_EQ(wrong_count, 1);
     EXPECT_EQ(unsolved_count, 2);
@@ -125,7 +125,7 @@ TEST_F(SuiteTest, ChosenPositionRunsAloneWithPausesAndSkippingCountsFromOne) {
     moves = {{F7, H6, 5}};
     std::string printed = run_file("three.epd", "3\n0\n0\n0\n");
     EXPECT_EQ(computations, 1u);
-    EXPECT_EQ(std::string(result_string, 4), "..+.");
+    EXPECT_EQ(std::string(reference_text, 4), "..+.");
     EXPECT_EQ(printed.find("Pause at every position"), std::string::npos);
     EXPECT_NE(printed.find("\n..................................................\n\n Press any key to continue...\n"
                            "\nComputing a move now.....\n"),
@@ -140,7 +140,7 @@ TEST_F(SuiteTest, ChosenPositionRunsAloneWithPausesAndSkippingCountsFromOne) {
     moves = {{F7, H6, 0}, {D6, D7, 0}};
     run_file("three.epd", "-2\n0\n0\n0\n0\n");
     EXPECT_EQ(computations, 2u);
-    EXPECT_EQ(std::string(result_string, 3), "++.");
+    EXPECT_EQ(std::string(reference_text, 3), "++.");
 }
 
 TEST_F(SuiteTest, MoveToAvoidCountsOnlyWhenAvoided) {
@@ -148,7 +148,7 @@ TEST_F(SuiteTest, MoveToAvoidCountsOnlyWhenAvoided) {
     write("badmoves.epd", std::string(AVOID_KD6) + AVOID_KD6);
     moves = {{B6, C6, 0}, {B6, A6, 0}};
     std::string printed = run_file("b", ALL_QUIETLY);
-    EXPECT_EQ(std::string(result_string, 3), "+-.");
+    EXPECT_EQ(std::string(reference_text, 3), "+-.");
     EXPECT_EQ(solved_count, 1);
     EXPECT_EQ(wrong_count, 0);
     EXPECT_EQ(printed.find("Right move"), std::string::npos);  // no verdict for a '?' position
@@ -157,7 +157,7 @@ TEST_F(SuiteTest, MoveToAvoidCountsOnlyWhenAvoided) {
     moves = {{B6, C6, 0}, {B6, A6, 0}};
     computations = 0;
     run_file("badmoves.epd", ALL_QUIETLY);
-    EXPECT_EQ(std::string(result_string, 3), "...");
+    EXPECT_EQ(std::string(reference_text, 3), "...");
     EXPECT_EQ(solved_count, 1);
 }
 
@@ -187,7 +187,7 @@ TEST_F(SuiteTest, HashXEndsTheRunAndFiftyPositionsFillTheString) {
     computations = 0;
     std::string printed = run_file("sixty.epd", ALL_QUIETLY);
     EXPECT_EQ(computations, 50u);
-    EXPECT_EQ(std::string(result_string), std::string(50, '+'));
+    EXPECT_EQ(std::string(reference_text), std::string(50, '+'));
     EXPECT_NE(printed.find("    50 positions solved"), std::string::npos);
 
     // A chosen number past the fiftieth still finds its line.
@@ -195,7 +195,7 @@ TEST_F(SuiteTest, HashXEndsTheRunAndFiftyPositionsFillTheString) {
     moves = {{D6, D7, 0}};
     run_file("sixty.epd", "55\n0\n0\n0\n");
     EXPECT_EQ(computations, 1u);
-    EXPECT_EQ(std::string(result_string), std::string(50, '.'));
+    EXPECT_EQ(std::string(reference_text), std::string(50, '.'));
 }
 
 TEST_F(SuiteTest, BadFilesNeverCrashOrComputeGarbage) {
@@ -219,7 +219,7 @@ TEST_F(SuiteTest, BadFilesNeverCrashOrComputeGarbage) {
     write("damaged.epd", std::string("\n  \nKKKK/w e2-e4!\n") + overlong + "rnbqkbnr/pppppppp\n" + MATE_D7);
     moves = {{D6, D7, 0}, {D6, D7, 0}};
     printed = run_file("damaged.epd", ALL_QUIETLY);
-    EXPECT_EQ(std::string(result_string, 5), "?+?+.");
+    EXPECT_EQ(std::string(reference_text, 5), "?+?+.");
     EXPECT_EQ(computations, 2u);
     EXPECT_EQ(unsolved_count, 2);
     EXPECT_NE(printed.find("This line holds no position the engine can play - not computed."), std::string::npos);
@@ -233,8 +233,8 @@ TEST_F(SuiteTest, TraceFileGetsPositionsVerdictsAndItsEndLine) {
     EXPECT_NE(printed.find("Make a tracefile (korvane.trc) (depth/0=no)\n? Print read and write hash (1=yes/0=no)\n? "
                            "Print prevalue of moves (1=yes/0=no)\n? Exit position"),
               std::string::npos);
-    EXPECT_EQ(trace_hash, 1);
-    EXPECT_EQ(trace_prevalue, 0);
+    EXPECT_EQ(print_hash_io, 1);
+    EXPECT_EQ(print_prevalues, 0);
     EXPECT_EQ(trace_file_depth, 0);  // off again after the run, the file left open
     ASSERT_NE(korvane_trc, nullptr);
     std::string trace = read("korvane.trc");
@@ -253,7 +253,7 @@ TEST_F(SuiteTest, VerdictOutsideARunPrintsButMarksNothing) {
     best_from[0] = static_cast<int8_t>(F7);
     best_to[0] = static_cast<int8_t>(H6);
     EXPECT_EQ(run("", [] { verdict(); }), "\nRight move, KORVANE!\n");
-    EXPECT_EQ(std::string(result_string), std::string(50, '.'));
+    EXPECT_EQ(std::string(reference_text), std::string(50, '.'));
     best_to[0] = static_cast<int8_t>(D7);
     EXPECT_EQ(run("", [] { verdict(); }), "\nWrong, KORVANE...  The right move is Nf7h6\n");
     EXPECT_EQ(wrong_count, 1);
