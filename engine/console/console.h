@@ -15,7 +15,8 @@ namespace korvane {
 // (screen_trace_depth, screen_info, trace_file_depth, korvane_trc,
 // print_hash_io, print_prevalues, solution_found, reference_text and
 // trace_printf) are declared in engine/search/diagnostics.h and defined with
-// the rest of the console state.  trace_printf writes only while the
+// the rest of the console state (trace_printf with the search).  The trace
+// file stays open after a run; every writer writes only while the
 // trace-file depth is above 0.
 
 // ---- Test-suite flags read by the move computation ----

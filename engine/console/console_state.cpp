@@ -31,14 +31,6 @@ int32_t suite_running = 0;
 
 int32_t console_input_ended = 0;
 
-void trace_printf(const char* format, ...) {
-    if (trace_file_depth <= 0 || korvane_trc == nullptr) return;
-    va_list args;
-    va_start(args, format);
-    std::vfprintf(korvane_trc, format, args);
-    va_end(args);
-}
-
 void reset_suite_counters() {
     std::memset(reference_text, '.', SUITE_POSITION_LIMIT);
     reference_text[SUITE_POSITION_LIMIT] = '\0';

@@ -307,13 +307,13 @@ void verdict() {
     if (best_from[0] == solution_from && best_to[0] == solution_to) {
         out("\nRight move, KORVANE!\n");
         mark_result('+');
-        trace_printf("\nCorrect solution!\n\n");
+        if (trace_file_depth > 0) trace_printf("\nCorrect solution!\n\n");
         return;
     }
     out("\nWrong, KORVANE...  The right move is ");
     ++wrong_count;
     mark_result('-');
-    trace_printf("\nIncorrect solution!\n\n");
+    if (trace_file_depth > 0) trace_printf("\nIncorrect solution!\n\n");
     if (!typed_file_name) {
         print_piece_letter(board[solution_from]);
         print_square(solution_from);

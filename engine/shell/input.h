@@ -29,6 +29,10 @@ int read_key();
 // True when input is waiting to be read (a line from the interface).
 bool input_waiting();
 
+// The input stop test of the root search: true when waiting input asks
+// the running move computation to stop.
+bool input_stop_requested();
+
 // Test feed: from now on input comes from `text` (copied), until it is used
 // up, which reads as the end of input.  input_feed_stop() returns to stdin.
 void input_feed(const char* text);

@@ -1,8 +1,0 @@
-// temporary: replaced when the real one lands.
-#include "engine/search/search.h"
-
-namespace korvane {
-
-void compute_move() {}
-
-}  // namespace korvane
