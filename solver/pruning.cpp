@@ -127,21 +127,36 @@ bool may_promote_within(int side, int moves) {
     return false;
 }
 
-// Everything the side's pawns, knights and king may attack after `moves`
-// moves of theirs, ignoring what stands in the way.
-std::uint64_t covered_after_moves(int side, int moves) {
+// What the side's pawns, knights and king may attack after `moves` (one or
+// more) moves of theirs, ignoring what stands in the way: everything they
+// may attack then, and what a piece that has just moved may attack (the
+// mating move must give check, and without riders only the piece that
+// moves gives it).
+struct Coverage {
+    std::uint64_t covered;
+    std::uint64_t checkable;
+};
+
+Coverage coverage_after_moves(int side, int moves) {
     const std::uint64_t* kinds = pieces_by_kind[colour_index(side)];
     std::uint64_t pawns = kinds[PAWN];
     std::uint64_t knights = kinds[KNIGHT];
     std::uint64_t kings = kinds[KING];
+    Coverage coverage{0, 0};
     for (int move = 0; move < moves; ++move) {
         const std::uint64_t pushes = one_rank_forward(side, pawns);
-        pawns |= pushes | one_rank_forward(side, pushes & one_rank_forward(side, start_rank(side))) |
-                 pawn_captures(side, pawns);
-        knights |= leaps_from(step_targets.knight, knights);
+        const std::uint64_t pawn_steps =
+            pushes | one_rank_forward(side, pushes & one_rank_forward(side, start_rank(side))) | pawn_captures(side, pawns);
+        const std::uint64_t knight_leaps = leaps_from(step_targets.knight, knights);
+        if (move == moves - 1)
+            coverage.checkable = pawn_captures(side, pawn_steps) | leaps_from(step_targets.knight, knight_leaps);
+        pawns |= pawn_steps;
+        knights |= knight_leaps;
         kings |= leaps_from(step_targets.king, kings);
     }
-    return pawn_captures(side, pawns) | leaps_from(step_targets.knight, knights) | leaps_from(step_targets.king, kings);
+    coverage.covered =
+        pawn_captures(side, pawns) | leaps_from(step_targets.knight, knights) | leaps_from(step_targets.king, kings);
+    return coverage;
 }
 
 bool may_castle_now(int side) {
@@ -172,6 +187,47 @@ void prepare_mating_move_filter(MoveFilter& filter) {
         const std::uint64_t squares = sliding_lines.bits[line][king_bit];
         if (squares & riders_along(side, line)) filter.uncovering_squares |= squares;
     }
+    // When no man of the mating side but the one that moves can be a rider,
+    // what covers the king's neighbours after the move is known move by move.
+    const std::uint64_t* kinds = pieces_by_kind[colour_index(side)];
+    filter.judges_each_move = (kinds[BISHOP] | kinds[ROOK] | kinds[QUEEN]) == 0 &&
+                              !(knight_slide_flag == KNIGHT_RIDES && kinds[KNIGHT] != 0);
+    if (!filter.judges_each_move) return;
+    filter.standing_cover = pawn_captures(side, kinds[PAWN]) | leaps_from(step_targets.knight, kinds[KNIGHT]) |
+                            leaps_from(step_targets.king, kinds[KING]);
+    filter.king_ring = step_targets.king[king_bit] & ~(side == WHITE ? black_pieces : white_pieces);
+    filter.king_bit = king_bit;
+}
+
+// What a man of the kind attacks from the bit with the board occupied so.
+std::uint64_t attacks_from(int kind, int side, int bit, std::uint64_t occupied) {
+    switch (kind) {
+        case PAWN: return pawn_attacks.bits[colour_index(side)][bit];
+        case KNIGHT:
+            return knight_slide_flag == KNIGHT_RIDES ? reach_of(KnightLines{}, bit, occupied) : step_targets.knight[bit];
+        case BISHOP: return reach_of(BishopLines{}, bit, occupied);
+        case ROOK: return reach_of(RookLines{}, bit, occupied);
+        case QUEEN: return reach_of(KingOrQueenLines{}, bit, occupied);
+        default: return step_targets.king[bit];
+    }
+}
+
+// The mating move must leave the king no flight: its neighbours that the
+// mated side leaves free must all be attacked after the move, by the men
+// that stay (leapers and pawns, whose attacks lines do not change) or by
+// the man that moved, looking through the king (who cannot step back along
+// the line of a check).
+bool may_leave_king_no_flight(const MoveFilter& filter, int from, int to_byte) {
+    if (!filter.judges_each_move) return true;
+    const int kind = absolute(board[from]);
+    if (kind == KING) return true;  // castling: the rook moves too
+    const bool promotes = is_promotion_code(to_byte);
+    const int target = promotes ? promotion_target(from, to_byte, side_to_move) : to_byte;
+    const int new_kind = promotes ? promotion_piece(to_byte) : kind;
+    const std::uint64_t occupied =
+        ((white_pieces | black_pieces) & ~mask_of(from) & ~(std::uint64_t{1} << filter.king_bit)) | mask_of(target);
+    const std::uint64_t covered = filter.standing_cover | attacks_from(new_kind, side_to_move, bit_of(target), occupied);
+    return (filter.king_ring & ~covered) == 0;
 }
 
 bool mating_move_may_count(int from, int to_byte) {
@@ -414,19 +470,27 @@ bool mate_out_of_reach(int plies_left) {
     // Castling moves the king two squares and a rook at once: not counted.
     if (!attacks_without_lines(mating_side) || may_castle_now(mated)) return false;
     if (may_promote_within(mating_side, mating_moves)) return false;
-    const std::uint64_t covered = covered_after_moves(mating_side, mating_moves);
+    const Coverage coverage = coverage_after_moves(mating_side, mating_moves);
     const std::uint64_t blocked = mated == WHITE ? white_pieces : black_pieces;
-    // Squares the king reaches in exactly `steps` moves and no fewer.
-    std::uint64_t reached = mask_of(king_square_of(mated));
-    std::uint64_t ring = reached;
-    for (int steps = 0; steps <= mated_moves && ring != 0; ++steps) {
+    // rings[steps]: the squares the king reaches in `steps` moves and no fewer.
+    std::uint64_t rings[MAX_DEPTH + 1] = {};
+    rings[0] = mask_of(king_square_of(mated));
+    std::uint64_t reached = rings[0];
+    int last_ring = 0;
+    while (last_ring < mated_moves && last_ring < MAX_DEPTH) {
+        const std::uint64_t next = leaps_from(step_targets.king, rings[last_ring]) & ~reached;
+        if (next == 0) break;
+        rings[++last_ring] = next;
+        reached |= next;
+    }
+    // No square the king may reach can be checked: no mate.
+    if ((reached & coverage.checkable) == 0) return true;
+    for (int steps = 0; steps <= last_ring; ++steps) {
         const int fillers = mated_moves - steps;  // moves left to block flights
-        for (std::uint64_t squares = ring; squares != 0; squares &= squares - 1) {
-            const std::uint64_t flights = step_targets.king[__builtin_ctzll(squares)] & ~blocked & ~covered;
+        for (std::uint64_t squares = rings[steps]; squares != 0; squares &= squares - 1) {
+            const std::uint64_t flights = step_targets.king[__builtin_ctzll(squares)] & ~blocked & ~coverage.covered;
             if (__builtin_popcountll(flights) <= fillers) return false;
         }
-        ring = leaps_from(step_targets.king, ring) & ~reached;
-        reached |= ring;
     }
     return true;
 }
@@ -453,7 +517,8 @@ void prepare_move_filter(MoveFilter& filter, int plies_left) {
 bool filter_admits(const MoveFilter& filter, int from, int to_byte) {
     switch (filter.kind) {
         case FilterKind::MATING_MOVE:
-            return mating_move_may_count(from, to_byte) && may_give_check(filter, from, to_byte);
+            return mating_move_may_count(from, to_byte) && may_give_check(filter, from, to_byte) &&
+                   may_leave_king_no_flight(filter, from, to_byte);
         case FilterKind::LAST_REPLY: return may_allow_mate(filter, from, to_byte);
         case FilterKind::NO_MOVE: return false;
         case FilterKind::CHECK_EVASION: return may_get_out_of_check(filter, from, to_byte);

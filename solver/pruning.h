@@ -31,6 +31,10 @@ struct MoveFilter {
     std::uint64_t covered_squares;      // the mating side may attack these after its move
     std::uint64_t mated_pieces;         // the mated side's men
     std::uint64_t open_flights;         // the mated king's flights no mating move can cover
+    bool judges_each_move;              // only the moving man may be a rider (mating move)
+    std::uint64_t standing_cover;       // what the mating side's leapers and pawns attack
+    std::uint64_t king_ring;            // the mated king's neighbours its men leave free
+    int king_bit;                       // where the mated king stands
     std::uint64_t checking_squares[8];  // per piece kind: where it attacks the king
 };
 
