@@ -75,14 +75,25 @@ void find_checking_squares(MoveFilter& filter, int side, int king_bit, std::uint
 // move it attacks at most what its pawns, knights and king attack from
 // where they stand or from a square one move away. A free square next to
 // the mated king outside that set stays a flight whatever the mating move.
-bool attacks_without_lines(int side) {
+bool attacks_without_lines(int side, bool promotions_allowed = false) {
     const std::uint64_t* kinds = pieces_by_kind[colour_index(side)];
     const std::int8_t* castling = plies[current_ply].castling;
     const bool may_castle = side == WHITE ? castling[WHITE_KINGSIDE] | castling[WHITE_QUEENSIDE]
                                           : castling[BLACK_KINGSIDE] | castling[BLACK_QUEENSIDE];
     const bool knights_ride = knight_slide_flag == KNIGHT_RIDES && kinds[KNIGHT] != 0;
     return !may_castle && !knights_ride && (kinds[BISHOP] | kinds[ROOK] | kinds[QUEEN]) == 0 &&
-           (kinds[PAWN] & last_but_one_rank(side)) == 0;
+           (promotions_allowed || (kinds[PAWN] & last_but_one_rank(side)) == 0);
+}
+
+// Everything a man promoted on one of the squares may attack, whatever
+// stands on its lines.
+std::uint64_t promoted_cover(std::uint64_t squares) {
+    std::uint64_t covered = 0;
+    for (; squares != 0; squares &= squares - 1) {
+        const int bit = __builtin_ctzll(squares);
+        for (int line = 0; line < ALL_LINES; ++line) covered |= sliding_lines.bits[line][bit];
+    }
+    return covered;
 }
 
 std::uint64_t leaps_from(const std::uint64_t* targets, std::uint64_t squares) {
@@ -99,14 +110,15 @@ std::uint64_t covered_after_one_move(int side) {
     const std::uint64_t pawn_squares = pawns | pushes | double_steps | pawn_captures(side, pawns);
     const std::uint64_t knight_squares = kinds[KNIGHT] | leaps_from(step_targets.knight, kinds[KNIGHT]);
     const std::uint64_t king_squares = kinds[KING] | leaps_from(step_targets.king, kinds[KING]);
+    const std::uint64_t promotions = (pushes | pawn_captures(side, pawns)) & (RANK_1 | RANK_8);
     return pawn_captures(side, pawn_squares) | leaps_from(step_targets.knight, knight_squares) |
-           leaps_from(step_targets.king, king_squares);
+           leaps_from(step_targets.king, king_squares) | promoted_cover(promotions);
 }
 
 // Sets the flight fields for the king of -side on king_bit; false when the
 // mating side has riders and flights cannot be judged this simply.
 bool prepare_flights(MoveFilter& filter, int side, int king_bit) {
-    filter.counts_flights = attacks_without_lines(side);
+    filter.counts_flights = attacks_without_lines(side, true);
     if (!filter.counts_flights) return false;
     filter.covered_squares = covered_after_one_move(side);
     filter.mated_pieces = side == WHITE ? black_pieces : white_pieces;
