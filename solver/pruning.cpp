@@ -474,11 +474,16 @@ bool same_key(const PositionKey& a, const PositionKey& b) {
 
 }  // namespace
 
+// The most moves of the mated side for which flights are judged.
+constexpr int MATED_MOVES_JUDGED = 3;
+
 bool mate_out_of_reach(int plies_left) {
     const int mated = -mating_side;
     const bool mated_to_move = side_to_move == mated;
     const int mated_moves = mated_to_move ? (plies_left + 1) / 2 : (plies_left - 1) / 2;
     const int mating_moves = mated_to_move ? plies_left / 2 : (plies_left + 1) / 2;
+    // Far from the end the king reaches too far for flights to tell.
+    if (mated_moves > MATED_MOVES_JUDGED) return false;
     // Castling moves the king two squares and a rook at once: not counted.
     if (!attacks_without_lines(mating_side) || may_castle_now(mated)) return false;
     if (may_promote_within(mating_side, mating_moves)) return false;
