@@ -317,6 +317,67 @@ bool side_may_give_check(const MoveFilter& filter, int side, int king_bit) {
            has_uncovering_piece(side, king_bit, occupied, own);
 }
 
+// Without riders the mating move gives check with the man that moves: a
+// pawn or a knight (a king gives none), from a place one move away. For
+// each such place the filter notes what the man attacks there (a promoted
+// man: all its lines, whatever stands on them); the mate needs one place
+// that checks the king and, with what the other men attack, leaves it no
+// flight.
+bool add_candidate(MoveFilter& filter, std::uint64_t attacks) {
+    if (filter.candidate_count == MATING_CANDIDATES) return false;
+    filter.candidate_attacks[filter.candidate_count++] = attacks;
+    return true;
+}
+
+bool list_mating_candidates(MoveFilter& filter, int side) {
+    const std::uint64_t* kinds = pieces_by_kind[colour_index(side)];
+    filter.candidate_count = 0;
+    for (std::uint64_t pawns = kinds[PAWN]; pawns != 0; pawns &= pawns - 1) {
+        const std::uint64_t pawn = pawns & (~pawns + 1);
+        const std::uint64_t push = one_rank_forward(side, pawn);
+        std::uint64_t places = push | one_rank_forward(side, push & one_rank_forward(side, start_rank(side))) |
+                               pawn_captures(side, pawn);
+        for (; places != 0; places &= places - 1) {
+            const int bit = __builtin_ctzll(places);
+            const std::uint64_t place = std::uint64_t{1} << bit;
+            const std::uint64_t attacks = (place & (RANK_1 | RANK_8)) ? promoted_cover(place)
+                                                                       : pawn_attacks.bits[colour_index(side)][bit];
+            if (!add_candidate(filter, attacks)) return false;
+        }
+    }
+    for (std::uint64_t knights = kinds[KNIGHT]; knights != 0; knights &= knights - 1)
+        for (std::uint64_t places = step_targets.knight[__builtin_ctzll(knights)]; places != 0; places &= places - 1)
+            if (!add_candidate(filter, step_targets.knight[__builtin_ctzll(places)])) return false;
+    return true;
+}
+
+void weigh_mating_candidates(MoveFilter& filter, int side, int king_bit) {
+    const std::uint64_t* kinds = pieces_by_kind[colour_index(side)];
+    filter.standing_cover = pawn_captures(side, kinds[PAWN]) | leaps_from(step_targets.knight, kinds[KNIGHT]) |
+                            leaps_from(step_targets.king, kinds[KING]);
+    filter.judges_candidates = list_mating_candidates(filter, side);
+    filter.any_move_may_allow_mate = false;
+    filter.blocking_squares = 0;
+    const std::uint64_t ring = step_targets.king[king_bit] & ~filter.mated_pieces;
+    for (int i = 0; i < filter.candidate_count; ++i) {
+        const std::uint64_t attacks = filter.candidate_attacks[i];
+        if (!((attacks >> king_bit) & 1)) continue;
+        const std::uint64_t flights = ring & ~(filter.standing_cover | attacks);
+        if (flights == 0) filter.any_move_may_allow_mate = true;
+        if ((flights & (flights - 1)) == 0) filter.blocking_squares |= flights;
+    }
+}
+
+bool king_step_may_allow_mate(const MoveFilter& filter, int from, int to_byte) {
+    const int bit = bit_of(to_byte);
+    const std::uint64_t ring = step_targets.king[bit] & ~(filter.mated_pieces & ~mask_of(from));
+    for (int i = 0; i < filter.candidate_count; ++i) {
+        const std::uint64_t attacks = filter.candidate_attacks[i];
+        if (((attacks >> bit) & 1) && (ring & ~(filter.standing_cover | attacks)) == 0) return true;
+    }
+    return false;
+}
+
 // When the mating side has no check in hand, the mated side's move must
 // make one possible: by its king moving, by leaving a square that opens a
 // line (of the mated king, or of a rider of the mating side) or that lets a
@@ -330,7 +391,7 @@ bool side_may_give_check(const MoveFilter& filter, int side, int king_bit) {
 void prepare_last_reply_filter(MoveFilter& filter) {
     const int side = -side_to_move;  // the mating side
     const int king_bit = bit_of(king_square_of(side_to_move));
-    prepare_flights(filter, side, king_bit);
+    if (prepare_flights(filter, side, king_bit)) weigh_mating_candidates(filter, side, king_bit);
     find_checking_squares(filter, side, king_bit, white_pieces | black_pieces);
     filter.check_in_hand = side_may_give_check(filter, side, king_bit);
     if (filter.check_in_hand) {
@@ -367,10 +428,13 @@ void prepare_last_reply_filter(MoveFilter& filter) {
 bool may_leave_no_flight(const MoveFilter& filter, int from, int to_byte) {
     if (absolute(board[from]) == KING) {
         if (absolute(to_byte - from) == 2) return true;  // castling: the rook moves too
+        if (filter.judges_candidates) return king_step_may_allow_mate(filter, from, to_byte);
         const std::uint64_t others = filter.mated_pieces & ~mask_of(from);
         return (step_targets.king[bit_of(to_byte)] & ~others & ~filter.covered_squares) == 0;
     }
     const int target = is_promotion_code(to_byte) ? promotion_target(from, to_byte, side_to_move) : to_byte;
+    if (filter.judges_candidates)
+        return filter.any_move_may_allow_mate || (mask_of(target) & filter.blocking_squares) != 0;
     return (filter.open_flights & ~mask_of(target)) == 0;
 }
 

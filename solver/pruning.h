@@ -21,6 +21,10 @@ namespace marvelon {
 // NO_MOVE: the position provably holds no solution.
 enum class FilterKind { NOTHING, NO_MOVE, MATING_MOVE, LAST_REPLY, CHECK_EVASION };
 
+// The most places a mating move of a pawn or knight may lead to that the
+// last reply filter weighs one by one (more: it judges them all at once).
+constexpr int MATING_CANDIDATES = 64;
+
 struct MoveFilter {
     FilterKind kind;
     bool check_in_hand;                 // the mating side may check whatever the reply
@@ -35,6 +39,11 @@ struct MoveFilter {
     std::uint64_t standing_cover;       // what the mating side's leapers and pawns attack
     std::uint64_t king_ring;            // the mated king's neighbours its men leave free
     int king_bit;                       // where the mated king stands
+    bool judges_candidates;             // the places below are all there are
+    int candidate_count;
+    std::uint64_t candidate_attacks[MATING_CANDIDATES];  // what a man that just moved attacks
+    bool any_move_may_allow_mate;       // some place mates without help
+    std::uint64_t blocking_squares;     // a place mates if a man steps here
     std::uint64_t checking_squares[8];  // per piece kind: where it attacks the king
 };
 
