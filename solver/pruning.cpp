@@ -541,6 +541,93 @@ bool same_key(const PositionKey& a, const PositionKey& b) {
 // The most moves of the mated side for which flights are judged.
 constexpr int MATED_MOVES_JUDGED = 3;
 
+// ---- three plies left, the mating side to move ----
+//
+// The mating side moves twice (the second time mating) and the mated side
+// once between. Without riders (and no pawn that could promote with the
+// first move) the mate is given by a pawn or knight from a place it reaches
+// in one or two moves; the other men attack what they attack from where
+// they stand or from one move away; the mated king either stays (and one
+// man may step onto a flight) or steps to a neighbour. No combination that
+// leaves the king no flight: no mate.
+
+// The most pawns and knights weighed one by one.
+constexpr int MOVERS_WEIGHED = 8;
+
+struct Mover {
+    int kind;
+    int bit;
+    std::uint64_t cover;  // what it attacks from where it stands or one move away
+};
+
+std::uint64_t pawn_places(int side, std::uint64_t pawns) {
+    const std::uint64_t pushes = one_rank_forward(side, pawns);
+    return pushes | one_rank_forward(side, pushes & one_rank_forward(side, start_rank(side))) | pawn_captures(side, pawns);
+}
+
+// What a pawn or knight attacks on the place (a pawn on the last rank has
+// promoted).
+std::uint64_t attacks_at(int kind, int side, std::uint64_t place) {
+    const int bit = __builtin_ctzll(place);
+    if (kind == KNIGHT) return step_targets.knight[bit];
+    if (place & (RANK_1 | RANK_8)) return promoted_cover(place);
+    return pawn_attacks.bits[colour_index(side)][bit];
+}
+
+// True when some place of the mover checks a king square the king may be
+// on after one move of its side and leaves it no flight.
+bool mover_may_mate(const Mover& mover, int side, std::uint64_t others_cover, int king_bit, std::uint64_t mated) {
+    const std::uint64_t first = mover.kind == PAWN ? pawn_places(side, std::uint64_t{1} << mover.bit)
+                                                   : step_targets.knight[mover.bit];
+    std::uint64_t places = first;
+    if (mover.kind == PAWN) {
+        places |= pawn_places(side, first & ~(RANK_1 | RANK_8));
+    } else {
+        places |= leaps_from(step_targets.knight, first);
+    }
+    const std::uint64_t king_squares = (std::uint64_t{1} << king_bit) | (step_targets.king[king_bit] & ~mated);
+    for (; places != 0; places &= places - 1) {
+        const std::uint64_t place = places & (~places + 1);
+        const std::uint64_t attacks = attacks_at(mover.kind, side, place);
+        const std::uint64_t covered = others_cover | attacks;
+        for (std::uint64_t squares = attacks & king_squares; squares != 0; squares &= squares - 1) {
+            const int square_bit = __builtin_ctzll(squares);
+            const bool stays = square_bit == king_bit;
+            const std::uint64_t blockers = stays ? mated : mated & ~(std::uint64_t{1} << king_bit);
+            const std::uint64_t flights = step_targets.king[square_bit] & ~blockers & ~covered;
+            if (flights == 0 || (stays && (flights & (flights - 1)) == 0)) return true;
+        }
+    }
+    return false;
+}
+
+bool mate_out_of_reach_in_three(int side) {
+    const std::uint64_t* kinds = pieces_by_kind[colour_index(side)];
+    if ((kinds[PAWN] & last_but_one_rank(side)) != 0) return false;
+    Mover movers[MOVERS_WEIGHED];
+    int count = 0;
+    for (const int kind : {PAWN, KNIGHT}) {
+        for (std::uint64_t men = kinds[kind]; men != 0; men &= men - 1) {
+            if (count == MOVERS_WEIGHED) return false;
+            const std::uint64_t man = men & (~men + 1);
+            const std::uint64_t reach = kind == PAWN ? man | pawn_places(side, man)
+                                                     : man | leaps_from(step_targets.knight, man);
+            movers[count++] = {kind, __builtin_ctzll(man),
+                               kind == PAWN ? pawn_captures(side, reach) : leaps_from(step_targets.knight, reach)};
+        }
+    }
+    const std::uint64_t king_cover = leaps_from(step_targets.king, kinds[KING] | leaps_from(step_targets.king, kinds[KING]));
+    const int king_bit = bit_of(king_square_of(-side));
+    const std::uint64_t mated = side == WHITE ? black_pieces : white_pieces;
+    for (int i = 0; i < count; ++i) {
+        std::uint64_t others_cover = king_cover;
+        for (int j = 0; j < count; ++j)
+            if (j != i) others_cover |= movers[j].cover;
+        if (mover_may_mate(movers[i], side, others_cover, king_bit, mated)) return false;
+    }
+    return true;
+}
+
 bool mate_out_of_reach(int plies_left) {
     const int mated = -mating_side;
     const bool mated_to_move = side_to_move == mated;
@@ -550,6 +637,7 @@ bool mate_out_of_reach(int plies_left) {
     if (mated_moves > MATED_MOVES_JUDGED) return false;
     // Castling moves the king two squares and a rook at once: not counted.
     if (!attacks_without_lines(mating_side) || may_castle_now(mated)) return false;
+    if (plies_left == 3 && !mated_to_move && mate_out_of_reach_in_three(mating_side)) return true;
     if (may_promote_within(mating_side, mating_moves)) return false;
     const Coverage coverage = coverage_after_moves(mating_side, mating_moves);
     const std::uint64_t blocked = mated == WHITE ? white_pieces : black_pieces;
