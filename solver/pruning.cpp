@@ -541,15 +541,15 @@ bool same_key(const PositionKey& a, const PositionKey& b) {
 // The most moves of the mated side for which flights are judged.
 constexpr int MATED_MOVES_JUDGED = 3;
 
-// ---- three plies left, the mating side to move ----
+// ---- the mating side's last two moves ----
 //
-// The mating side moves twice (the second time mating) and the mated side
-// once between. Without riders (and no pawn that could promote with the
-// first move) the mate is given by a pawn or knight from a place it reaches
-// in one or two moves; the other men attack what they attack from where
-// they stand or from one move away; the mated king either stays (and one
-// man may step onto a flight) or steps to a neighbour. No combination that
-// leaves the king no flight: no mate.
+// The mating side moves twice more (the second time mating) and the mated
+// side once or twice. Without riders (and no pawn that could promote with
+// the first move) the mate is given by a pawn or knight from a place it
+// reaches in one or two moves; the other men attack what they attack from
+// where they stand or from one move away; the mated king ends on a square
+// it reaches with its moves, and each move it does not make may put a man
+// on one flight. No combination that leaves the king no flight: no mate.
 
 // The most pawns and knights weighed one by one.
 constexpr int MOVERS_WEIGHED = 8;
@@ -574,9 +574,17 @@ std::uint64_t attacks_at(int kind, int side, std::uint64_t place) {
     return pawn_attacks.bits[colour_index(side)][bit];
 }
 
-// True when some place of the mover checks a king square the king may be
-// on after one move of its side and leaves it no flight.
-bool mover_may_mate(const Mover& mover, int side, std::uint64_t others_cover, int king_bit, std::uint64_t mated) {
+// The squares the king may end on: rings[steps] holds those it reaches in
+// `steps` moves and no fewer.
+struct KingRings {
+    std::uint64_t rings[3];
+    int count;
+};
+
+// True when some place of the mover checks a square the king may end on
+// and leaves it no flight.
+bool mover_may_mate(const Mover& mover, int side, std::uint64_t others_cover, int king_bit, std::uint64_t mated,
+                    const KingRings& king, int mated_moves) {
     const std::uint64_t first = mover.kind == PAWN ? pawn_places(side, std::uint64_t{1} << mover.bit)
                                                    : step_targets.knight[mover.bit];
     std::uint64_t places = first;
@@ -585,23 +593,25 @@ bool mover_may_mate(const Mover& mover, int side, std::uint64_t others_cover, in
     } else {
         places |= leaps_from(step_targets.knight, first);
     }
-    const std::uint64_t king_squares = (std::uint64_t{1} << king_bit) | (step_targets.king[king_bit] & ~mated);
     for (; places != 0; places &= places - 1) {
         const std::uint64_t place = places & (~places + 1);
         const std::uint64_t attacks = attacks_at(mover.kind, side, place);
         const std::uint64_t covered = others_cover | attacks;
-        for (std::uint64_t squares = attacks & king_squares; squares != 0; squares &= squares - 1) {
-            const int square_bit = __builtin_ctzll(squares);
-            const bool stays = square_bit == king_bit;
-            const std::uint64_t blockers = stays ? mated : mated & ~(std::uint64_t{1} << king_bit);
-            const std::uint64_t flights = step_targets.king[square_bit] & ~blockers & ~covered;
-            if (flights == 0 || (stays && (flights & (flights - 1)) == 0)) return true;
+        for (int steps = 0; steps < king.count; ++steps) {
+            const int fillers = mated_moves - steps;
+            const std::uint64_t blockers = steps == 0 ? mated : mated & ~(std::uint64_t{1} << king_bit);
+            for (std::uint64_t squares = attacks & king.rings[steps]; squares != 0; squares &= squares - 1) {
+                const std::uint64_t flights = step_targets.king[__builtin_ctzll(squares)] & ~blockers & ~covered;
+                if (__builtin_popcountll(flights) <= fillers) return true;
+            }
         }
     }
     return false;
 }
 
-bool mate_out_of_reach_in_three(int side) {
+// mated_moves: 1 or 2.
+bool mate_out_of_reach_in_two_moves(int side, int mated_moves) {
+    if (mated_moves < 1 || mated_moves > 2) return false;
     const std::uint64_t* kinds = pieces_by_kind[colour_index(side)];
     if ((kinds[PAWN] & last_but_one_rank(side)) != 0) return false;
     Mover movers[MOVERS_WEIGHED];
@@ -619,11 +629,17 @@ bool mate_out_of_reach_in_three(int side) {
     const std::uint64_t king_cover = leaps_from(step_targets.king, kinds[KING] | leaps_from(step_targets.king, kinds[KING]));
     const int king_bit = bit_of(king_square_of(-side));
     const std::uint64_t mated = side == WHITE ? black_pieces : white_pieces;
+    KingRings king{{std::uint64_t{1} << king_bit, 0, 0}, 1};
+    std::uint64_t reached = king.rings[0];
+    for (; king.count <= mated_moves; ++king.count) {
+        king.rings[king.count] = leaps_from(step_targets.king, king.rings[king.count - 1]) & ~reached;
+        reached |= king.rings[king.count];
+    }
     for (int i = 0; i < count; ++i) {
         std::uint64_t others_cover = king_cover;
         for (int j = 0; j < count; ++j)
             if (j != i) others_cover |= movers[j].cover;
-        if (mover_may_mate(movers[i], side, others_cover, king_bit, mated)) return false;
+        if (mover_may_mate(movers[i], side, others_cover, king_bit, mated, king, mated_moves)) return false;
     }
     return true;
 }
@@ -637,7 +653,7 @@ bool mate_out_of_reach(int plies_left) {
     if (mated_moves > MATED_MOVES_JUDGED) return false;
     // Castling moves the king two squares and a rook at once: not counted.
     if (!attacks_without_lines(mating_side) || may_castle_now(mated)) return false;
-    if (plies_left == 3 && !mated_to_move && mate_out_of_reach_in_three(mating_side)) return true;
+    if (mating_moves == 2 && mate_out_of_reach_in_two_moves(mating_side, mated_moves)) return true;
     if (may_promote_within(mating_side, mating_moves)) return false;
     const Coverage coverage = coverage_after_moves(mating_side, mating_moves);
     const std::uint64_t blocked = mated == WHITE ? white_pieces : black_pieces;
