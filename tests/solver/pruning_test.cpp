@@ -1,7 +1,7 @@
 // The pruned search against the plain enumeration: the same solutions, line
 // by line and in the same order, on the built-in problems and on random
-// positions with random conditions; and the filters and the memory one by
-// one where they could go wrong.
+// positions with random conditions; and the memory of positions without
+// solution telling positions apart.
 #include <random>
 #include <string>
 
@@ -202,6 +202,46 @@ TEST_F(PruningTest, RandomPositionsWithRandomConditionsGiveThePlainSolutions) {
     // The sample must hold solutions at every depth to compare them at all.
     EXPECT_GT(solutions, RANDOM_POSITIONS / 10);
     for (int depth = 2; depth <= 6; ++depth) EXPECT_GT(depths_with_solutions[depth], 0) << "depth " << depth;
+}
+
+// Two positions with the same men can still differ in their future: plies
+// left, castling rights, en passant, the trackers, or another search.
+TEST_F(PruningTest, MemoryTellsApartWhatDecidesAPositionsFuture) {
+    load("r3k2r/8/8/8/8/8/8/R3K2R/w");
+    start_no_solution_memory();
+    PlyState& ply = plies[0];
+    ply.mating_tracker = {NO_SQUARE, 99};
+    ply.mated_tracker = {NO_SQUARE, 99};
+    remember_no_solution(current_position_key(4));
+    EXPECT_TRUE(known_without_solution(current_position_key(4)));
+    EXPECT_FALSE(known_without_solution(current_position_key(5)));
+    const PlyState saved = ply;
+    const struct {
+        const char* change;
+        void (*apply)(PlyState&);
+    } changes[] = {
+        {"castling", [](PlyState& p) { p.castling[BLACK_QUEENSIDE] = 0; }},
+        {"en passant", [](PlyState& p) { p.en_passant_square = square_at(5, 6); }},
+        {"mating tracker square", [](PlyState& p) { p.mating_tracker.square = E1; }},
+        {"mating tracker allowance", [](PlyState& p) { p.mating_tracker.allowance = 98; }},
+        {"mated tracker square", [](PlyState& p) { p.mated_tracker.square = E8; }},
+        {"mated tracker allowance", [](PlyState& p) { p.mated_tracker.allowance = 0; }},
+    };
+    for (const auto& change : changes) {
+        change.apply(ply);
+        EXPECT_FALSE(known_without_solution(current_position_key(4))) << change.change;
+        ply = saved;
+    }
+    EXPECT_TRUE(known_without_solution(current_position_key(4)));
+    // A rook on another square.
+    load("r3k2r/8/8/8/8/8/8/R3K1R1/w");
+    EXPECT_FALSE(known_without_solution(current_position_key(4)));
+    load("r3k2r/8/8/8/8/8/8/R3K2R/w");
+    plies[0].mating_tracker = {NO_SQUARE, 99};
+    plies[0].mated_tracker = {NO_SQUARE, 99};
+    EXPECT_TRUE(known_without_solution(current_position_key(4)));
+    start_no_solution_memory();  // a new search forgets
+    EXPECT_FALSE(known_without_solution(current_position_key(4)));
 }
 
 }  // namespace
