@@ -423,7 +423,13 @@ void walk_side(Pass& pass) {
     using Walk = Directions<Fixed>;
     int8_t* map = Side<S>::own_map();
     std::memcpy(map + 21, Side<S>::own_template() + 21, 79);
+    // A king taken by the move before (a pawn's attack on a king never marks
+    // the position illegal, so from a loaded position where the side not to
+    // move stands in a pawn's check the king itself can be taken) leaves its
+    // square to the man that took it; that man must not be walked as this
+    // side's king, or its code would land in this side's map.
     int king = Side<S>::king_square();
+    if (king != 0 && board[king] != S * KING) king = 0;
     if (GEN && pass.second_check_direction != 0 &&
         !(variant_selected != 0 && variant_number == KNIGHTWAZIR)) {
         // Double check: only the king can move.
@@ -513,24 +519,24 @@ void generate_list() {
     if (ply < 0 || ply >= MOVE_LIST_PLIES) return;
     int n = generated_count;
     move_count[ply] = static_cast<int16_t>(n);
-    legal_count[ply] = static_cast<int16_t>(king_capture_flag ? 123 : n);
+    legal_count[ply] = king_capture_flag ? LEGAL_NOT_JUDGED : static_cast<int16_t>(n);
     update_extension_counter(ply, n);
     move_index[ply] = 0;
     move_from[ply][n] = static_cast<int8_t>(LIST_END);
     if (n > 0 && ply < iteration_depth + selective_depth) score_prevalues(side_to_move);
 }
 
-void prepare_root_list(int remembered_from, int remembered_to) {
+void prepare_root_list(int remembered_from, int remembered_to, bool forcing_only) {
     int8_t saved_ply = current_ply;
     current_ply = 0;
     move_index[0] = 0;
     scan_side_that_moved();
-    if (selective_flag == 1) {
-        happens[16] = 'F';
-        selective_flag = 0;
-    }
+    if (selective_flag == 1) happens[16] = 'F';
+    selective_flag = forcing_only ? 1 : 0;
+    rejected_count = 0;
     king_capture_flag = 0;
     generate_list();
+    selective_flag = 0;
     int king = side_to_move == WHITE ? white_king_square : black_king_square;
     in_check[0] = king != 0 && attacked_by(-side_to_move, king) ? 1 : 0;
     current_ply = saved_ply;

@@ -1,4 +1,5 @@
 // The game record games.txt.
+#include <cstdarg>
 #include <cstdio>
 
 #include "engine/shell/output.h"
@@ -7,6 +8,7 @@
 namespace korvane {
 
 FILE* games_file = nullptr;
+FILE* gameinfo_file = nullptr;
 int32_t games_file_open = 0;
 
 void open_game_record() {
@@ -26,6 +28,14 @@ void close_game_record() {
     std::fclose(games_file);
     games_file = nullptr;
     games_file_open = 0;
+}
+
+void gameinfo_printf(const char* format, ...) {
+    if (gameinfo_file == nullptr) return;
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(gameinfo_file, format, args);
+    va_end(args);
 }
 
 }  // namespace korvane

@@ -3,6 +3,8 @@
 //   korvane-dev perft [--qn] [--quick] DEPTH "POSITION"
 //   korvane-dev divide [--qn] [--quick] DEPTH "POSITION"
 //   korvane-dev eval "POSITION"           (eval_command.cpp)
+//   korvane-dev search [-d DEPTH | -t SECONDS] "POSITION"   (search_command.cpp)
+//   korvane-dev bench [DEPTH]             (bench_command.cpp)
 //
 // The tables are set up as at the engine's start, silently, from korvane.ini
 // in the working directory when there is one, and the variant set-up of a new
@@ -12,7 +14,8 @@
 // test, a scan of the reply side after the move; --quick skips that scan at
 // the last ply for moves that cannot uncover the king (orthodox rules).  The
 // count is the last line of standard output; the time taken goes to standard
-// error.
+// error, and so do warnings about parts of POSITION that the loader ignores
+// (position_check.cpp).
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
@@ -27,6 +30,8 @@
 #include "engine/shell/output.h"
 #include "engine/shell/shell.h"
 #include "tools/korvane-dev/eval_command.h"
+#include "tools/korvane-dev/position_check.h"
+#include "tools/korvane-dev/search_command.h"
 
 namespace {
 
@@ -36,7 +41,9 @@ int usage() {
     std::fprintf(stderr,
                  "usage: korvane-dev perft [--qn] [--quick] DEPTH \"POSITION\"\n"
                  "       korvane-dev divide [--qn] [--quick] DEPTH \"POSITION\"\n"
-                 "       korvane-dev eval \"POSITION\"\n");
+                 "       korvane-dev eval \"POSITION\"\n"
+                 "       korvane-dev search [-d DEPTH | -t SECONDS] \"POSITION\"\n"
+                 "       korvane-dev bench [DEPTH]\n");
     return 2;
 }
 
@@ -47,6 +54,7 @@ void report_root_move(int from, int to, uint64_t count) {
 }
 
 void set_up_position(const char* position, bool all_promotions) {
+    korvane_dev::warn_about_position(position);
     prepare_tables_quietly();
     // The loader keeps only rights whose king and rook stand at home, so
     // the position starts from all the rights the variant grants.
@@ -69,6 +77,8 @@ bool read_depth(const char* text, int& depth) {
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
     if (std::strcmp(argv[1], "eval") == 0) return korvane_dev::eval_command(argc, argv);
+    if (std::strcmp(argv[1], "search") == 0) return korvane_dev::search_command(argc, argv);
+    if (std::strcmp(argv[1], "bench") == 0) return korvane_dev::bench_command(argc, argv);
     bool divide = std::strcmp(argv[1], "divide") == 0;
     if (!divide && std::strcmp(argv[1], "perft") != 0) return usage();
     int next = 2;
