@@ -95,17 +95,26 @@ Problem plain_problem(const std::string& position, int depth) {
 }
 
 TEST_F(PruningTest, BuiltInProblemsGiveThePlainSolutionsInOrder) {
-    // Problem 7 is compared at the depths the plain enumeration gets through
-    // in a test; its full depth only the pruned search reaches.
     for (const BuiltInProblem& problem : built_in_problems) {
-        const int depth = problem.depth != 0 ? problem.depth : (problem.key == '7' ? 6 : 3);
-        Problem p = plain_problem(problem.position, depth);
+        if (problem.depth == 0) continue;
+        Problem p = plain_problem(problem.position, problem.depth);
         p.nightrider = problem.key == '9';
-        const int solutions = compare(p);
-        if (problem.depth != 0) {
-            EXPECT_GT(solutions, 0) << problem.key;
-        }
+        EXPECT_GT(compare(p), 0) << problem.key;
     }
+}
+
+// The H#6 is compared at the depths the plain enumeration gets through in a
+// test (its full twelve plies only the pruned search reaches); at the odd
+// depths Black mates the walled-in white king in many ways.
+TEST_F(PruningTest, HelpmateInSixGivesThePlainSolutionsAtLowerDepths) {
+#ifdef MARVELON_SMALL_SAMPLE
+    const int depths[] = {3, 6, 7};
+#else
+    const int depths[] = {3, 6, 7, 8};
+#endif
+    int solutions = 0;
+    for (const int depth : depths) solutions += compare(plain_problem(find_built_in_problem('7')->position, depth));
+    EXPECT_GT(solutions, 10);
 }
 
 // A random position of the two kings and a few other pieces (fewer for the
