@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/board/board.h"
+#include "engine/console/console.h"
 #include "engine/config/settings.h"
 #include "engine/eval/eval.h"
 #include "engine/rules/attacks.h"
@@ -251,8 +252,9 @@ void run_iteration() {
         return;
     }
     search_iteration();
-    if (iteration_depth >= 2 && solution_mark == '!' && best_from[0] == solution_from &&
-        best_to[0] == solution_to)
+    // A suite run asked to leave a position once its solution is found.
+    if (exit_on_right == 1 && iteration_depth >= 2 && solution_mark == '!' && solution_to != 0 &&
+        best_from[0] == solution_from && best_to[0] == solution_to)
         solution_found = 1;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/board/board.h"
 #include "engine/config/settings.h"
+#include "engine/console/console.h"
 #include "engine/eval/eval.h"
 #include "engine/rules/attacks.h"
 #include "engine/rules/movegen.h"
@@ -135,6 +136,7 @@ void reset_engine_state() {
     reset_eval_state();
     reset_level_state();
     reset_movegen_state();
+    reset_console_state();
     // The tables start-up fills before any game: keys from seed 1, ray steps.
     random_seed = 1;
     fill_key_tables();

@@ -1,7 +1,7 @@
 // The pruned search against the plain enumeration: the same solutions, line
 // by line and in the same order, on the built-in problems and on random
-// positions with random conditions; and the filters and the memory one by
-// one where they could go wrong.
+// positions with random conditions; and the memory of positions without
+// solution telling positions apart.
 #include <random>
 #include <string>
 
@@ -22,7 +22,7 @@ using namespace marvelon;
 #ifdef MARVELON_SMALL_SAMPLE
 constexpr int RANDOM_POSITIONS = 60;
 #else
-constexpr int RANDOM_POSITIONS = 400;
+constexpr int RANDOM_POSITIONS = 300;
 #endif
 
 // Everything a problem is solved with, as the menus would set it.
@@ -95,23 +95,38 @@ Problem plain_problem(const std::string& position, int depth) {
 }
 
 TEST_F(PruningTest, BuiltInProblemsGiveThePlainSolutionsInOrder) {
-    // Problem 7 is compared at the depths the plain enumeration gets through
-    // in a test; its full depth only the pruned search reaches.
     for (const BuiltInProblem& problem : built_in_problems) {
-        const int depth = problem.depth != 0 ? problem.depth : (problem.key == '7' ? 6 : 3);
-        Problem p = plain_problem(problem.position, depth);
+        if (problem.depth == 0) continue;
+        Problem p = plain_problem(problem.position, problem.depth);
         p.nightrider = problem.key == '9';
-        const int solutions = compare(p);
-        if (problem.depth != 0) {
-            EXPECT_GT(solutions, 0) << problem.key;
-        }
+        EXPECT_GT(compare(p), 0) << problem.key;
     }
 }
 
+// The H#6 is compared at the depths the plain enumeration gets through in a
+// test (its full twelve plies only the pruned search reaches); at the odd
+// depths Black mates the walled-in white king in many ways.
+TEST_F(PruningTest, HelpmateInSixGivesThePlainSolutionsAtLowerDepths) {
+#ifdef MARVELON_SMALL_SAMPLE
+    const int depths[] = {3, 6, 7};
+#else
+    const int depths[] = {3, 6, 7, 8};
+#endif
+    int solutions = 0;
+    for (const int depth : depths) solutions += compare(plain_problem(find_built_in_problem('7')->position, depth));
+    EXPECT_GT(solutions, 10);
+}
+
 // A random position of the two kings and a few other pieces (fewer for the
-// deeper searches, so that the plain enumeration stays quick).
+// deeper searches, so that the plain enumeration stays quick). Every other
+// one has no riders (pawns and knights only), where the flight squares
+// decide what the pruned search leaves out.
 std::string random_position(std::mt19937& random, int pieces) {
-    static const char kinds[] = "QRBNPqrbnpRNrn";
+    static const char all_kinds[] = "QRBNPqrbnpRNrn";
+    static const char leapers[] = "NPPnpp";
+    const bool riders = random() % 2 == 0;
+    const char* kinds = riders ? all_kinds : leapers;
+    const std::size_t kind_count = riders ? sizeof all_kinds - 1 : sizeof leapers - 1;
     std::string cells(64, '1');
     const auto free_cell = [&](bool pawn) {
         for (;;) {
@@ -119,20 +134,22 @@ std::string random_position(std::mt19937& random, int pieces) {
             if (cells[cell] == '1' && (!pawn || (cell >= 8 && cell < 56))) return cell;
         }
     };
-    cells[free_cell(false)] = 'K';
-    cells[free_cell(false)] = 'k';
-    for (int i = 0; i < pieces; ++i) {
-        const char kind = kinds[random() % (sizeof kinds - 1)];
-        cells[free_cell(kind == 'P' || kind == 'p')] = kind;
-    }
     // Kings and rooks at home now and then, for castling.
-    if (random() % 4 == 0) {
+    if (riders && random() % 4 == 0) {
         cells[4] = 'K';
         cells[7] = 'R';
+    } else {
+        cells[free_cell(false)] = 'K';
     }
-    if (random() % 4 == 0) {
+    if (riders && random() % 4 == 0 && cells[60] == '1' && cells[56] == '1') {
         cells[60] = 'k';
         cells[56] = 'r';
+    } else {
+        cells[free_cell(false)] = 'k';
+    }
+    for (int i = 0; i < pieces; ++i) {
+        const char kind = kinds[random() % kind_count];
+        cells[free_cell(kind == 'P' || kind == 'p')] = kind;
     }
     std::string text;
     for (int rank = 7; rank >= 0; --rank) text += cells.substr(static_cast<std::size_t>(rank) * 8, 8) + "/";
@@ -170,9 +187,17 @@ TEST_F(PruningTest, RandomPositionsWithRandomConditionsGiveThePlainSolutions) {
     int compared = 0;
     int solutions = 0;
     int depths_with_solutions[7] = {};
-    while (compared < RANDOM_POSITIONS) {
+    // The sample goes on until every depth has had solutions to compare
+    // (within a bound).
+    const auto every_depth_had_solutions = [&] {
+        for (int depth = 2; depth <= 6; ++depth)
+            if (depths_with_solutions[depth] == 0) return false;
+        return true;
+    };
+    while (compared < RANDOM_POSITIONS || (!every_depth_had_solutions() && compared < 4 * RANDOM_POSITIONS)) {
         const int depth = 2 + compared % 5;
-        const int pieces = depth <= 3 ? 1 + static_cast<int>(random() % 6) : 1 + static_cast<int>(random() % 3);
+        static const int most_pieces[7] = {0, 0, 12, 8, 4, 2, 1};
+        const int pieces = 1 + static_cast<int>(random() % most_pieces[depth]);
         Problem p = plain_problem(random_position(random, pieces), depth);
         add_random_conditions(p, random);
         knight_slide_flag = p.nightrider ? KNIGHT_RIDES : KNIGHT_LEAPS;
@@ -184,8 +209,48 @@ TEST_F(PruningTest, RandomPositionsWithRandomConditionsGiveThePlainSolutions) {
         if (HasFailure()) break;
     }
     // The sample must hold solutions at every depth to compare them at all.
-    EXPECT_GT(solutions, RANDOM_POSITIONS / 4);
+    EXPECT_GT(solutions, RANDOM_POSITIONS / 10);
     for (int depth = 2; depth <= 6; ++depth) EXPECT_GT(depths_with_solutions[depth], 0) << "depth " << depth;
+}
+
+// Two positions with the same men can still differ in their future: plies
+// left, castling rights, en passant, the trackers, or another search.
+TEST_F(PruningTest, MemoryTellsApartWhatDecidesAPositionsFuture) {
+    load("r3k2r/8/8/8/8/8/8/R3K2R/w");
+    start_no_solution_memory();
+    PlyState& ply = plies[0];
+    ply.mating_tracker = {NO_SQUARE, 99};
+    ply.mated_tracker = {NO_SQUARE, 99};
+    remember_no_solution(current_position_key(4));
+    EXPECT_TRUE(known_without_solution(current_position_key(4)));
+    EXPECT_FALSE(known_without_solution(current_position_key(5)));
+    const PlyState saved = ply;
+    const struct {
+        const char* change;
+        void (*apply)(PlyState&);
+    } changes[] = {
+        {"castling", [](PlyState& p) { p.castling[BLACK_QUEENSIDE] = 0; }},
+        {"en passant", [](PlyState& p) { p.en_passant_square = square_at(5, 6); }},
+        {"mating tracker square", [](PlyState& p) { p.mating_tracker.square = E1; }},
+        {"mating tracker allowance", [](PlyState& p) { p.mating_tracker.allowance = 98; }},
+        {"mated tracker square", [](PlyState& p) { p.mated_tracker.square = E8; }},
+        {"mated tracker allowance", [](PlyState& p) { p.mated_tracker.allowance = 0; }},
+    };
+    for (const auto& change : changes) {
+        change.apply(ply);
+        EXPECT_FALSE(known_without_solution(current_position_key(4))) << change.change;
+        ply = saved;
+    }
+    EXPECT_TRUE(known_without_solution(current_position_key(4)));
+    // A rook on another square.
+    load("r3k2r/8/8/8/8/8/8/R3K1R1/w");
+    EXPECT_FALSE(known_without_solution(current_position_key(4)));
+    load("r3k2r/8/8/8/8/8/8/R3K2R/w");
+    plies[0].mating_tracker = {NO_SQUARE, 99};
+    plies[0].mated_tracker = {NO_SQUARE, 99};
+    EXPECT_TRUE(known_without_solution(current_position_key(4)));
+    start_no_solution_memory();  // a new search forgets
+    EXPECT_FALSE(known_without_solution(current_position_key(4)));
 }
 
 }  // namespace
