@@ -274,12 +274,14 @@ void compute_move() {
     previous_root_value = NO_ROOT_VALUE;
     int first = 1;
     if (!broken) {
+        iteration_depth = 1;
         if (set_up_mate_search()) first = 0;
         set_mated_values();
         root_best_value = ply_value[0];
         if (iterativ_search == 0 && time_budget <= 0) first = brute_force_depth;
         run_iterations(first);
         ensure_a_move();
+        if (move_count[0] == 0 && !in_check[0]) ply_value[0] = draw_score;  // stalemate
     } else {
         iteration_depth = 1;
     }

@@ -60,6 +60,7 @@ TEST_F(SearchTest, PositionWithoutLegalMovesLeavesNoMove) {
     const std::string printed = search("k7/8/1Q6/8/8/8/8/7K/b", 3);
     EXPECT_EQ(best_move(), "none");
     EXPECT_EQ(happens[HAPPENS_NO_MOVE], '4');
+    EXPECT_EQ(ply_value[0], draw_score);  // stalemate, not a mate
     EXPECT_EQ(printed.find("\nmove "), std::string::npos);
 }
 
