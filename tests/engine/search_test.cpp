@@ -175,6 +175,7 @@ TEST_F(SearchTest, ExtensionsNeverPassTheLastPlyOfTheStack) {
     // busy machine one second may not reach the last ply, so the limit grows
     // until it does.
     selektiv_search_dynamic = 1;
+    mate_search_depth = 0;  // from four seconds on it would find the mate at once
     xboard_mode = 1;
     speed_factor = 500;
     int deepest = 0;
