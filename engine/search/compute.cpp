@@ -113,7 +113,10 @@ bool set_up_mate_search() {
 bool root_is_broken() {
     const bool kings = white_king_square != 0 && black_king_square != 0 &&
                        board[white_king_square] == KING && board[black_king_square] == -KING;
-    if (kings && !king_capture_flag) return false;
+    // The generation of the root list leaves the side to move's attacks in
+    // its map; a pawn's check on the enemy king shows only there.
+    const int enemy_king = side_to_move == WHITE ? black_king_square : white_king_square;
+    if (kings && !king_capture_flag && !attacked_by(side_to_move, enemy_king)) return false;
     const int own_king = side_to_move == WHITE ? white_king_square : black_king_square;
     const int8_t own_code = static_cast<int8_t>(side_to_move * KING);
     const bool own_missing = own_king == 0 || board[own_king] != own_code;

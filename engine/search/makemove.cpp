@@ -316,7 +316,10 @@ void make_move(int from, int to) {
     current_key_a = key_a;
     current_key_b = key_b;
 #ifdef KORVANE_CHECKED
-    check_position(ply, -side_to_move, "make");
+    // A move that takes a king (only ever made on purpose, by tests) leaves
+    // that king's square behind; everything else must agree.
+    if (captured_piece[ply - 1] != KING && captured_piece[ply - 1] != -KING)
+        check_position(ply, -side_to_move, "make");
 #endif
 }
 

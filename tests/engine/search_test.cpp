@@ -154,6 +154,7 @@ TEST_F(SearchTest, BrokenRootPositionsEndAtOnce) {
     };
     const Case cases[] = {
         {"k7/8/8/8/8/8/8/R6K/w", MATE_VALUE - 1},     // white could take the king: won
+        {"1k6/K1P5/8/8/8/8/8/8/w", MATE_VALUE - 1},   // the same, the king in a pawn's check
         {"8/8/8/8/8/8/8/R6K/w", MATE_VALUE - 1},      // no black king at all: won
         {"k7/8/8/8/8/8/8/r7/b", -(MATE_VALUE - 1)},   // no white king, black to move: won
         {"k7/8/8/8/8/8/8/R7/w", -MATE_VALUE},         // white to move without a king: lost
