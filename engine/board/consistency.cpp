@@ -48,9 +48,19 @@ const char* check_lists(int men) {
     return listed == men ? nullptr : "the piece lists do not hold every man on the board";
 }
 
+// A king square names its king, unless that king has been taken (only ever
+// done on purpose, by tests walking through illegal positions): then no king
+// of that colour may stand anywhere.
+bool king_square_agrees(int square, int king) {
+    if (square == 0 || board[square] == king) return true;
+    for (int at = 21; at <= 98; ++at)
+        if (board[at] == king) return false;
+    return true;
+}
+
 const char* check_kings() {
-    if (white_king_square != 0 && board[white_king_square] != KING) return "the white king square holds no white king";
-    if (black_king_square != 0 && board[black_king_square] != -KING) return "the black king square holds no black king";
+    if (!king_square_agrees(white_king_square, KING)) return "the white king square holds no white king";
+    if (!king_square_agrees(black_king_square, -KING)) return "the black king square holds no black king";
     return nullptr;
 }
 

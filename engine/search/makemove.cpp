@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "engine/board/board.h"
-#include "engine/board/consistency.h"
 #include "engine/rules/movegen.h"
 #include "engine/rules/pieces.h"
 #include "engine/search/hash.h"
@@ -315,12 +314,6 @@ void make_move(int from, int to) {
     state.key_b = key_b;
     current_key_a = key_a;
     current_key_b = key_b;
-#ifdef KORVANE_CHECKED
-    // A move that takes a king (only ever made on purpose, by tests) leaves
-    // that king's square behind; everything else must agree.
-    if (captured_piece[ply - 1] != KING && captured_piece[ply - 1] != -KING)
-        check_position(ply, -side_to_move, "make");
-#endif
 }
 
 void unmake_move(int ply, int from, int to) {
@@ -349,9 +342,6 @@ void unmake_move(int ply, int from, int to) {
         board[taken] = static_cast<int8_t>(-side * PAWN);
         add_square(list_of(-side * PAWN), taken);
     }
-#ifdef KORVANE_CHECKED
-    check_position(ply, side, "unmake");
-#endif
 }
 
 void play_move(int from, int to) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/board/board.h"
+#include "engine/board/consistency.h"
 #include "engine/config/settings.h"
 #include "engine/eval/eval.h"
 #include "engine/rules/attacks.h"
@@ -277,6 +278,9 @@ int enter_node(int from, int to, int make_only) {
 
     make_move(from, to);
     side_to_move = static_cast<int8_t>(-mover);
+#ifdef KORVANE_CHECKED
+    check_position(p, side_to_move, "make");
+#endif
     print_progress(p, from, to);
 
     if (from == to) {

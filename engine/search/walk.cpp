@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "engine/board/board.h"
+#include "engine/board/consistency.h"
 #include "engine/config/settings.h"
 #include "engine/eval/eval.h"
 #include "engine/rules/attacks.h"
@@ -375,6 +376,9 @@ void leave_node() {
     --current_ply;
     --parent_ply;
     unmake_move(parent, from, to);
+#ifdef KORVANE_CHECKED
+    check_position(parent, side_to_move, "unmake");
+#endif
     horizon = ply_horizon[parent];
     depth_limit = ply_depth_limit[parent];
     result_code = RESULT_CONTINUE;
