@@ -70,6 +70,8 @@ std::string mask_speed(std::string text) {
 
 }  // namespace
 
+// The configured variant is set up before the first game, as for every later
+// one; the command loop prompts once and returns at the end of input.
 TEST_F(StartupEndToEnd, StartsReadsSettingsAndShutsDownAtEndOfInput) {
     write_ini("My settings.\n*use_hashtables 1\n*pawn_piece_value 120\n*variant_knightmate 1\n");
     RunResult result = run("");
@@ -83,11 +85,13 @@ TEST_F(StartupEndToEnd, StartsReadsSettingsAndShutsDownAtEndOfInput) {
               "hash_maxindex*sizeof(hash) = 10485760 bytes\n"
               "allocated 20971520 bytes for hashtables\n"
               "\n End of check-hashtables\n"
+              "playing knightmate\n"
               "\n\nReady for a new game now...\n\n"
               "\n"
               "running PC-speedtest..."
               "\nPC-timetest:# "
               "\nPC-speedfactor: # "
+              "> "
               "\n\nReady for a new game now...\n\n"
               "\n");
     EXPECT_EQ(read_file("games.txt"),
