@@ -1,4 +1,10 @@
-// Levels and time allocation.
+// Levels and time allocation: the level in force, the time budget of a move
+// computation, the search clock and the tests by which the root search
+// decides that the time for a move is up.
+//
+// Exactly one level kind is in force at a time; a kind is in force while its
+// setting is above 0.  With none in force the engine searches to its fixed
+// brute-force depth.
 #pragma once
 
 #include <cstdint>
@@ -9,12 +15,101 @@ namespace korvane {
 // its time budget; the opening term and the random root term read it.
 extern int32_t home_piece_count;
 
+// Level settings (0 or below = that kind is not in force).
+extern int32_t seconds_per_move;   // "x seconds pr. move"; 6 at program start
+extern int32_t game_in_minutes;    // sudden death: the whole game in x minutes
+extern int32_t fischer_base;       // increment clock: base time in minutes
+extern int32_t fischer_increment;  // increment clock: seconds added per move
+extern int32_t moves_in_moves;     // "y moves in x minutes": y
+extern int32_t moves_in_minutes;   // "y moves in x minutes": x (shown only)
+extern int32_t mate_in_moves;      // "mate in x moves"; no budget is computed
+extern int32_t max_time;           // own clock in hundredths, as the interface told it
+extern int32_t time_budget;        // seconds for the current move; 0 = no time limit
+
+// Hard wall-clock limit of one move computation, in hundredths of a second;
+// NO_HARD_LIMIT when none applies.  An interface that sends `st N` forfeits
+// an engine that thinks longer than N seconds, and under a running clock the
+// engine must never spend its last seconds on one move, so in xboard mode
+// the search also stops on this limit, whatever the budget arithmetic says.
+constexpr double NO_HARD_LIMIT = -1;
+extern double hard_time_limit;
+extern int32_t st_seconds;         // N of the last `st N`; 0 when another level replaced it
+// While a hard limit applies, the search tests it at least this often
+// (nodes); the ordinary checkpoints lie speed_factor x 1000 nodes apart,
+// several seconds on a fast machine.
+constexpr double HARD_LIMIT_CHECK_NODES = 16384;
+
+// Own-clock value that means "no clock" (set by `sd` and analysis).
+constexpr int32_t CLOCK_UNLIMITED = 1000000;
+// Both sides' material without kings at the start with the default piece
+// values: the material level divides by a tenth of it.
+constexpr int32_t START_MATERIAL_CONSTANT = 8120;
+
+// Work values of the last budget computation, for the end-of-move report.
+struct BudgetTrace {
+    int32_t before_opening;   // budget before the opening reduction
+    int32_t after_opening;    // budget after the opening reduction
+    int32_t after_adjust;     // after the adjust_time step, before 14/10
+    int32_t after_scaling;    // after the 14/10 step
+    double time_left;         // seconds
+    int32_t moves_left;
+    int32_t black_material;   // bm
+    int32_t white_material;   // wm
+    int32_t double_king;      // 2k
+    int32_t start_material;   // sm
+    int32_t material_moves;   // ml: material level x 1000 + moves_left
+};
+extern BudgetTrace budget_trace;
+
+// Search clock, all in hundredths of a second.
+extern double search_start;        // set when a move computation begins
+extern double clock_now;           // refreshed by every read_search_clock()
+extern double clock_elapsed;       // clock_now - search_start
+extern int32_t iteration_one_percent;  // budget used percent when iteration 1 began
+
 // Counts Black's back-rank men at home, whichever side is to move.  In the
 // variants with a shuffled or castle-free back rank (fischerandom, nocastle,
 // wildcastle) every black rook, knight, bishop or queen on the eighth rank
 // counts; otherwise each black piece on its own start square (a8 rook, b8
 // knight, ..., e8 king) counts one.
 int32_t count_home_pieces();
+
+// Every level kind and the budget become 0.
+void clear_level();
+// Protocol setters, each given the whole command line.  A number that
+// cannot be read leaves its variable as it was.
+void level_command(const char* line);
+void st_command(const char* line);
+void sd_command(const char* line);
+void time_command(const char* line);
+void otim_command(const char* line);
+
+// The budget in whole seconds from the level in force (before the
+// adjust_time and 14/10 steps), recording the work values.
+int32_t compute_budget();
+// Called at the start of every move computation: counts the home pieces,
+// sets time_budget from the level (may raise brute_force_depth to 48 and
+// set check_search_depth to 0) and the hard limit.  Does not start the clock.
+void prepare_budget();
+// Starts the search clock of a move computation.
+void start_search_clock();
+// After the end-of-move report: a clock level's budget goes back to 0.
+void end_of_move_level();
+
+// Reads the clock, refreshing clock_now and clock_elapsed; returns now.
+double read_search_clock();
+// Integer part of elapsed / (budget + 1): 100 means the budget is used.
+int32_t budget_used_percent();
+// "\n%8.2f sec.   " with the elapsed seconds, into text_buffer.
+void elapsed_text();
+
+// Time-up tests of the root search; `iteration` is the iteration depth.
+// Before each root move; `first_move` when it is the iteration's first.
+bool time_up_before_root_move(int32_t iteration, bool first_move);
+// At a node checkpoint one ply below the root.
+bool time_up_at_checkpoint(int32_t iteration);
+// True once the hard wall-clock limit has passed (reads the clock).
+bool hard_time_limit_reached();
 
 // Program-start values of the level state.
 void reset_level_state();

@@ -1,0 +1,179 @@
+// Levels and time allocation: the protocol setters, the budget arithmetic of
+// every clock kind, and the time-up tests.
+#include <gtest/gtest.h>
+
+#include "engine/config/settings.h"
+#include "engine/search/hash.h"
+#include "engine/time/levels.h"
+#include "engine/time/timing.h"
+#include "engine_fixture.h"
+
+using namespace korvane;
+
+namespace {
+
+constexpr const char* START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/w";
+// Full material, five black men at home (b8, f8, g8 have left).
+constexpr const char* FIVE_AT_HOME = "r1bqk2r/pppppppp/2n2n2/2b5/8/8/PPPPPPPP/RNBQKBNR/w";
+
+struct BudgetCase {
+    const char* name;
+    const char* position;
+    const char* level_line;
+    const char* time_line;
+    int32_t moves_left;
+    int32_t before_opening;
+    int32_t after_opening;
+    int32_t budget;
+};
+
+class BudgetTest : public EngineTest, public ::testing::WithParamInterface<BudgetCase> {};
+
+TEST_P(BudgetTest, FollowsTheClockArithmetic) {
+    const BudgetCase& c = GetParam();
+    load(c.position);
+    level_command(c.level_line);
+    time_command(c.time_line);
+    prepare_budget();
+    EXPECT_EQ(budget_trace.moves_left, c.moves_left);
+    EXPECT_EQ(budget_trace.before_opening, c.before_opening);
+    EXPECT_EQ(budget_trace.after_opening, c.after_opening);
+    EXPECT_EQ(time_budget, c.budget);
+    EXPECT_EQ(brute_force_depth, 48);
+    EXPECT_EQ(check_search_depth, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, BudgetTest,
+    ::testing::Values(
+        // 40 moves in 5 minutes, first move: 300 / 42 = 7, halved at home, x 14/10.
+        BudgetCase{"MovesInOpening", START, "level 40 5 0", "time 30000", 42, 7, 3, 4},
+        // Sudden death with full material: 300 / 27 = 11, x 14/10.
+        BudgetCase{"GameInMiddlegame", FIVE_AT_HOME, "level 0 5 0", "time 30000", 27, 11, 11, 15},
+        // Increment clock nearly out of time: the last 40 s over 4 moves.
+        BudgetCase{"FischerShortOfTime", FIVE_AT_HOME, "level 0 2 12", "time 4000", 4, 10, 10, 14}),
+    [](const ::testing::TestParamInfo<BudgetCase>& info) { return std::string(info.param.name); });
+
+class LevelTest : public EngineTest {};
+
+TEST_F(LevelTest, LevelLineWithSecondsKeepsThePreviousIncrement) {
+    level_command("level 0 2 12");
+    level_command("level 0 2:30 0");
+    EXPECT_EQ(fischer_base, 2);
+    EXPECT_EQ(fischer_increment, 12);
+    EXPECT_EQ(game_in_minutes, 0);
+    EXPECT_EQ(max_time, 2);  // the base minutes, until the next `time`
+    EXPECT_EQ(happens[7], '7');
+}
+
+TEST_F(LevelTest, SecondsPerMoveWithAdjustTimeAtHome) {
+    load(START);
+    adjust_time = 50;
+    st_command("st 10");
+    EXPECT_EQ(happens[9], '9');
+    prepare_budget();
+    EXPECT_EQ(budget_trace.after_opening, 5);
+    EXPECT_EQ(budget_trace.after_adjust, 2);
+    EXPECT_EQ(time_budget, 2);
+}
+
+TEST_F(LevelTest, SearchDepthCommandSetsMateInOrNothing) {
+    load(START);
+    brute_force_depth = 5;
+    sd_command("sd 3");
+    EXPECT_EQ(mate_in_moves, 0);
+    EXPECT_EQ(max_time, CLOCK_UNLIMITED);
+    prepare_budget();
+    EXPECT_EQ(time_budget, 0);
+    EXPECT_EQ(brute_force_depth, 5);  // fixed depth stays
+    sd_command("sd 10");
+    EXPECT_EQ(mate_in_moves, 4);
+    prepare_budget();
+    EXPECT_EQ(time_budget, 0);
+}
+
+TEST_F(LevelTest, MissingNumbersLeaveValuesAsTheyWere) {
+    time_command("time 4321");
+    time_command("time");
+    EXPECT_EQ(max_time, 4321);
+    level_command("level 0 5 0");
+    level_command("level");
+    EXPECT_EQ(game_in_minutes, 5);
+    st_command("st");  // clears the level before the number fails
+    EXPECT_EQ(seconds_per_move, 0);
+    EXPECT_EQ(game_in_minutes, 0);
+    EXPECT_EQ(time_budget, 0);
+}
+
+TEST_F(LevelTest, ClockBudgetEndsWithTheMoveSecondsPerMoveStays) {
+    load(FIVE_AT_HOME);
+    level_command("level 0 5 0");
+    time_command("time 30000");
+    prepare_budget();
+    EXPECT_GT(time_budget, 0);
+    end_of_move_level();
+    EXPECT_EQ(time_budget, 0);
+    st_command("st 3");
+    prepare_budget();
+    end_of_move_level();
+    EXPECT_EQ(time_budget, 4);  // 3 x 14/10
+}
+
+TEST_F(LevelTest, OneSecondBudgetEndsAtIterationThreeOnALowClock) {
+    load(FIVE_AT_HOME);
+    st_command("st 1");
+    prepare_budget();
+    EXPECT_EQ(time_budget, 1);
+    start_search_clock();
+    EXPECT_FALSE(time_up_before_root_move(2, true));
+    EXPECT_TRUE(time_up_before_root_move(3, true));  // own clock never set: below 200
+    max_time = 50000;
+    EXPECT_FALSE(time_up_before_root_move(3, true));
+}
+
+TEST_F(LevelTest, PercentTestsFollowTheBudgetUsed) {
+    load(FIVE_AT_HOME);
+    st_command("st 10");
+    prepare_budget();  // 14 seconds
+    start_search_clock();
+    EXPECT_FALSE(time_up_at_checkpoint(3));
+    search_start = read_clock() - 14 * 100;  // the whole budget is gone
+    EXPECT_TRUE(time_up_before_root_move(3, false));
+    EXPECT_TRUE(time_up_at_checkpoint(3));
+    EXPECT_FALSE(time_up_at_checkpoint(2));  // not before iteration 3
+    search_start = read_clock() - 5 * 100;   // a third: a new iteration is not begun
+    iteration_one_percent = 0;
+    EXPECT_FALSE(time_up_before_root_move(3, false));
+    EXPECT_TRUE(time_up_before_root_move(3, true));
+}
+
+TEST_F(LevelTest, InterfaceSecondsPerMoveIsAHardLimit) {
+    load(START);
+    st_command("st 2");
+    prepare_budget();
+    EXPECT_EQ(hard_time_limit, NO_HARD_LIMIT);  // at the console the arithmetic alone
+    xboard_mode = 1;
+    prepare_budget();
+    EXPECT_GT(hard_time_limit, 100);
+    EXPECT_LT(hard_time_limit, 200);
+    start_search_clock();
+    EXPECT_FALSE(hard_time_limit_reached());
+    search_start = read_clock() - 200;
+    EXPECT_TRUE(hard_time_limit_reached());
+    EXPECT_TRUE(time_up_before_root_move(1, true));  // even in the first iterations
+}
+
+TEST_F(LevelTest, RunningClockCapsAMoveAtAShareOfTheTimeLeft) {
+    load(FIVE_AT_HOME);
+    xboard_mode = 1;
+    level_command("level 0 2 12");
+    time_command("time 4000");
+    prepare_budget();
+    EXPECT_EQ(time_budget, 14);  // the arithmetic is kept...
+    EXPECT_LE(hard_time_limit, 4000 / 4);  // ...but the move stays well inside the clock
+    time_command("time 300");
+    prepare_budget();
+    EXPECT_LE(hard_time_limit, 300 / 4);  // the increment comes only after the move
+}
+
+}  // namespace
