@@ -11,6 +11,7 @@
 #include "engine/shell/loop_imports_placeholder.h"
 #include "engine/shell/output.h"
 #include "engine/shell/shell.h"
+#include "engine/time/levels.h"
 #include "engine/time/timing.h"
 
 namespace korvane {

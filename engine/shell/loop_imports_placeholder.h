@@ -1,7 +1,7 @@
 // temporary: replaced when the real one lands.
 // Names the command loop uses that other parts of the engine will provide:
 // the move computation and make-only node entry, the loop flags the search
-// reads, the protocol trace handle, the level setters and the console menu.
+// reads, the protocol trace handle and the console menu.
 #pragma once
 
 #include <cstdint>
@@ -24,16 +24,6 @@ extern int32_t self_play_moves;
 // Protocol trace gameinfo.trc (engine/shell/shell.h); nullptr when closed.
 extern FILE* gameinfo_file;
 void gameinfo_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-// Levels (engine/time/levels.h).
-void clear_level();
-void level_command(const char* line);
-void st_command(const char* line);
-void sd_command(const char* line);
-void time_command(const char* line);
-void otim_command(const char* line);
-extern int32_t seconds_per_move, game_in_minutes, fischer_base, fischer_increment,
-    moves_in_moves, moves_in_minutes, mate_in_moves, max_time, time_budget;
 
 // Console (engine/console/console.h).
 void main_menu();

@@ -15,6 +15,7 @@
 #include "engine/shell/loop_imports_placeholder.h"
 #include "engine/shell/output.h"
 #include "engine/shell/shell.h"
+#include "engine/time/levels.h"
 
 namespace korvane {
 
@@ -30,7 +31,6 @@ constexpr const char* ILLEGAL_POSITION_ANSWER = "tellusererror Illegal position\
 constexpr int8_t ANALYSIS_DEPTH = 48;
 constexpr int32_t ANALYSIS_SELECTIVE_DEPTH = 6;
 constexpr int32_t ANALYSIS_TRACE_DEPTH = -30000;
-constexpr int32_t ANALYSIS_OWN_CLOCK = 1000000;
 
 // The game position (ply 0) as setboard found it, kept while a new one is
 // tried so that a refused position leaves the game as it was.
@@ -160,12 +160,14 @@ void refresh_root_moves() {
     const int32_t selective = selective_depth, check = check_search_depth, mate = mate_search_depth,
                   info = screen_info, iterative = iterativ_search, hashing = use_hashtables;
     const int32_t levels[] = {seconds_per_move, game_in_minutes, fischer_base, fischer_increment, moves_in_moves,
-                              moves_in_minutes, mate_in_moves,   max_time,     time_budget};
+                              moves_in_minutes, mate_in_moves,   max_time,     time_budget,       st_seconds};
+    const double hard_limit = hard_time_limit;
     brute_force_depth = 1;
     selective_depth = 1;
     check_search_depth = mate_search_depth = screen_info = iterativ_search = use_hashtables = 0;
     seconds_per_move = game_in_minutes = fischer_base = fischer_increment = moves_in_moves = 0;
-    moves_in_minutes = mate_in_moves = max_time = time_budget = 0;
+    moves_in_minutes = mate_in_moves = max_time = time_budget = st_seconds = 0;
+    hard_time_limit = NO_HARD_LIMIT;
     engine_side = static_cast<int8_t>(-engine_side);
     list_only = 1;
     compute_move();
@@ -187,10 +189,12 @@ void refresh_root_moves() {
     mate_in_moves = levels[6];
     max_time = levels[7];
     time_budget = levels[8];
+    st_seconds = levels[9];
+    hard_time_limit = hard_limit;
 }
 
 Flow start_analysis() {
-    max_time = ANALYSIS_OWN_CLOCK;
+    max_time = CLOCK_UNLIMITED;
     analyze_mode = 1;
     play_mode = 1;
     screen_trace_depth = ANALYSIS_TRACE_DEPTH;
