@@ -119,10 +119,17 @@ void report_refused_position(const char* fault) {
 
 int32_t gameinfo_reported = 0;
 
-// A king could be taken at once, or a side has no king: the search and the
-// evaluation assume neither can happen, so such a position is never played.
+// A king could be taken at once, or a side has no king or more than one (the
+// tables follow one king per side): the search and the evaluation assume
+// none of this can happen, so such a position is never played.
 const char* position_fault() {
-    if (white_king_square == 0 || black_king_square == 0) return "a side has no king";
+    int white_kings = 0, black_kings = 0;
+    for (int square = SQUARE_A1; square <= SQUARE_H8; ++square) {
+        white_kings += board[square] == KING;
+        black_kings += board[square] == -KING;
+    }
+    if (white_kings == 0 || black_kings == 0) return "a side has no king";
+    if (white_kings > 1 || black_kings > 1) return "a side has more than one king";
     int8_t saved_mode = generation_mode;
     check_indicator = 0;
     second_check_direction = 0;

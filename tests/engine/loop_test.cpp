@@ -145,6 +145,7 @@ TEST_F(LoopTest, SetboardRefusesImpossiblePositions) {
         "setboard 4K3/8/8/8/8/8/8/8 w",             // no black king
         "setboard",                                 // empty
         "setboard xyz%%&&",                         // damaged
+        "setboard kk6/8/8/8/8/8/8/4K3 w",           // two black kings
     };
     for (const char* line : refused) {
         SCOPED_TRACE(line);
