@@ -513,7 +513,7 @@ void generate_list() {
     if (ply < 0 || ply >= MOVE_LIST_PLIES) return;
     int n = generated_count;
     move_count[ply] = static_cast<int16_t>(n);
-    legal_count[ply] = static_cast<int16_t>(king_capture_flag ? 123 : n);
+    legal_count[ply] = king_capture_flag ? LEGAL_NOT_JUDGED : static_cast<int16_t>(n);
     update_extension_counter(ply, n);
     move_index[ply] = 0;
     move_from[ply][n] = static_cast<int8_t>(LIST_END);

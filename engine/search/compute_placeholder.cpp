@@ -8,11 +8,11 @@
 #include "engine/search/makemove.h"
 #include "engine/search/search.h"
 #include "engine/shell/loop_imports_placeholder.h"
+#include "engine/search/stack.h"
 
 namespace korvane {
 
 int32_t list_only = 0;
-int32_t time_out_flag = 0;
 
 namespace {
 int kept_count = 0;

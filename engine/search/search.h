@@ -1,48 +1,60 @@
-// Search state shared with the rest of the engine: the explicit search stack
-// (one entry per ply, 0 = the game position) and the iteration state that
-// the generator, the evaluation and the game loop read.
+// The search: the move computation with iterative deepening and a mate
+// search, the tree walk over the explicit search stack (engine/search/stack.h)
+// and the state the generator, the evaluation and the game loop read.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/board/board.h"
+#include "engine/search/stack.h"
 
 namespace korvane {
 
-// Search stack.
-extern int32_t ply_value[PLY_ROOM];      // working value of the node, white's view
-extern int32_t ply_best[PLY_ROOM];       // best value of the node's children
-extern int32_t ply_cut_value[PLY_ROOM];  // 30111 = none
-extern int32_t mated_value[PLY_ROOM];    // value of the side to move being mated here
-// Move slot and list size per ply.  Lists can be longer than a byte counts.
-extern int16_t move_index[PLY_ROOM];
-extern int16_t move_count[PLY_ROOM];
-extern int16_t legal_count[PLY_ROOM];    // 111 on entry, 123 = never judge mate
-extern int8_t in_check[PLY_ROOM];
-extern int8_t null_move_request[PLY_ROOM];
-extern int8_t stand_pat_node[PLY_ROOM];
-extern int32_t extension_counter[PLY_ROOM];
-extern int8_t horizon_mark[PLY_ROOM];
-extern int8_t ply_depth_limit[PLY_ROOM];
-extern int8_t ply_horizon[PLY_ROOM];
-extern int32_t null_move_done[PLY_ROOM];
-extern int8_t best_from[PLY_ROOM];
-extern int8_t best_to[PLY_ROOM];
-// Undo bytes of make/unmake, indexed by the ply the move was chosen at.
-extern int8_t moved_piece[PLY_ROOM];
-extern int8_t captured_piece[PLY_ROOM];
-
+// ---------------------------------------------------------------------------
 // Iteration state.
-extern int32_t iteration_depth;   // 0 = mate search
-extern int32_t horizon;
-extern int32_t depth_limit;
-extern int32_t selective_depth;   // "selektive depth", 6 by default
-extern int32_t result_code;       // 0 continue, 2 value known, 3 terminal
-extern int32_t root_random;       // random term of the current root move
-extern int32_t mate_mark;         // -1 when no mate is known
-extern double stalemate_count;    // stalemates met by the current computation
-extern int8_t selective_flag;     // 1 = the generator applies the selective filter
-extern int32_t dynamic_limit;     // selektiv_search_dynamic, refreshed every iteration
+extern int32_t iteration_depth;     // nominal depth of the iteration; 0 = mate search
+extern int32_t horizon;             // last ply of the brute-force part of the current path
+extern int32_t depth_limit;         // ply at which the current path is evaluated
+extern int32_t selective_depth;     // "selektive depth": plies of selective search past the horizon
+extern int32_t result_code;         // NodeResult of the last enter_node
+extern int32_t root_random;         // random term of the current root move
+extern int32_t mate_mark;           // iteration after which a found mate stops the search; -1 none
+extern int8_t selective_flag;       // 1 = the generator keeps only forcing moves
+extern int32_t dynamic_limit;       // selektiv_search_dynamic, refreshed every iteration
+extern int8_t quiet_flag;           // result of the last quiet test
+extern int32_t root_best_value;     // best root value so far (restored when an iteration is cut short)
+extern int32_t previous_root_value; // value the mate search found, NO_ROOT_VALUE when none
+extern int32_t reported_selective_depth;  // selective depth shown in the report
+extern int32_t always_cut;          // working always-cut flag of this computation
+extern double mate_depth;           // depth limit of the current mate-search pass
+extern double mate_node_limit;      // nodes the mate search may spend
+extern double node_checkpoint;      // node count of the next clock test
+extern int8_t stop_flag;            // the input stop test asked to stop
+extern int8_t time_out_flag;        // the time-up tests ended the computation
+extern char time_out_mark;          // '#' when a node checkpoint ran out of time, else ' '
+extern int8_t root_move_depth;      // iteration depth when the last root move was begun
+extern int8_t mate_search_from;     // the move the mate search found (0 when none)
+extern int8_t mate_search_to;
+
+// Mate-in level: the root value and move remembered when a mate was found.
+extern int32_t mate_in_solution_value;  // NO_MATE_SOLUTION when none
+extern int8_t mate_in_solution_from;
+extern int8_t mate_in_solution_to;
+
+// ---------------------------------------------------------------------------
+// Counters of the current move computation (printed by the report).
+extern double node_count;
+extern double pseudomove_count;  // illegal moves made and taken back
+extern double last_ply_count;    // nodes met at the depth limit
+extern double cutoff_count;
+extern double repeat_count;      // repetitions scored as draws
+extern double stalemate_count;
+extern double total_node_count;  // nodes since program start
+
+// Move-time statistics since program start (hundredths of a second).
+extern double computed_moves;
+extern double total_move_time;
+extern double longest_move_time;
 
 // State read by the evaluation at a leaf.
 //   expected_loss[p][i]: what move slot i of ply p risks on its destination
@@ -52,12 +64,28 @@ extern int32_t dynamic_limit;     // selektiv_search_dynamic, refreshed every it
 //   material_only_mark[p]: 1 when ply p lies below a stand-pat node that was
 //     marked for material-only evaluation (magic number 2); a node copies
 //     its parent's mark on entry.
-//   node_count: nodes of the current move computation; the evaluation keeps
-//     the count of its last call to recognise a second call at one node.
 constexpr int MOVE_SLOTS = 256;  // as many as a row of the move list
 extern int32_t expected_loss[PLY_ROOM][MOVE_SLOTS];
 extern int8_t material_only_mark[PLY_ROOM];
-extern double node_count;
+
+// ---------------------------------------------------------------------------
+// Interface.
+
+// Finds the engine's move in the game position: budget, mate search,
+// iterations, end-of-move report.  On return best_from[0], best_to[0] hold
+// the move (from LIST_END when there is none) and ply_value[0] its value.
+void compute_move();
+// One iteration at iteration_depth (with the mate-search passes at depth 0).
+void run_iteration();
+// The tree walk of one iteration from the root.
+void search_iteration();
+// Steps down: makes (from, to) at current_ply + 1 and settles or prepares the
+// new node; from == to is the null move.  make_only = 1 stops after the make
+// and the table probe.  Returns result_code.
+int enter_node(int from, int to, int make_only);
+// Steps up: takes back the move into current_ply, restores the parent's
+// limits and chooses the parent's next move.
+void leave_node();
 
 // Resets the search state to the program-start values.
 void reset_search_state();

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/board/board.h"
+#include "engine/search/diagnostics.h"
 #include "engine/shell/input.h"
 #include "engine/shell/loop_imports_placeholder.h"
 #include "engine/shell/output.h"

@@ -58,9 +58,6 @@ Flow think();
 Flow game_over();
 void charge_time(int side);
 
-// The opponent offers a draw: 1 when the engine accepts (it offers in turn).
-int answer_draw_offer();
-
 // setboard and analyze (loop_position.cpp).
 Flow set_board_from_line();
 Flow start_analysis();

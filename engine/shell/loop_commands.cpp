@@ -7,9 +7,12 @@
 
 #include "engine/board/board.h"
 #include "engine/rules/pieces.h"
+#include "engine/search/diagnostics.h"
+#include "engine/search/search.h"
 #include "engine/shell/loop.h"
 #include "engine/shell/loop_imports_placeholder.h"
 #include "engine/shell/output.h"
+#include "engine/shell/resign.h"
 #include "engine/shell/shell.h"
 #include "engine/time/levels.h"
 #include "engine/time/timing.h"

@@ -7,11 +7,13 @@
 #include "engine/config/settings.h"
 #include "engine/rules/movegen.h"
 #include "engine/search/hash.h"
+#include "engine/search/diagnostics.h"
 #include "engine/search/search.h"
 #include "engine/shell/loop.h"
 #include "engine/shell/loop_imports_placeholder.h"
 #include "engine/shell/notation.h"
 #include "engine/shell/output.h"
+#include "engine/shell/resign.h"
 #include "engine/shell/shell.h"
 #include "engine/time/timing.h"
 
@@ -108,11 +110,11 @@ bool play_chosen_move() {
     int from = best_from[0];
     int to = best_to[0];
     if (from == LIST_END || !is_board_square(from)) {
-        happens[4] = '4';
+        happens[HAPPENS_NO_MOVE] = '4';
         return false;
     }
     if (find_move(from, to) < 0) {
-        happens[5] = '5';
+        happens[HAPPENS_MOVE_NOT_LISTED] = '5';
         return false;
     }
     depth_limit = ENGINE_MOVE_DEPTH_LIMIT;
@@ -128,7 +130,7 @@ void charge_time(int side) {
     double spent = now - move_start;
     if (spent < -1 || spent > LONGEST_MOVE) {
         if (games_file_open) std::fprintf(games_file, " {midnight-30!?} ");
-        happens[3] = '3';
+        happens[HAPPENS_CLOCK_RANGE] = '3';
         spent = WRAPPED_MOVE_CHARGE;
     }
     if (side == WHITE)

@@ -9,6 +9,7 @@
 #include "engine/rules/attacks.h"
 #include "engine/rules/movegen.h"
 #include "engine/search/hash.h"
+#include "engine/search/diagnostics.h"
 #include "engine/search/search.h"
 #include "engine/shell/input.h"
 #include "engine/shell/loop.h"

@@ -19,6 +19,15 @@ void print_piece_letter(int code);
 // marking the happens line when it is not there.
 int find_move(int from, int to);
 
+// Announces the first move of the principal variation (best_from[0],
+// best_to[0]).  Kind 1 is the engine's move at the end of a computation:
+// resignation and draw rules, the "move" prefix and the game record; kind 0
+// prints the move alone.
+void announce_move(int kind);
+// Plays a move of a printed line on the search stack (make only) and, with
+// print_flag 1, prints it.
+void play_line_move(int from, int to, int print_flag);
+
 // Reads a move word such as "e2e4" or "e7e8n": from- and to-square from the
 // first four characters (file letters in either case).  A pawn moving to the
 // first or last rank always promotes to code 6: the word is cut to five

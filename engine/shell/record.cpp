@@ -1,4 +1,6 @@
-// The game record games.txt, and where the record files are created.
+// The game record games.txt, the protocol trace handle, and where the
+// record files are created.
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -8,6 +10,7 @@
 namespace korvane {
 
 FILE* games_file = nullptr;
+FILE* gameinfo_file = nullptr;
 int32_t games_file_open = 0;
 
 namespace {
@@ -53,6 +56,14 @@ void close_game_record() {
     std::fclose(games_file);
     games_file = nullptr;
     games_file_open = 0;
+}
+
+void gameinfo_printf(const char* format, ...) {
+    if (gameinfo_file == nullptr) return;
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(gameinfo_file, format, args);
+    va_end(args);
 }
 
 void reset_record_state() {

@@ -28,6 +28,16 @@ extern double white_time_used;  // seconds
 extern double black_time_used;
 extern double move_start;       // hundredths of a second
 
+// Loop flags read by the search.
+extern int32_t info_mode;        // protocol: thinking statistics wanted
+extern int32_t in_command_loop;  // 1 while the protocol loop runs
+extern int32_t list_refresh;     // 1 while the loop only refreshes the root list
+extern int32_t self_play_moves;  // moves of the running self-play
+
+// Protocol log (gameinfo.trc): nullptr when closed; the loop opens and closes it.
+extern FILE* gameinfo_file;
+void gameinfo_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 // Quiet depth of the selective search, from the settings at start-up.
 extern int32_t quiet_depth;
 

@@ -151,6 +151,10 @@ void reset_engine_state() {
     speed_factor = 0;
     speed_test_time = 0;
     start_material = 8120;
+    info_mode = 0;
+    in_command_loop = 0;
+    list_refresh = 0;
+    self_play_moves = 0;
 }
 
 }  // namespace korvane

@@ -8,7 +8,8 @@
 #include "engine/rules/movegen.h"
 #include "engine/search/search.h"
 #include "engine/shell/loop.h"
-#include "engine/shell/loop_imports_placeholder.h"
+#include "engine/shell/resign.h"
+#include "engine/shell/shell.h"
 #include "loop_fixture.h"
 
 using namespace korvane;

@@ -156,7 +156,7 @@ TEST_F(GeneratorTest, PawnAndKnightCheckIsRecordedAsPawnCheckAndCaughtNextPly) {
     king_capture_flag = 0;
     generate_list();
     EXPECT_EQ(king_capture_flag, 1);
-    EXPECT_EQ(legal_count[1], 123);
+    EXPECT_EQ(legal_count[1], LEGAL_NOT_JUDGED);
 }
 
 TEST_F(GeneratorTest, GivesCheckSeesLinesFromTheDestination) {

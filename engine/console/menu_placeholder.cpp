@@ -3,9 +3,6 @@
 
 namespace korvane {
 
-int32_t screen_info = 0;
-int32_t screen_trace_depth = 0;
-
 void main_menu() {}
 
 }  // namespace korvane

@@ -1,0 +1,23 @@
+// Diagnostic settings of the console menus and the test-suite runner that
+// the search reads: the trace file and its depth, the screen trace, and the
+// solution of a test position.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+namespace korvane {
+
+extern int32_t trace_file_depth;     // plies traced to korvane.trc (0 = off)
+extern FILE* korvane_trc;            // the search trace, nullptr when closed
+extern int32_t screen_trace_depth;   // plies of current lines shown on the console
+extern int32_t screen_info;          // 1: root moves and progress on the console
+extern int32_t print_prevalues;      // "Print prevalue of moves"
+extern int32_t print_hash_io;        // "Print read and write hash"
+extern int32_t solution_found;       // a test position's solution was chosen
+extern char reference_text[256];     // the test position's reference text (analysis lines)
+
+// Writes to korvane.trc when it is open.
+void trace_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+}  // namespace korvane
