@@ -8,6 +8,15 @@
 // evaluation weights on the keys that follow it, and the random opening
 // weight is fixed for variants.
 //
+// Every key has a range, and a value outside it is replaced by the nearest
+// end before it is stored (and echoed).  The ranges keep the arithmetic that
+// uses the settings inside 32 bits with a wide margin: the largest weight
+// times the largest term it scales (a pawn-structure sum of some 30,000, a
+// pin score below 20,000) stays below 4 x 10^8, and the whole evaluation
+// below 10^8, so the search can add and negate such values freely.  Switches,
+// piece values (which start-up takes only within 0..2000) and the byte-sized
+// brute-force depth are never multiplied and take any number.
+//
 // The file may hold anything, so the reader keeps strictly to its buffers:
 // a word longer than its buffer is consumed whole and kept truncated (a key
 // that long matches nothing), a word holding a NUL byte is never a key, and
@@ -15,6 +24,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "engine/config/settings.h"
 #include "engine/rules/pieces.h"
@@ -27,6 +37,19 @@ namespace {
 // ---------------------------------------------------------------------------
 // The key table
 // ---------------------------------------------------------------------------
+
+constexpr int32_t ANY_LOW = std::numeric_limits<int32_t>::min();
+constexpr int32_t ANY_HIGH = std::numeric_limits<int32_t>::max();
+// Evaluation weights, and the exchange factor shown beside them.
+constexpr int32_t WEIGHT_LIMIT = 10000;
+// Depths in plies: the search goes at most 48 plies deep.
+constexpr int32_t DEPTH_LIMIT = 48;
+// Mate-search size, in thousands of positions.
+constexpr int32_t MATE_SEARCH_LIMIT = 1000;
+// Selective-search dynamic limit: 100 already switches the extension off.
+constexpr int32_t DYNAMIC_LIMIT = 10000;
+// Share of the thinking time, in percent.
+constexpr int32_t ADJUST_TIME_LIMIT = 1000;
 
 struct KeyEntry;
 using KeyHandler = void (*)(const KeyEntry& entry, int32_t value);
@@ -42,6 +65,8 @@ struct KeyEntry {
     const char* text_off;     // a switch: text for 0
     bool shatranj_forced;     // under shatranj the value below replaces the one read
     int32_t shatranj_value;
+    int32_t minimum;          // range of the value kept; nearer end for a value outside
+    int32_t maximum;
 };
 
 void apply_variant_flag(const KeyEntry& entry, int32_t value) {
@@ -123,23 +148,29 @@ void apply_open_random_moves(const KeyEntry& entry, int32_t value) {
 }
 
 constexpr KeyEntry variant_key(const char* name, int32_t* flag, const char* variant_name) {
-    return {name, apply_variant_flag, flag, variant_name, nullptr, nullptr, false, 0};
+    return {name, apply_variant_flag, flag, variant_name, nullptr, nullptr, false, 0, ANY_LOW, ANY_HIGH};
 }
 constexpr KeyEntry silent_key(const char* name, int32_t* setting) {
-    return {name, apply_silently, setting, nullptr, nullptr, nullptr, false, 0};
+    return {name, apply_silently, setting, nullptr, nullptr, nullptr, false, 0, ANY_LOW, ANY_HIGH};
 }
 constexpr KeyEntry number_key(const char* name, int32_t* setting, const char* label,
                               const char* suffix = "\n") {
-    return {name, apply_number, setting, label, suffix, nullptr, false, 0};
+    return {name, apply_number, setting, label, suffix, nullptr, false, 0, ANY_LOW, ANY_HIGH};
 }
 constexpr KeyEntry switch_key(const char* name, int32_t* setting, const char* label,
                               const char* text_on, const char* text_off) {
-    return {name, apply_switch, setting, label, text_on, text_off, false, 0};
+    return {name, apply_switch, setting, label, text_on, text_off, false, 0, ANY_LOW, ANY_HIGH};
 }
 constexpr KeyEntry special_key(const char* name, KeyHandler handler, int32_t* setting,
                                const char* label) {
-    return {name, handler, setting, label, nullptr, nullptr, false, 0};
+    return {name, handler, setting, label, nullptr, nullptr, false, 0, ANY_LOW, ANY_HIGH};
 }
+constexpr KeyEntry within(int32_t minimum, int32_t maximum, KeyEntry entry) {
+    entry.minimum = minimum;
+    entry.maximum = maximum;
+    return entry;
+}
+constexpr KeyEntry weight(KeyEntry entry) { return within(-WEIGHT_LIMIT, WEIGHT_LIMIT, entry); }
 constexpr KeyEntry under_shatranj(KeyEntry entry, int32_t forced_value) {
     entry.shatranj_forced = true;
     entry.shatranj_value = forced_value;
@@ -165,7 +196,8 @@ constexpr KeyEntry key_table[] = {
     variant_key("variant_nocastle", &variant_nocastle, "nocastle"),
     variant_key("variant_wildcastle", &variant_wildcastle, "wildcastle"),
     switch_key("quiet_experiment", &quiet_experiment, "quiet experiment             = ", "on\n", "off\n"),
-    special_key("depth_quiet", apply_quiet_depth, &depth_quiet, "quiet depth                  = "),
+    within(0, DEPTH_LIMIT,
+           special_key("depth_quiet", apply_quiet_depth, &depth_quiet, "quiet depth                  = ")),
     number_key("pawn_piece_value", &pawn_piece_value, "pawn piece value             = "),
     number_key("knight_piece_value", &knight_piece_value, "knight piece value           = "),
     number_key("bishop_piece_value", &bishop_piece_value, "bishop piece value           = "),
@@ -173,40 +205,45 @@ constexpr KeyEntry key_table[] = {
     number_key("queen_piece_value", &queen_piece_value, "queen piece value            = "),
     special_key("brute_force_depth", apply_brute_force_depth, nullptr, "brute force depth            = "),
     silent_key("selective_depth", nullptr),
-    number_key("check_search_depth", &check_search_depth, "check_search_depth           = ", " ply\n"),
-    number_key("mate_search_depth", &mate_search_depth, "mate_search_depth            = ",
-               " thousands of positions to search\n"),
+    within(0, DEPTH_LIMIT,
+           number_key("check_search_depth", &check_search_depth, "check_search_depth           = ", " ply\n")),
+    within(0, MATE_SEARCH_LIMIT,
+           number_key("mate_search_depth", &mate_search_depth, "mate_search_depth            = ",
+                      " thousands of positions to search\n")),
     switch_key("iterativ_search", &iterativ_search, "iterativ_search              = ", "on\n", "off\n"),
     switch_key("always_cut_search", &always_cut_search, "always_cut_search            = ", "yes [always]\n",
                "no [only material]\n"),
     special_key("simple_killers", apply_simple_killers, &simple_killers, "simple_killers               = "),
     special_key("use_hashtables", apply_use_hashtables, &use_hashtables, "use_hashtables               = "),
     number_key("magic_number", &magic_number, "magic number                 = "),
-    special_key("selektiv_search_dynamic", apply_selective_dynamic, &selektiv_search_dynamic,
-                "selektiv search dynamic      = "),
+    within(0, DYNAMIC_LIMIT,
+           special_key("selektiv_search_dynamic", apply_selective_dynamic, &selektiv_search_dynamic,
+                       "selektiv search dynamic      = ")),
     switch_key("full_evaluation", &full_evaluation, "full evaluation              = ", "yes\n", "no/only material\n"),
     switch_key("selektiv_search_initiative", &selektiv_search_initiative, "selektiv search initiative   = ", "yes\n",
                "no\n"),
-    under_shatranj(number_key("exchange_factor", &exchange_factor, "exchange factor              = "), 50),
-    under_shatranj(number_key("bishop_pair", &bishop_pair, "bishop pair                  = "), 10),
-    under_shatranj(switch_key("king_in_centre", &king_in_centre, "king in centre               = ", "yes\n", "no\n"), 1),
+    weight(under_shatranj(number_key("exchange_factor", &exchange_factor, "exchange factor              = "), 50)),
+    weight(under_shatranj(number_key("bishop_pair", &bishop_pair, "bishop pair                  = "), 10)),
+    weight(under_shatranj(
+        switch_key("king_in_centre", &king_in_centre, "king in centre               = ", "yes\n", "no\n"), 1)),
     under_shatranj(switch_key("king_in_corner", &king_in_corner, "king in corner               = ", "yes\n", "no\n"), 0),
-    under_shatranj(switch_key("pieces_near_enemy_king", &pieces_near_enemy_king, "pieces near enemy king       = ",
-                              "yes\n", "no\n"),
-                   0),
+    weight(under_shatranj(switch_key("pieces_near_enemy_king", &pieces_near_enemy_king,
+                                     "pieces near enemy king       = ", "yes\n", "no\n"),
+                          0)),
     under_shatranj(switch_key("rooks_placement", &rooks_placement, "rooks placement              = ", "yes\n", "no\n"),
                    0),
-    under_shatranj(number_key("mobility_weight", &mobility_weight, "mobility weight              = "), 16),
-    number_key("centre_weight", &centre_weight, "centre weight                = "),
-    under_shatranj(number_key("open_weight", &open_weight, "open weight                  = "), 16),
-    under_shatranj(number_key("king_safety_weight", &king_safety_weight, "king safety weight           = "), 2),
-    special_key("open_random_moves_weight", apply_open_random_moves, &open_random_moves_weight,
-                "open random moves weight     = "),
-    under_shatranj(number_key("pawn_structure_weight", &pawn_structure_weight, "pawn structure weight        = "),
-                   16),
+    weight(under_shatranj(number_key("mobility_weight", &mobility_weight, "mobility weight              = "), 16)),
+    weight(number_key("centre_weight", &centre_weight, "centre weight                = ")),
+    weight(under_shatranj(number_key("open_weight", &open_weight, "open weight                  = "), 16)),
+    weight(under_shatranj(
+        number_key("king_safety_weight", &king_safety_weight, "king safety weight           = "), 2)),
+    weight(special_key("open_random_moves_weight", apply_open_random_moves, &open_random_moves_weight,
+                       "open random moves weight     = ")),
+    weight(under_shatranj(
+        number_key("pawn_structure_weight", &pawn_structure_weight, "pawn structure weight        = "), 16)),
     switch_key("resign_in_lost_position", &resign_in_lost_position, "resign in lost position      = ", "yes\n",
                "no\n"),
-    number_key("adjust_time", &adjust_time, "adjust time value            = "),
+    within(0, ADJUST_TIME_LIMIT, number_key("adjust_time", &adjust_time, "adjust time value            = ")),
 };
 
 constexpr int KEY_COUNT = static_cast<int>(sizeof key_table / sizeof key_table[0]);
@@ -319,6 +356,8 @@ void apply_setting(const char* key, const char* value_text) {
     const KeyEntry& entry = key_table[index];
     int32_t value = parse_value(value_text);
     if (entry.shatranj_forced && variant_shatranj != 0) value = entry.shatranj_value;
+    if (value < entry.minimum) value = entry.minimum;
+    if (value > entry.maximum) value = entry.maximum;
     entry.handler(entry, value);
 }
 
@@ -336,6 +375,13 @@ void read_configuration(const char* file_name) {
     for (int index = 0; index < KEY_COUNT; ++index)
         if (!key_read[index]) apply_setting(key_table[index].name, nullptr);
     std::fclose(file);
+}
+
+bool configuration_key_range(int index, int32_t& minimum, int32_t& maximum) {
+    if (index < 0 || index >= KEY_COUNT) return false;
+    minimum = key_table[index].minimum;
+    maximum = key_table[index].maximum;
+    return true;
 }
 
 const char* configuration_key_name(int index) {

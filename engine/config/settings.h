@@ -74,6 +74,9 @@ void reset_settings();
 constexpr int CONFIGURATION_KEY_COUNT = 49;
 // Name of key `index` (0..CONFIGURATION_KEY_COUNT-1); nullptr outside.
 const char* configuration_key_name(int index);
+// Range of the values key `index` keeps: a value read outside it becomes the
+// nearer end.  False for an index outside the table.
+bool configuration_key_range(int index, int32_t& minimum, int32_t& maximum);
 // True when the last read_configuration() met key `index` in its file.
 bool configuration_key_was_read(int index);
 

@@ -52,6 +52,16 @@ void out_text(const char* text) {
         std::fputs(text, stdout);
 }
 
+void out_error(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    if (capture_active)
+        out_v(format, args);
+    else
+        std::vfprintf(stderr, format, args);
+    va_end(args);
+}
+
 void output_capture_begin() {
     capture_active = true;
     capture_buffer.clear();

@@ -15,6 +15,9 @@ void out(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void out_v(const char* format, va_list args);
 void out_char(char c);
 void out_text(const char* text);
+// Error messages go to standard error (into the capture buffer while a test
+// captures), so that they never mix with what an interface reads.
+void out_error(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // The shared text buffer of the output routines: square texts and other
 // short formatted pieces are written here before they are printed.

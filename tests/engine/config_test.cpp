@@ -65,6 +65,19 @@ protected:
 };
 
 // Every 32-bit setting, for comparing whole configurations.
+// What the reader keeps of `number` for `key`: the nearer end of the key's
+// range for a number outside it.
+int32_t kept_value(const char* key, int64_t number) {
+    for (int index = 0; index < CONFIGURATION_KEY_COUNT; ++index) {
+        if (std::string(configuration_key_name(index)) != key) continue;
+        int32_t minimum = 0, maximum = 0;
+        configuration_key_range(index, minimum, maximum);
+        return static_cast<int32_t>(number < minimum ? minimum : number > maximum ? maximum : number);
+    }
+    ADD_FAILURE() << "no key " << key;
+    return 0;
+}
+
 std::vector<int32_t> all_settings() {
     return {variant_nightrider, variant_knightmate, variant_chancellor, variant_archbishop,
             variant_knight_as_wazir, variant_knight_as_ferz, variant_knight_as_korvane, variant_knight_as_alfil,
@@ -113,7 +126,7 @@ TEST_F(ConfigTest, EchoLinesAndStoredValues) {
     const std::string long_key(119, 'x');
     const EchoCase cases[] = {
         {"number", "*centre_weight 20", "centre weight                = 20\n", &centre_weight, 20, 0},
-        {"negative number", "*adjust_time -40", "adjust time value            = -40\n", &adjust_time, -40, 0},
+        {"negative number", "*centre_weight -40", "centre weight                = -40\n", &centre_weight, -40, 0},
         {"not a number", "*bishop_pair abc", "bishop pair                  = 0\n", &bishop_pair, 0, 0},
         {"digits then text", "*magic_number +12abc", "magic number                 = 12\n", &magic_number, 12, 0},
         {"saturates", "*queen_piece_value 99999999999", "queen piece value            = 2147483647\n",
@@ -194,7 +207,7 @@ TEST_F(ConfigTest, EchoLinesAndStoredValues) {
         {"long key ending in a key", "*" + long_key + "centre_weight 20 *open_weight 9",
          "open weight                  = 9\n", &centre_weight, 16, 0},
         {"long value consumed whole", "*centre_weight " + std::string(5000, '9') + "*open_weight 9 *bishop_pair 3",
-         "centre weight                = 2147483647\nbishop pair                  = 3\n", &open_weight, 3, 0},
+         "centre weight                = 10000\nbishop pair                  = 3\n", &open_weight, 3, 0},
     };
     for (const EchoCase& test : cases) {
         SCOPED_TRACE(test.name);
@@ -237,6 +250,59 @@ TEST_F(ConfigTest, BruteForceDepthKeepsTheLowByteAsSigned) {
     }
 }
 
+// Values outside a key's range are kept at the nearer end, and the echo
+// shows the value kept; switches, piece values and the magic number take
+// any number.
+TEST_F(ConfigTest, ValuesOutsideTheirRangeAreKeptAtTheNearerEnd) {
+    const struct {
+        const char* entry;
+        const char* echo;
+        int32_t* setting;
+        int32_t kept;
+    } cases[] = {
+        {"*king_safety_weight 2147483647", "king safety weight           = 10000\n", &king_safety_weight, 10000},
+        {"*bishop_pair -99999", "bishop pair                  = -10000\n", &bishop_pair, -10000},
+        {"*mobility_weight 10000", "mobility weight              = 10000\n", &mobility_weight, 10000},
+        {"*pawn_structure_weight 10001", "pawn structure weight        = 10000\n", &pawn_structure_weight, 10000},
+        {"*centre_weight -10001", "centre weight                = -10000\n", &centre_weight, -10000},
+        {"*open_weight 100000000", "open weight                  = 10000\n", &open_weight, 10000},
+        {"*exchange_factor 20000", "exchange factor              = 10000\n", &exchange_factor, 10000},
+        {"*open_random_moves_weight 12345", "open random moves weight     = 10000\n", &open_random_moves_weight,
+         10000},
+        {"*king_in_centre 100000000", "king in centre               = yes\n", &king_in_centre, 10000},
+        {"*pieces_near_enemy_king -100000000", "pieces near enemy king       = yes\n", &pieces_near_enemy_king,
+         -10000},
+        {"*check_search_depth 99", "check_search_depth           = 48 ply\n", &check_search_depth, 48},
+        {"*check_search_depth -1", "check_search_depth           = 0 ply\n", &check_search_depth, 0},
+        {"*mate_search_depth 5000", "mate_search_depth            = 1000 thousands of positions to search\n",
+         &mate_search_depth, 1000},
+        {"*selektiv_search_dynamic -8", "selektiv search dynamic      = 0\n", &selektiv_search_dynamic, 0},
+        {"*selektiv_search_dynamic 20000", "selektiv search dynamic      = 10000\n", &selektiv_search_dynamic, 10000},
+        {"*adjust_time 1001", "adjust time value            = 1000\n", &adjust_time, 1000},
+        {"*adjust_time -50", "adjust time value            = 0\n", &adjust_time, 0},
+        {"*quiet_experiment 1 *depth_quiet 60", "quiet experiment             = on\nquiet depth                  = 48\n",
+         &depth_quiet, 48},
+        {"*queen_piece_value 2500", "queen piece value            = 2500\n", &queen_piece_value, 2500},
+        {"*magic_number -2147483648", "magic number                 = -2147483648\n", &magic_number, INT32_MIN},
+        {"*king_in_corner 2147483647", "king in corner               = yes\n", &king_in_corner, INT32_MAX},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.entry);
+        reset_engine_state();
+        EXPECT_EQ(read_echo(test.entry), test.echo);
+        EXPECT_EQ(*test.setting, test.kept);
+    }
+    // Every range holds the built-in value, so the example file changes
+    // nothing.
+    for (int index = 0; index < CONFIGURATION_KEY_COUNT; ++index) {
+        int32_t minimum = 1, maximum = 0;
+        ASSERT_TRUE(configuration_key_range(index, minimum, maximum));
+        EXPECT_LE(minimum, maximum) << configuration_key_name(index);
+    }
+    int32_t minimum = 0, maximum = 0;
+    EXPECT_FALSE(configuration_key_range(CONFIGURATION_KEY_COUNT, minimum, maximum));
+}
+
 TEST_F(ConfigTest, ValueTextIsReadAsSaturatingDecimal) {
     const struct {
         const char* text;
@@ -250,9 +316,9 @@ TEST_F(ConfigTest, ValueTextIsReadAsSaturatingDecimal) {
     for (const auto& test : cases) {
         SCOPED_TRACE(test.text);
         output_capture_begin();
-        apply_setting("centre_weight", test.text);
+        apply_setting("magic_number", test.text);  // a key that takes any number
         output_capture_end();
-        EXPECT_EQ(centre_weight, test.expected);
+        EXPECT_EQ(magic_number, test.expected);
     }
 }
 
@@ -280,6 +346,21 @@ TEST_F(ConfigTest, ExampleFileListsEveryKeyWithItsBuiltInValue) {
         EXPECT_TRUE(configuration_key_was_read(index)) << configuration_key_name(index);
     EXPECT_EQ(echo.find("variant"), std::string::npos);
     EXPECT_NE(echo.find("pawn piece value             = 100\n"), std::string::npos);
+
+    // Each key with a narrower range than any number names it, as
+    // "[minimum..maximum]", in the text that follows its entry.
+    const std::string file = text.str();
+    for (int index = 0; index < CONFIGURATION_KEY_COUNT; ++index) {
+        int32_t minimum = 0, maximum = 0;
+        configuration_key_range(index, minimum, maximum);
+        if (minimum == INT32_MIN && maximum == INT32_MAX) continue;
+        const std::string key = configuration_key_name(index);
+        size_t entry = file.find("*" + key + " ");
+        ASSERT_NE(entry, std::string::npos) << key;
+        const std::string note = file.substr(entry, file.find('*', entry + 1) - entry);
+        const std::string range = "[" + std::to_string(minimum) + ".." + std::to_string(maximum) + "]";
+        EXPECT_NE(note.find(range), std::string::npos) << key << " should document " << range;
+    }
 }
 
 // Random files built from entries of plain numeric keys, unknown keys, free
@@ -316,7 +397,7 @@ TEST_F(ConfigTest, RandomWellFormedFilesMatchTheModel) {
             }
             int k = pick(6);
             file += "*"s + (pick(2) ? "" : spaces[pick(5)]) + plain[k].key + spaces[pick(5)] + value + spaces[pick(5)];
-            expected[k] = number > INT32_MAX ? INT32_MAX : number < INT32_MIN ? INT32_MIN : number;
+            expected[k] = kept_value(plain[k].key, number);
             ++applied;
         }
         std::string echo = read_echo(file);

@@ -13,6 +13,7 @@ using namespace korvane;
 namespace {
 
 struct PerftCase {
+    const char* name;  // test name: the position and the depth
     const char* position;
     int depth;
     uint64_t leaves;
@@ -21,25 +22,25 @@ struct PerftCase {
 // Depths are kept to a few million leaves so that the suite stays quick under
 // the sanitizers; deeper counts are for the developer tool.
 const PerftCase PUBLISHED[] = {
-    {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/w", 1, 20},
-    {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/w", 2, 400},
-    {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/w", 3, 8902},
-    {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/w", 4, 197281},
-    {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/w", 5, 4865609},
-    {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R/w", 1, 48},
-    {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R/w", 2, 2039},
-    {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R/w", 3, 97862},
-    {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R/w", 4, 4085603},
-    {"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8/w", 5, 674624},
-    {"r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1/w", 4, 422333},
-    {"rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R/w", 3, 62379},
-    {"r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1/w", 3, 89890},
-    {"r3k2r/8/8/8/8/8/8/R3K2R/w", 4, 314346},
-    {"5k2/8/8/8/8/8/8/4K2R/w", 6, 661072},
-    {"3k4/3p4/8/K1P4r/8/8/8/8/b", 6, 1134888},
-    {"n1n5/PPPk4/8/8/8/8/4Kppp/5N1N/w", 4, 182838},
+    {"StartDepth1", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/w", 1, 20},
+    {"StartDepth2", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/w", 2, 400},
+    {"StartDepth3", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/w", 3, 8902},
+    {"StartDepth4", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/w", 4, 197281},
+    {"StartDepth5", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/w", 5, 4865609},
+    {"KiwipeteDepth1", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R/w", 1, 48},
+    {"KiwipeteDepth2", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R/w", 2, 2039},
+    {"KiwipeteDepth3", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R/w", 3, 97862},
+    {"KiwipeteDepth4", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R/w", 4, 4085603},
+    {"RookEndgameDepth5", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8/w", 5, 674624},
+    {"PromotionsDepth4", "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1/w", 4, 422333},
+    {"CheckedCastlingDepth3", "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R/w", 3, 62379},
+    {"SymmetricMiddlegameDepth3", "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1/w", 3, 89890},
+    {"CastlingOnlyDepth4", "r3k2r/8/8/8/8/8/8/R3K2R/w", 4, 314346},
+    {"ShortCastleEndingDepth6", "5k2/8/8/8/8/8/8/4K2R/w", 6, 661072},
+    {"EnPassantPinDepth6", "3k4/3p4/8/K1P4r/8/8/8/8/b", 6, 1134888},
+    {"PromotionRaceDepth4", "n1n5/PPPk4/8/8/8/8/4Kppp/5N1N/w", 4, 182838},
     // The position with the most legal moves known: 218, far beyond 90.
-    {"R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1/w", 1, 218},
+    {"MostMovesDepth1", "R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1/w", 1, 218},
 };
 
 class PerftTest : public RulesTest, public ::testing::WithParamInterface<PerftCase> {};
@@ -62,7 +63,8 @@ TEST_P(PerftTest, MatchesPublishedCount) {
     EXPECT_EQ(key_b, ply_state[0].key_b);
 }
 
-INSTANTIATE_TEST_SUITE_P(Published, PerftTest, ::testing::ValuesIn(PUBLISHED));
+INSTANTIATE_TEST_SUITE_P(Published, PerftTest, ::testing::ValuesIn(PUBLISHED),
+                         [](const ::testing::TestParamInfo<PerftCase>& info) { return std::string(info.param.name); });
 
 using UnderpromotionTest = RulesTest;
 

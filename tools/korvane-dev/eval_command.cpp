@@ -8,6 +8,7 @@
 // added, its label and its contribution (for "mat" the material itself),
 // then the final value after the caps alone on the last line.
 #include "tools/korvane-dev/eval_command.h"
+#include "tools/korvane-dev/position_check.h"
 
 #include <cstdio>
 
@@ -29,6 +30,7 @@ int eval_command(int argc, char** argv) {
         std::fprintf(stderr, "usage: korvane-dev eval \"POSITION\"\n");
         return 2;
     }
+    warn_about_position(argv[2]);
     prepare_tables_quietly();
     reset_castling_rights();
     set_position_text(argv[2]);

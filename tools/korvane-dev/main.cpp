@@ -12,7 +12,8 @@
 // test, a scan of the reply side after the move; --quick skips that scan at
 // the last ply for moves that cannot uncover the king (orthodox rules).  The
 // count is the last line of standard output; the time taken goes to standard
-// error.
+// error, and so do warnings about parts of POSITION that the loader ignores
+// (position_check.cpp).
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
@@ -27,6 +28,7 @@
 #include "engine/shell/output.h"
 #include "engine/shell/shell.h"
 #include "tools/korvane-dev/eval_command.h"
+#include "tools/korvane-dev/position_check.h"
 
 namespace {
 
@@ -47,6 +49,7 @@ void report_root_move(int from, int to, uint64_t count) {
 }
 
 void set_up_position(const char* position, bool all_promotions) {
+    korvane_dev::warn_about_position(position);
     prepare_tables_quietly();
     // The loader keeps only rights whose king and rook stand at home, so
     // the position starts from all the rights the variant grants.

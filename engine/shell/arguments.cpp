@@ -1,0 +1,51 @@
+// Command-line arguments: --help and --version, nothing else.  Everything
+// the engine does is chosen in korvane.ini, through the protocol and in the
+// console menus, so the command line stays this small.
+#include "engine/shell/arguments.h"
+
+#include <cstring>
+
+#include "engine/shell/output.h"
+
+#ifndef KORVANE_VERSION
+#define KORVANE_VERSION "unknown"
+#endif
+
+namespace korvane {
+
+namespace {
+
+constexpr const char* USAGE_TEXT =
+    "Usage: korvane [--help | --version]\n"
+    "\n"
+    "A chess engine for xboard/WinBoard interfaces and the console.\n"
+    "Started without arguments it reads korvane.ini from the working folder,\n"
+    "writes games.txt and gameinfo.trc there, and then reads moves and\n"
+    "commands from standard input: the xboard protocol from an interface,\n"
+    "or a person's moves at the \"> \" prompt (\"help\" opens the menus).\n"
+    "\n"
+    "  --help     print this help and exit\n"
+    "  --version  print the version and exit\n"
+    "\n"
+    "See korvane(6) for the commands, menus, files and settings.\n";
+
+}  // namespace
+
+int handle_arguments(int argc, const char* const* argv) {
+    if (argc <= 1) return START_ENGINE;
+    const char* first = argv[1];
+    if (argc == 2 && std::strcmp(first, "--help") == 0) {
+        out_text(USAGE_TEXT);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(first, "--version") == 0) {
+        out_text("korvane " KORVANE_VERSION "\n");
+        return 0;
+    }
+    bool known = std::strcmp(first, "--help") == 0 || std::strcmp(first, "--version") == 0;
+    const char* wrong = known ? argv[2] : first;
+    out_error("korvane: %s argument '%s' (try 'korvane --help')\n", known ? "unexpected" : "unknown", wrong);
+    return EXIT_BAD_ARGUMENT;
+}
+
+}  // namespace korvane
