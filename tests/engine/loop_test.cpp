@@ -6,10 +6,13 @@
 
 #include "engine/board/board.h"
 #include "engine/rules/movegen.h"
+#include "engine/search/hash.h"
 #include "engine/search/search.h"
+#include "engine/search/stack.h"
 #include "engine/shell/loop.h"
 #include "engine/shell/resign.h"
 #include "engine/shell/shell.h"
+#include "engine/time/timing.h"
 #include "loop_fixture.h"
 
 using namespace korvane;
@@ -270,4 +273,25 @@ TEST_F(LoopTest, ExitAndQuitEndTheProcessWithStatusZero) {
         start_game();
         EXPECT_EXIT(run_loop(std::string("force\ne2e4\n") + word + "e7e5\n"), ::testing::ExitedWithCode(0), "");
     }
+}
+
+// Time charge: the time since the move began goes to the given side; a
+// difference that can only come from a wrapped clock is charged as 30 s and
+// marked in the record and the happens line.
+TEST_F(LoopTest, TimeChargeKeepsEachSidesTimeAndCatchesAWrappedClock) {
+    start_game();
+    move_start = read_clock() - 250;  // 2.5 s ago
+    charge_time(WHITE);
+    EXPECT_NEAR(white_time_used, 2.5, 0.2);
+    EXPECT_EQ(black_time_used, 0);
+    const double wrapped[] = {400000, -500};  // over an hour, and a clock going back
+    for (double offset : wrapped) {
+        black_time_used = 0;
+        move_start = read_clock() - offset;
+        charge_time(BLACK);
+        EXPECT_EQ(black_time_used, 30) << offset;
+    }
+    EXPECT_EQ(happens[HAPPENS_CLOCK_RANGE], '3');
+    close_game_record();
+    EXPECT_EQ(count_of(read_file("games.txt"), " {midnight-30!?} "), 2);
 }
