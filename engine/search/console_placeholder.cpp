@@ -15,4 +15,6 @@ int32_t print_hash_io = 0;
 int32_t solution_found = 0;
 char reference_text[256] = "";
 
+void verdict() {}
+
 }  // namespace korvane

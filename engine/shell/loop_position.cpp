@@ -16,6 +16,7 @@
 #include "engine/shell/loop_imports_placeholder.h"
 #include "engine/shell/output.h"
 #include "engine/shell/shell.h"
+#include "engine/shell/thinking.h"
 #include "engine/time/levels.h"
 
 namespace korvane {
@@ -177,9 +178,7 @@ void refresh_root_moves() {
     moves_in_minutes = mate_in_moves = max_time = time_budget = st_seconds = 0;
     hard_time_limit = NO_HARD_LIMIT;
     engine_side = static_cast<int8_t>(-engine_side);
-    list_only = 1;
     compute_move();
-    list_only = 0;
     engine_side = static_cast<int8_t>(-engine_side);
     brute_force_depth = depth;
     selective_depth = selective;
@@ -210,7 +209,11 @@ Flow start_analysis() {
     selective_depth = ANALYSIS_SELECTIVE_DEPTH;
     check_search_depth = 0;
     time_budget = 0;
+    solution_found = 0;
     clear_hash_table();
+    line_style = 1;
+    analysis_line = 1;
+    trace_file_depth = 0;
     // Reloading the last position string would throw away the moves played
     // on it since, and the interface analyses the position on its board: the
     // string is reloaded only when no move has been played on it.

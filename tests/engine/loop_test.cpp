@@ -231,8 +231,8 @@ TEST_F(LoopTest, RecordBreaksTheMoveListAfterEveryTenthHalfMove) {
 
 TEST_F(LoopTest, BadInputNeverMovesAndNeverCrashes) {
     const std::string lines[] = {
-        "e",        "e2",       "e2e",       "i2i4",     "e9e4",       "a0a1",      "e2z4",
-        "\x01\x02\xff\xfe", std::string("e2\0e4", 5), "0000",   "e2e5",   "time",     "otim",
+        "a",        "a2",       "e2e",       "i2i4",     "e9e4",       "a0a1",      "e2z4",
+        "\x01\x02\xff\xfe", std::string("a2\0a4", 5), "0000",   "e2e5",   "time",     "otim",
         "level",    "level x y z", "st",     "sd",       "rating",     "result",   "   ",
         "\t",       "\r",       "setboard 8/8/8/8/8/8/8/8/8/8/8/8/8/8/8/8/8 w",
         "setboard kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk",

@@ -7,6 +7,7 @@
 #include "position.h"
 #include "search.h"
 #include "solver_fixture.h"
+#include "terminal.h"
 
 namespace marvelon_test {
 namespace {
@@ -39,15 +40,47 @@ TEST_F(SearchTest, FindsEveryMateOfTheDepthAndLeavesThePositionAsItWas) {
 }
 
 TEST_F(SearchTest, NoMateInTheStartPositionAtDepthThree) {
+    pruning_enabled = false;
     search(3);
-    const std::string output = printed();
+    std::string output = printed();
     EXPECT_EQ(solution_lines(output), "");
     EXPECT_EQ(solutions_found, 0);
     // Every move made is counted: at least all 20 + 400 + 8902 lines up to
     // White's second move were made.
-    EXPECT_GT(moves_searched, 9322u);
+    const std::uint64_t plain_moves = moves_searched;
+    EXPECT_GT(plain_moves, 9322u);
     EXPECT_NE(output.find("\nmoves searched (incl. illegal moves etc.) : "), std::string::npos);
     EXPECT_EQ(count_of(output, "moves so far:"), 20);  // a progress line per root move
+    // Pruned: the same report; of White's second moves only those that may
+    // give check are made (as 1.e3 f6 2.Qh5+).
+    pruning_enabled = true;
+    search(3);
+    output = printed();
+    EXPECT_EQ(solution_lines(output), "");
+    EXPECT_EQ(count_of(output, "moves so far:"), 20);
+    EXPECT_GT(moves_searched, 420u);  // the 20 first and 400 second moves, and a few checks
+    EXPECT_LT(moves_searched, 600u);
+}
+
+// A clock of the test's: each reading is the next of a list of hundredths.
+const long* clock_readings = nullptr;
+long next_clock_reading() { return *clock_readings++; }
+
+TEST_F(SearchTest, TimeAtThePageBreakIsNoSearchTime) {
+    // Start at 0; the page break before the eleventh solution begins at 100
+    // and the reader presses Return at 3100 (thirty seconds later); the
+    // search ends at 3150: 1.50 seconds of search.
+    static const long readings[] = {0, 100, 3100, 3150};
+    clock_readings = readings;
+    use_clock(next_clock_reading);
+    load("7k/pppppK2/8/8/8/8/8/R7/b");
+    type("\n");
+    search(2);
+    use_clock(nullptr);
+    const std::string output = printed();
+    EXPECT_EQ(count_of(solution_lines(output), "#"), 11);
+    EXPECT_NE(output.find("\n     1.50 sec."), std::string::npos) << output;
+    EXPECT_EQ(clock_readings, readings + 4);
 }
 
 TEST_F(SearchTest, PositionWithoutMovesIsSearchedWithoutMakingAny) {
