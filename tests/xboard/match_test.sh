@@ -37,8 +37,10 @@ debug="$work/xboard.debug"
 
 # One second per move (XBoard sends "st 1"); draws by repetition and the
 # fifty-move rule are adjudicated as the engines see them, and long games
-# are ended as draws so that the match stays within a few minutes.
-timeout 420 xvfb-run -a "$xboard" -noGUI -mg "$games" -st 0:01 \
+# are ended as draws so that the match stays within a few minutes.  XBoard
+# exits after the match without waiting for a click on its message, and
+# saves no settings.
+timeout 420 xvfb-run -a "$xboard" -noGUI -xexit -saveSettingsOnExit false -mg "$games" -st 0:01 \
     -fcp "$korvane" -fd "$work/korvane" \
     -scp "$fairymax" -sd "$work/fairymax" \
     -repeatsToDraw 3 -ruleMoves 50 -adjudicateDrawMoves 45 \
