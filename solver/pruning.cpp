@@ -67,6 +67,116 @@ void find_checking_squares(MoveFilter& filter, int side, int king_bit, std::uint
     filter.checking_squares[QUEEN] = diagonal | straight;
 }
 
+// ---- flight squares ----
+
+// A mate leaves the king no flight. When the mating side has no rider (no
+// bishop, rook or queen, no nightrider, no pawn about to promote, no
+// castling rook), what it attacks does not depend on lines: after one more
+// move it attacks at most what its pawns, knights and king attack from
+// where they stand or from a square one move away. A free square next to
+// the mated king outside that set stays a flight whatever the mating move.
+bool attacks_without_lines(int side, bool promotions_allowed = false) {
+    const std::uint64_t* kinds = pieces_by_kind[colour_index(side)];
+    const std::int8_t* castling = plies[current_ply].castling;
+    const bool may_castle = side == WHITE ? castling[WHITE_KINGSIDE] | castling[WHITE_QUEENSIDE]
+                                          : castling[BLACK_KINGSIDE] | castling[BLACK_QUEENSIDE];
+    const bool knights_ride = knight_slide_flag == KNIGHT_RIDES && kinds[KNIGHT] != 0;
+    return !may_castle && !knights_ride && (kinds[BISHOP] | kinds[ROOK] | kinds[QUEEN]) == 0 &&
+           (promotions_allowed || (kinds[PAWN] & last_but_one_rank(side)) == 0);
+}
+
+// Everything a man promoted on one of the squares may attack, whatever
+// stands on its lines.
+std::uint64_t promoted_cover(std::uint64_t squares) {
+    std::uint64_t covered = 0;
+    for (; squares != 0; squares &= squares - 1) {
+        const int bit = __builtin_ctzll(squares);
+        for (int line = 0; line < ALL_LINES; ++line) covered |= sliding_lines.bits[line][bit];
+    }
+    return covered;
+}
+
+std::uint64_t leaps_from(const std::uint64_t* targets, std::uint64_t squares) {
+    std::uint64_t reached = 0;
+    for (; squares != 0; squares &= squares - 1) reached |= targets[__builtin_ctzll(squares)];
+    return reached;
+}
+
+std::uint64_t covered_after_one_move(int side) {
+    const std::uint64_t* kinds = pieces_by_kind[colour_index(side)];
+    const std::uint64_t pawns = kinds[PAWN];
+    const std::uint64_t pushes = one_rank_forward(side, pawns);
+    const std::uint64_t double_steps = one_rank_forward(side, pushes & one_rank_forward(side, start_rank(side)));
+    const std::uint64_t pawn_squares = pawns | pushes | double_steps | pawn_captures(side, pawns);
+    const std::uint64_t knight_squares = kinds[KNIGHT] | leaps_from(step_targets.knight, kinds[KNIGHT]);
+    const std::uint64_t king_squares = kinds[KING] | leaps_from(step_targets.king, kinds[KING]);
+    const std::uint64_t promotions = (pushes | pawn_captures(side, pawns)) & (RANK_1 | RANK_8);
+    return pawn_captures(side, pawn_squares) | leaps_from(step_targets.knight, knight_squares) |
+           leaps_from(step_targets.king, king_squares) | promoted_cover(promotions);
+}
+
+// Sets the flight fields for the king of -side on king_bit; false when the
+// mating side has riders and flights cannot be judged this simply.
+bool prepare_flights(MoveFilter& filter, int side, int king_bit) {
+    filter.counts_flights = attacks_without_lines(side, true);
+    if (!filter.counts_flights) return false;
+    filter.covered_squares = covered_after_one_move(side);
+    filter.mated_pieces = side == WHITE ? black_pieces : white_pieces;
+    filter.open_flights = step_targets.king[king_bit] & ~filter.mated_pieces & ~filter.covered_squares;
+    return true;
+}
+
+// How many moves a pawn of the side on the bit needs to reach the last rank.
+int moves_to_promote(int side, int bit) {
+    const int rank = bit / 8 + 1;
+    const int distance = side == WHITE ? 8 - rank : rank - 1;
+    return distance == 6 ? 5 : distance;  // a double step from the start rank
+}
+
+bool may_promote_within(int side, int moves) {
+    for (std::uint64_t pawns = pieces_by_kind[colour_index(side)][PAWN]; pawns != 0; pawns &= pawns - 1)
+        if (moves_to_promote(side, __builtin_ctzll(pawns)) <= moves) return true;
+    return false;
+}
+
+// What the side's pawns, knights and king may attack after `moves` (one or
+// more) moves of theirs, ignoring what stands in the way: everything they
+// may attack then, and what a piece that has just moved may attack (the
+// mating move must give check, and without riders only the piece that
+// moves gives it).
+struct Coverage {
+    std::uint64_t covered;
+    std::uint64_t checkable;
+};
+
+Coverage coverage_after_moves(int side, int moves) {
+    const std::uint64_t* kinds = pieces_by_kind[colour_index(side)];
+    std::uint64_t pawns = kinds[PAWN];
+    std::uint64_t knights = kinds[KNIGHT];
+    std::uint64_t kings = kinds[KING];
+    Coverage coverage{0, 0};
+    for (int move = 0; move < moves; ++move) {
+        const std::uint64_t pushes = one_rank_forward(side, pawns);
+        const std::uint64_t pawn_steps =
+            pushes | one_rank_forward(side, pushes & one_rank_forward(side, start_rank(side))) | pawn_captures(side, pawns);
+        const std::uint64_t knight_leaps = leaps_from(step_targets.knight, knights);
+        if (move == moves - 1)
+            coverage.checkable = pawn_captures(side, pawn_steps) | leaps_from(step_targets.knight, knight_leaps);
+        pawns |= pawn_steps;
+        knights |= knight_leaps;
+        kings |= leaps_from(step_targets.king, kings);
+    }
+    coverage.covered =
+        pawn_captures(side, pawns) | leaps_from(step_targets.knight, knights) | leaps_from(step_targets.king, kings);
+    return coverage;
+}
+
+bool may_castle_now(int side) {
+    const std::int8_t* castling = plies[current_ply].castling;
+    return side == WHITE ? castling[WHITE_KINGSIDE] | castling[WHITE_QUEENSIDE]
+                         : castling[BLACK_KINGSIDE] | castling[BLACK_QUEENSIDE];
+}
+
 // ---- one ply left: the mating move ----
 
 // A move gives check by the piece that lands (checking squares), by opening
@@ -78,12 +188,58 @@ void find_checking_squares(MoveFilter& filter, int side, int king_bit, std::uint
 void prepare_mating_move_filter(MoveFilter& filter) {
     const int side = side_to_move;
     const int king_bit = bit_of(king_square_of(-side));
+    // A flight no move can cover: no mate here.
+    if (prepare_flights(filter, side, king_bit) && filter.open_flights != 0) {
+        filter.kind = FilterKind::NO_MOVE;
+        return;
+    }
     find_checking_squares(filter, side, king_bit, white_pieces | black_pieces);
     filter.uncovering_squares = 0;
     for (int line = 0; line < line_count(); ++line) {
         const std::uint64_t squares = sliding_lines.bits[line][king_bit];
         if (squares & riders_along(side, line)) filter.uncovering_squares |= squares;
     }
+    // When no man of the mating side but the one that moves can be a rider,
+    // what covers the king's neighbours after the move is known move by move.
+    const std::uint64_t* kinds = pieces_by_kind[colour_index(side)];
+    filter.judges_each_move = (kinds[BISHOP] | kinds[ROOK] | kinds[QUEEN]) == 0 &&
+                              !(knight_slide_flag == KNIGHT_RIDES && kinds[KNIGHT] != 0);
+    if (!filter.judges_each_move) return;
+    filter.standing_cover = pawn_captures(side, kinds[PAWN]) | leaps_from(step_targets.knight, kinds[KNIGHT]) |
+                            leaps_from(step_targets.king, kinds[KING]);
+    filter.king_ring = step_targets.king[king_bit] & ~(side == WHITE ? black_pieces : white_pieces);
+    filter.king_bit = king_bit;
+}
+
+// What a man of the kind attacks from the bit with the board occupied so.
+std::uint64_t attacks_from(int kind, int side, int bit, std::uint64_t occupied) {
+    switch (kind) {
+        case PAWN: return pawn_attacks.bits[colour_index(side)][bit];
+        case KNIGHT:
+            return knight_slide_flag == KNIGHT_RIDES ? reach_of(KnightLines{}, bit, occupied) : step_targets.knight[bit];
+        case BISHOP: return reach_of(BishopLines{}, bit, occupied);
+        case ROOK: return reach_of(RookLines{}, bit, occupied);
+        case QUEEN: return reach_of(KingOrQueenLines{}, bit, occupied);
+        default: return step_targets.king[bit];
+    }
+}
+
+// The mating move must leave the king no flight: its neighbours that the
+// mated side leaves free must all be attacked after the move, by the men
+// that stay (leapers and pawns, whose attacks lines do not change) or by
+// the man that moved, looking through the king (who cannot step back along
+// the line of a check).
+bool may_leave_king_no_flight(const MoveFilter& filter, int from, int to_byte) {
+    if (!filter.judges_each_move) return true;
+    const int kind = absolute(board[from]);
+    if (kind == KING) return true;  // castling: the rook moves too
+    const bool promotes = is_promotion_code(to_byte);
+    const int target = promotes ? promotion_target(from, to_byte, side_to_move) : to_byte;
+    const int new_kind = promotes ? promotion_piece(to_byte) : kind;
+    const std::uint64_t occupied =
+        ((white_pieces | black_pieces) & ~mask_of(from) & ~(std::uint64_t{1} << filter.king_bit)) | mask_of(target);
+    const std::uint64_t covered = filter.standing_cover | attacks_from(new_kind, side_to_move, bit_of(target), occupied);
+    return (filter.king_ring & ~covered) == 0;
 }
 
 bool mating_move_may_count(int from, int to_byte) {
@@ -161,18 +317,85 @@ bool side_may_give_check(const MoveFilter& filter, int side, int king_bit) {
            has_uncovering_piece(side, king_bit, occupied, own);
 }
 
+// Without riders the mating move gives check with the man that moves: a
+// pawn or a knight (a king gives none), from a place one move away. For
+// each such place the filter notes what the man attacks there (a promoted
+// man: all its lines, whatever stands on them); the mate needs one place
+// that checks the king and, with what the other men attack, leaves it no
+// flight.
+bool add_candidate(MoveFilter& filter, std::uint64_t attacks) {
+    if (filter.candidate_count == MATING_CANDIDATES) return false;
+    filter.candidate_attacks[filter.candidate_count++] = attacks;
+    return true;
+}
+
+bool list_mating_candidates(MoveFilter& filter, int side) {
+    const std::uint64_t* kinds = pieces_by_kind[colour_index(side)];
+    filter.candidate_count = 0;
+    for (std::uint64_t pawns = kinds[PAWN]; pawns != 0; pawns &= pawns - 1) {
+        const std::uint64_t pawn = pawns & (~pawns + 1);
+        const std::uint64_t push = one_rank_forward(side, pawn);
+        std::uint64_t places = push | one_rank_forward(side, push & one_rank_forward(side, start_rank(side))) |
+                               pawn_captures(side, pawn);
+        for (; places != 0; places &= places - 1) {
+            const int bit = __builtin_ctzll(places);
+            const std::uint64_t place = std::uint64_t{1} << bit;
+            const std::uint64_t attacks = (place & (RANK_1 | RANK_8)) ? promoted_cover(place)
+                                                                       : pawn_attacks.bits[colour_index(side)][bit];
+            if (!add_candidate(filter, attacks)) return false;
+        }
+    }
+    for (std::uint64_t knights = kinds[KNIGHT]; knights != 0; knights &= knights - 1)
+        for (std::uint64_t places = step_targets.knight[__builtin_ctzll(knights)]; places != 0; places &= places - 1)
+            if (!add_candidate(filter, step_targets.knight[__builtin_ctzll(places)])) return false;
+    return true;
+}
+
+void weigh_mating_candidates(MoveFilter& filter, int side, int king_bit) {
+    const std::uint64_t* kinds = pieces_by_kind[colour_index(side)];
+    filter.standing_cover = pawn_captures(side, kinds[PAWN]) | leaps_from(step_targets.knight, kinds[KNIGHT]) |
+                            leaps_from(step_targets.king, kinds[KING]);
+    filter.judges_candidates = list_mating_candidates(filter, side);
+    filter.any_move_may_allow_mate = false;
+    filter.blocking_squares = 0;
+    const std::uint64_t ring = step_targets.king[king_bit] & ~filter.mated_pieces;
+    for (int i = 0; i < filter.candidate_count; ++i) {
+        const std::uint64_t attacks = filter.candidate_attacks[i];
+        if (!((attacks >> king_bit) & 1)) continue;
+        const std::uint64_t flights = ring & ~(filter.standing_cover | attacks);
+        if (flights == 0) filter.any_move_may_allow_mate = true;
+        if ((flights & (flights - 1)) == 0) filter.blocking_squares |= flights;
+    }
+}
+
+bool king_step_may_allow_mate(const MoveFilter& filter, int from, int to_byte) {
+    const int bit = bit_of(to_byte);
+    const std::uint64_t ring = step_targets.king[bit] & ~(filter.mated_pieces & ~mask_of(from));
+    for (int i = 0; i < filter.candidate_count; ++i) {
+        const std::uint64_t attacks = filter.candidate_attacks[i];
+        if (((attacks >> bit) & 1) && (ring & ~(filter.standing_cover | attacks)) == 0) return true;
+    }
+    return false;
+}
+
 // When the mating side has no check in hand, the mated side's move must
 // make one possible: by its king moving, by leaving a square that opens a
 // line (of the mated king, or of a rider of the mating side) or that lets a
 // pawn of the mating side advance, by arriving where a pawn of the mating
 // side can take it, by a double step (en passant), or by taking a pawn en
 // passant. Any other move leaves the mating side without a check.
+//
+// Besides, when flights decide, a move other than the king's can take away
+// at most the one flight it steps onto, and the king must step to a square
+// without flights.
 void prepare_last_reply_filter(MoveFilter& filter) {
     const int side = -side_to_move;  // the mating side
     const int king_bit = bit_of(king_square_of(side_to_move));
+    if (prepare_flights(filter, side, king_bit)) weigh_mating_candidates(filter, side, king_bit);
     find_checking_squares(filter, side, king_bit, white_pieces | black_pieces);
-    if (side_may_give_check(filter, side, king_bit)) {
-        filter.kind = FilterKind::NOTHING;
+    filter.check_in_hand = side_may_give_check(filter, side, king_bit);
+    if (filter.check_in_hand) {
+        if (!filter.counts_flights) filter.kind = FilterKind::NOTHING;
         return;
     }
     std::uint64_t uncovering = 0;
@@ -202,7 +425,20 @@ void prepare_last_reply_filter(MoveFilter& filter) {
     filter.king_squares = king_squares;
 }
 
-bool may_allow_check(const MoveFilter& filter, int from, int to_byte) {
+bool may_leave_no_flight(const MoveFilter& filter, int from, int to_byte) {
+    if (absolute(board[from]) == KING) {
+        if (absolute(to_byte - from) == 2) return true;  // castling: the rook moves too
+        if (filter.judges_candidates) return king_step_may_allow_mate(filter, from, to_byte);
+        const std::uint64_t others = filter.mated_pieces & ~mask_of(from);
+        return (step_targets.king[bit_of(to_byte)] & ~others & ~filter.covered_squares) == 0;
+    }
+    const int target = is_promotion_code(to_byte) ? promotion_target(from, to_byte, side_to_move) : to_byte;
+    if (filter.judges_candidates)
+        return filter.any_move_may_allow_mate || (mask_of(target) & filter.blocking_squares) != 0;
+    return (filter.open_flights & ~mask_of(target)) == 0;
+}
+
+bool may_open_check(const MoveFilter& filter, int from, int to_byte) {
     const int kind = absolute(board[from]);
     if (mask_of(from) & filter.uncovering_squares) return true;
     if (kind == KING) return absolute(to_byte - from) == 2 || (mask_of(to_byte) & filter.king_squares);
@@ -211,6 +447,11 @@ bool may_allow_check(const MoveFilter& filter, int from, int to_byte) {
     if (kind != PAWN) return false;
     const int step = target - from;
     return absolute(step) == 20 || (step % 10 != 0 && board[target] == EMPTY);
+}
+
+bool may_allow_mate(const MoveFilter& filter, int from, int to_byte) {
+    if (!filter.check_in_hand && !may_open_check(filter, from, to_byte)) return false;
+    return !filter.counts_flights || may_leave_no_flight(filter, from, to_byte);
 }
 
 // ---- the replies to a checking mating move ----
@@ -249,8 +490,10 @@ bool may_get_out_of_check(const MoveFilter& filter, int from, int to_byte) {
 
 // ---- memory ----
 
+constexpr std::size_t SLOT_COUNT = NO_SOLUTION_ENTRIES / ENTRIES_PER_SLOT;
+
 struct NoSolutionMemory {
-    PositionKey entries[NO_SOLUTION_ENTRIES];
+    PositionKey entries[SLOT_COUNT][ENTRIES_PER_SLOT];
     std::uint64_t search_number;  // 0: nothing stored since start-up
 };
 
@@ -258,12 +501,17 @@ NoSolutionMemory memory;
 
 constexpr std::uint64_t LAST_SEARCH_NUMBER = 0xFFFF;
 constexpr int SEARCH_NUMBER_SHIFT = 48;
+constexpr int PLIES_LEFT_SHIFT = 11;
+constexpr std::uint64_t PLIES_LEFT_MASK = 0x3F;
+
+std::uint64_t search_number_of(const PositionKey& key) { return key.state >> SEARCH_NUMBER_SHIFT; }
+std::uint64_t plies_left_of(const PositionKey& key) { return (key.state >> PLIES_LEFT_SHIFT) & PLIES_LEFT_MASK; }
 
 std::uint64_t state_bits(const PlyState& ply, int plies_left) {
     std::uint64_t bits = 0;
     for (int right = 0; right < 4; ++right) bits |= std::uint64_t(ply.castling[right] != 0) << right;
     bits |= std::uint64_t(ply.en_passant_square & 0x7F) << 4;
-    bits |= std::uint64_t(plies_left & 0x3F) << 11;
+    bits |= std::uint64_t(plies_left & PLIES_LEFT_MASK) << PLIES_LEFT_SHIFT;
     bits |= std::uint64_t(ply.mating_tracker.square & 0x7F) << 17;
     bits |= std::uint64_t(static_cast<std::uint8_t>(ply.mating_tracker.allowance)) << 24;
     bits |= std::uint64_t(ply.mated_tracker.square & 0x7F) << 32;
@@ -280,7 +528,7 @@ std::size_t slot_of(const PositionKey& key) {
     mixed ^= mixed >> 29;
     mixed *= 0xBF58476D1CE4E5B9ull;
     mixed ^= mixed >> 32;
-    return static_cast<std::size_t>(mixed & (NO_SOLUTION_ENTRIES - 1));
+    return static_cast<std::size_t>(mixed & (SLOT_COUNT - 1));
 }
 
 bool same_key(const PositionKey& a, const PositionKey& b) {
@@ -289,6 +537,44 @@ bool same_key(const PositionKey& a, const PositionKey& b) {
 }
 
 }  // namespace
+
+// The most moves of the mated side for which flights are judged.
+constexpr int MATED_MOVES_JUDGED = 3;
+
+bool mate_out_of_reach(int plies_left) {
+    const int mated = -mating_side;
+    const bool mated_to_move = side_to_move == mated;
+    const int mated_moves = mated_to_move ? (plies_left + 1) / 2 : (plies_left - 1) / 2;
+    const int mating_moves = mated_to_move ? plies_left / 2 : (plies_left + 1) / 2;
+    // Far from the end the king reaches too far for flights to tell.
+    if (mated_moves > MATED_MOVES_JUDGED) return false;
+    // Castling moves the king two squares and a rook at once: not counted.
+    if (!attacks_without_lines(mating_side) || may_castle_now(mated)) return false;
+    if (may_promote_within(mating_side, mating_moves)) return false;
+    const Coverage coverage = coverage_after_moves(mating_side, mating_moves);
+    const std::uint64_t blocked = mated == WHITE ? white_pieces : black_pieces;
+    // rings[steps]: the squares the king reaches in `steps` moves and no fewer.
+    std::uint64_t rings[MAX_DEPTH + 1] = {};
+    rings[0] = mask_of(king_square_of(mated));
+    std::uint64_t reached = rings[0];
+    int last_ring = 0;
+    while (last_ring < mated_moves && last_ring < MAX_DEPTH) {
+        const std::uint64_t next = leaps_from(step_targets.king, rings[last_ring]) & ~reached;
+        if (next == 0) break;
+        rings[++last_ring] = next;
+        reached |= next;
+    }
+    // No square the king may reach can be checked: no mate.
+    if ((reached & coverage.checkable) == 0) return true;
+    for (int steps = 0; steps <= last_ring; ++steps) {
+        const int fillers = mated_moves - steps;  // moves left to block flights
+        for (std::uint64_t squares = rings[steps]; squares != 0; squares &= squares - 1) {
+            const std::uint64_t flights = step_targets.king[__builtin_ctzll(squares)] & ~blocked & ~coverage.covered;
+            if (__builtin_popcountll(flights) <= fillers) return false;
+        }
+    }
+    return true;
+}
 
 void prepare_move_filter(MoveFilter& filter, int plies_left) {
     switch (plies_left) {
@@ -312,8 +598,10 @@ void prepare_move_filter(MoveFilter& filter, int plies_left) {
 bool filter_admits(const MoveFilter& filter, int from, int to_byte) {
     switch (filter.kind) {
         case FilterKind::MATING_MOVE:
-            return mating_move_may_count(from, to_byte) && may_give_check(filter, from, to_byte);
-        case FilterKind::LAST_REPLY: return may_allow_check(filter, from, to_byte);
+            return mating_move_may_count(from, to_byte) && may_give_check(filter, from, to_byte) &&
+                   may_leave_king_no_flight(filter, from, to_byte);
+        case FilterKind::LAST_REPLY: return may_allow_mate(filter, from, to_byte);
+        case FilterKind::NO_MOVE: return false;
         case FilterKind::CHECK_EVASION: return may_get_out_of_check(filter, from, to_byte);
         case FilterKind::NOTHING: break;
     }
@@ -340,9 +628,21 @@ PositionKey current_position_key(int plies_left) {
     return key;
 }
 
-bool known_without_solution(const PositionKey& key) { return same_key(memory.entries[slot_of(key)], key); }
+bool known_without_solution(const PositionKey& key) {
+    const PositionKey* slot = memory.entries[slot_of(key)];
+    return same_key(slot[0], key) || same_key(slot[1], key);
+}
 
-void remember_no_solution(const PositionKey& key) { memory.entries[slot_of(key)] = key; }
+void remember_no_solution(const PositionKey& key) {
+    PositionKey* slot = memory.entries[slot_of(key)];
+    const bool first_is_stale = search_number_of(slot[0]) != memory.search_number;
+    if (first_is_stale || plies_left_of(slot[0]) <= plies_left_of(key)) {
+        if (!first_is_stale) slot[1] = slot[0];
+        slot[0] = key;
+    } else {
+        slot[1] = key;
+    }
+}
 
 void reset_no_solution_memory() {
     if (memory.search_number != 0) std::memset(memory.entries, 0, sizeof memory.entries);

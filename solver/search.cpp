@@ -22,7 +22,7 @@ constexpr int SOLUTIONS_PER_PAGE = 10;
 
 // The memory of positions without solution pays from this many plies left
 // on; below, the filters of the last two plies decide faster than a look-up.
-constexpr int MEMORY_FROM_PLIES_LEFT = 2;
+constexpr int MEMORY_FROM_PLIES_LEFT = 3;
 
 // The move under the index of a ply, as it will be made.
 void print_move_to_try(int ply) {
@@ -123,7 +123,7 @@ void walk_moves(int depth);
 // to hold no solution.
 void enter_position(int depth) {
     const int plies_left = depth - current_ply;
-    if (plies[current_ply].move_count == 0) return;
+    if (plies[current_ply].move_count == 0 || mate_out_of_reach(plies_left)) return;
     if (plies_left < MEMORY_FROM_PLIES_LEFT) {
         walk_moves(depth);
         return;

@@ -13,3 +13,10 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_SANITIZ
 cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+
+# Every fuzz target for a short while, where clang is at hand.
+if command -v clang++ >/dev/null; then
+  tools/fuzz.sh "${FUZZ_SECONDS:-20}"
+else
+  echo "clang++ not found: fuzzing skipped"
+fi

@@ -423,7 +423,13 @@ void walk_side(Pass& pass) {
     using Walk = Directions<Fixed>;
     int8_t* map = Side<S>::own_map();
     std::memcpy(map + 21, Side<S>::own_template() + 21, 79);
+    // A king taken by the move before (a pawn's attack on a king never marks
+    // the position illegal, so from a loaded position where the side not to
+    // move stands in a pawn's check the king itself can be taken) leaves its
+    // square to the man that took it; that man must not be walked as this
+    // side's king, or its code would land in this side's map.
     int king = Side<S>::king_square();
+    if (king != 0 && board[king] != S * KING) king = 0;
     if (GEN && pass.second_check_direction != 0 &&
         !(variant_selected != 0 && variant_number == KNIGHTWAZIR)) {
         // Double check: only the king can move.

@@ -1,5 +1,7 @@
 #include "engine/search/bench_positions.h"
 
+#include <cstring>
+
 #include "engine/board/board.h"
 #include "engine/config/settings.h"
 #include "engine/rules/pieces.h"
@@ -20,7 +22,6 @@ const BenchPosition POSITIONS[] = {
     {"sicilian", nullptr, "rnbqkbnr/pp1ppppp/8/2p5/4P3/5N2/PPPP1PPP/RNBQKB1R/b"},
     {"italian", nullptr, "r1bqk1nr/pppp1ppp/2n5/2b1p3/2B1P3/5N2/PPPP1PPP/RNBQK2R/w"},
     {"queens-gambit", nullptr, "rnbqkbnr/ppp1pppp/8/3p4/2PP4/8/PP2PPPP/RNBQKBNR/b"},
-    {"kiwipete", nullptr, "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R/w"},
     {"middle-1", nullptr, "r1bq1rk1/pp2ppbp/2np1np1/8/3NP3/2N1BP2/PPPQ2PP/R3KB1R/w"},
     {"middle-2", nullptr, "r2q1rk1/1b2bppp/p2ppn2/1p6/3BPP2/2NB4/PPPQ2PP/R4RK1/w"},
     {"middle-3", nullptr, "2rq1rk1/pp1bppbp/2np1np1/8/3NP3/1BN1BP2/PPPQ2PP/2KR3R/b"},
@@ -32,8 +33,8 @@ const BenchPosition POSITIONS[] = {
     {"endgame-minor", nullptr, "8/4kp2/2n3p1/8/3B4/5P2/4K1P1/8/w"},
     {"kpk", nullptr, "8/8/8/4k3/8/8/4P3/4K3/w"},
     {"mate-in-1", nullptr, "6k1/5ppp/8/8/8/8/8/R5K1/w"},
-    {"mate-in-2", nullptr, "r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR/w"},
-    {"mate-in-3", nullptr, "2k5/8/2K5/8/8/8/8/7R/w"},
+    {"mate-in-2", nullptr, "r2qkb1r/pp2nppp/3p4/2pNN1B1/2BnP3/3P4/PPP2PPP/R2bK2R/w"},
+    {"rook-mate", nullptr, "k7/8/8/2K5/8/8/8/7R/w"},
     {"checks", nullptr, "6k1/5p1p/6pB/8/8/8/1q3PPP/3Q2K1/w"},
     {"promotion", nullptr, "8/P7/8/8/8/8/5k1p/7K/w"},
     {"nightrider", &variant_nightrider, "rhbqkbhr/pppppppp/8/8/8/8/PPPPPPPP/RHBQKBHR/w"},
@@ -69,7 +70,7 @@ BenchResult search_loaded(int depth) {
     if (is_board_square(best_from[0]))
         move_text(best_from[0], best_to[0], side_to_move, r.move);
     else
-        move_text(0, 0, 0, r.move), r.move[0] = 'n', r.move[1] = 'o', r.move[2] = 'n', r.move[3] = 'e';
+        std::strcpy(r.move, "none");
     r.value = ply_value[0];
     r.nodes = node_count;
     return r;

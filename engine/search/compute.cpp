@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/board/board.h"
+#include "engine/console/console.h"
 #include "engine/config/settings.h"
 #include "engine/eval/eval.h"
 #include "engine/rules/attacks.h"
@@ -248,14 +249,18 @@ void run_iteration() {
         return;
     }
     search_iteration();
-    if (iteration_depth >= 2 && solution_mark == '!' && best_from[0] == solution_from &&
-        best_to[0] == solution_to)
+    // A suite run asked to leave a position once its solution is found.
+    if (exit_on_right == 1 && iteration_depth >= 2 && solution_mark == '!' && solution_to != 0 &&
+        best_from[0] == solution_from && best_to[0] == solution_to)
         solution_found = 1;
 }
 
 void compute_move() {
     prepare_computation();
     const bool broken = root_is_broken();
+    // The report shows budget stages only for a move that computed a budget.
+    budget_trace.before_opening = budget_trace.after_opening = 0;
+    budget_trace.after_adjust = budget_trace.after_scaling = 0;
     prepare_budget();
     stop_flag = 0;
     time_out_flag = 0;

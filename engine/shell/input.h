@@ -23,6 +23,14 @@ constexpr int PENDING_ROOM = 8192;
 // always terminated).  Returns false at the end of input.
 bool read_line(char* line, int size);
 
+// Reads the next character of line input (with echo at a terminal, like any
+// line).  Returns -1 at the end of input.
+int read_char();
+
+// True when keys come from a terminal (not from a pipe, a file or a test
+// feed): only then can a single key press be waited for.
+bool input_is_terminal();
+
 // Reads one key without echo (a raw terminal read at a console, the next byte
 // otherwise).  Returns -1 at the end of input.
 int read_key();

@@ -7,7 +7,7 @@
 #include "engine/board/board.h"
 #include "engine/search/diagnostics.h"
 #include "engine/shell/input.h"
-#include "engine/shell/loop_imports_placeholder.h"
+#include "engine/console/console.h"
 #include "engine/shell/output.h"
 #include "engine/shell/shell.h"
 #include "engine/time/levels.h"

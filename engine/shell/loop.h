@@ -61,9 +61,6 @@ void charge_time(int side);
 // setboard and analyze (loop_position.cpp).
 Flow set_board_from_line();
 Flow start_analysis();
-// Whether the loaded position could arise in a game: both kings present and
-// the side not to move not in check.  Prints nothing.
-const char* position_fault();
 
 // gameinfo.trc, created in the record folder when the loop starts; a file
 // that cannot be created is reported once per run.

@@ -10,7 +10,7 @@
 #include "engine/search/diagnostics.h"
 #include "engine/search/search.h"
 #include "engine/shell/loop.h"
-#include "engine/shell/loop_imports_placeholder.h"
+#include "engine/console/console.h"
 #include "engine/shell/output.h"
 #include "engine/shell/resign.h"
 #include "engine/shell/shell.h"

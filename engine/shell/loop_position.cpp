@@ -6,14 +6,12 @@
 
 #include "engine/board/board.h"
 #include "engine/config/settings.h"
-#include "engine/rules/attacks.h"
-#include "engine/rules/movegen.h"
 #include "engine/search/hash.h"
 #include "engine/search/diagnostics.h"
 #include "engine/search/search.h"
 #include "engine/shell/input.h"
 #include "engine/shell/loop.h"
-#include "engine/shell/loop_imports_placeholder.h"
+#include "engine/console/console.h"
 #include "engine/shell/output.h"
 #include "engine/shell/shell.h"
 #include "engine/shell/thinking.h"
@@ -28,6 +26,7 @@ namespace {
 constexpr int SETBOARD_FIELDS = 10;
 
 constexpr const char* ILLEGAL_POSITION_ANSWER = "tellusererror Illegal position\n";
+constexpr const char* ILLEGAL_POSITION_CONSOLE = "\nIllegal position - the game position stays as it was\n";
 
 // Analysis: the deepest iteration and the selective depth it searches with.
 constexpr int8_t ANALYSIS_DEPTH = 48;
@@ -110,51 +109,28 @@ void join_setboard_fields() {
     }
 }
 
-void report_refused_position(const char* fault) {
+void report_refused_position() {
     if (xboard_mode)
         out("%s", ILLEGAL_POSITION_ANSWER);
     else
-        out("\nIllegal position (%s) - the game position stays as it was\n", fault);
+        out("%s", ILLEGAL_POSITION_CONSOLE);
 }
 
 }  // namespace
 
 int32_t gameinfo_reported = 0;
 
-// A king could be taken at once, or a side has no king or more than one (the
-// tables follow one king per side): the search and the evaluation assume
-// none of this can happen, so such a position is never played.
-const char* position_fault() {
-    int white_kings = 0, black_kings = 0;
-    for (int square = SQUARE_A1; square <= SQUARE_H8; ++square) {
-        white_kings += board[square] == KING;
-        black_kings += board[square] == -KING;
-    }
-    if (white_kings == 0 || black_kings == 0) return "a side has no king";
-    if (white_kings > 1 || black_kings > 1) return "a side has more than one king";
-    int8_t saved_mode = generation_mode;
-    check_indicator = 0;
-    second_check_direction = 0;
-    king_capture_flag = 0;
-    generation_mode = SCAN_MODE;
-    generate_moves();
-    generation_mode = saved_mode;
-    int enemy_king = side_to_move == WHITE ? black_king_square : white_king_square;
-    bool king_en_prise = attacked_by(side_to_move, enemy_king);
-    reset_attack_templates();
-    if (king_en_prise) return "the side not to move is in check";
-    return nullptr;
-}
-
 Flow set_board_from_line() {
     keep_game_position(kept_position);
     join_setboard_fields();
     load_position();
-    const char* fault = position_fault();
-    if (fault != nullptr) {
+    // A position that cannot arise in a game (a king missing or doubled, a
+    // pawn on its first or last rank, a king that could be taken at once)
+    // would mislead the search and the evaluation: it is never played.
+    if (!position_is_playable()) {
         restore_game_position(kept_position);
         position_refused = 1;
-        report_refused_position(fault);
+        report_refused_position();
         return Flow::TOP;
     }
     position_refused = 0;
@@ -210,6 +186,7 @@ Flow start_analysis() {
     check_search_depth = 0;
     time_budget = 0;
     solution_found = 0;
+    reset_suite_counters();
     clear_hash_table();
     line_style = 1;
     analysis_line = 1;

@@ -141,8 +141,9 @@ TEST_F(LoopEndToEnd, EndOfInputShutsDownAfterTheLastGame) {
     EXPECT_EQ(record.substr(record.size() - closing.size()), closing);
 }
 
-// At a terminal: the prompt, the terminal's echo of what is typed, help, and
-// quit ending the program with status 0.
+// At a terminal: the prompt, the terminal's echo of what is typed, help
+// opening the main menu and '!' leaving it, and quit ending the program with
+// status 0.
 TEST_F(LoopEndToEnd, ConsoleAtATerminalPromptsAndEchoes) {
     TerminalSession terminal(folder.string());
     ASSERT_TRUE(terminal.started());
@@ -157,6 +158,10 @@ TEST_F(LoopEndToEnd, ConsoleAtATerminalPromptsAndEchoes) {
     ASSERT_TRUE(terminal.wait_for("e2e4\r\n\r\n\r\n> ", typed)) << terminal.screen;
     terminal.type("help\n");
     ASSERT_TRUE(terminal.wait_for("help\r\n", typed)) << terminal.screen;
+    ASSERT_TRUE(terminal.wait_for(" 1  Quit", typed)) << terminal.screen;  // the main menu
+    typed = terminal.screen.size();
+    terminal.type("!\n");  // back to the command loop
+    ASSERT_TRUE(terminal.wait_for("!\r\n", typed)) << terminal.screen;
     terminal.type("quit\n");
     EXPECT_EQ(terminal.exit_status(), 0) << terminal.screen;
 }

@@ -150,6 +150,7 @@ TEST_F(LoopTest, SetboardRefusesImpossiblePositions) {
         "setboard",                                 // empty
         "setboard xyz%%&&",                         // damaged
         "setboard kk6/8/8/8/8/8/8/4K3 w",           // two black kings
+        "setboard 4k3/8/8/8/8/8/8/P3K3 w",          // a pawn on its first rank
     };
     for (const char* line : refused) {
         SCOPED_TRACE(line);
@@ -171,7 +172,7 @@ TEST_F(LoopTest, SetboardRefusesImpossiblePositions) {
 TEST_F(LoopTest, RefusedPositionAtTheConsoleGetsOneLineAndNewClearsIt) {
     std::string output = play("force\nsetboard 4k2R/8/8/8/8/8/8/4K3 w\ne2e4\n");
     EXPECT_EQ(output,
-              "> \nIllegal position (the side not to move is in check) - the game position stays as it was\n"
+              "> \nIllegal position - the game position stays as it was\n"
               "> \n\n> ");
     expect_start_position();
     run_loop("new\nforce\ne2e4\n");

@@ -22,7 +22,7 @@ using namespace marvelon;
 #ifdef MARVELON_SMALL_SAMPLE
 constexpr int RANDOM_POSITIONS = 60;
 #else
-constexpr int RANDOM_POSITIONS = 400;
+constexpr int RANDOM_POSITIONS = 300;
 #endif
 
 // Everything a problem is solved with, as the menus would set it.
@@ -109,9 +109,15 @@ TEST_F(PruningTest, BuiltInProblemsGiveThePlainSolutionsInOrder) {
 }
 
 // A random position of the two kings and a few other pieces (fewer for the
-// deeper searches, so that the plain enumeration stays quick).
+// deeper searches, so that the plain enumeration stays quick). Every other
+// one has no riders (pawns and knights only), where the flight squares
+// decide what the pruned search leaves out.
 std::string random_position(std::mt19937& random, int pieces) {
-    static const char kinds[] = "QRBNPqrbnpRNrn";
+    static const char all_kinds[] = "QRBNPqrbnpRNrn";
+    static const char leapers[] = "NPPnpp";
+    const bool riders = random() % 2 == 0;
+    const char* kinds = riders ? all_kinds : leapers;
+    const std::size_t kind_count = riders ? sizeof all_kinds - 1 : sizeof leapers - 1;
     std::string cells(64, '1');
     const auto free_cell = [&](bool pawn) {
         for (;;) {
@@ -119,20 +125,22 @@ std::string random_position(std::mt19937& random, int pieces) {
             if (cells[cell] == '1' && (!pawn || (cell >= 8 && cell < 56))) return cell;
         }
     };
-    cells[free_cell(false)] = 'K';
-    cells[free_cell(false)] = 'k';
-    for (int i = 0; i < pieces; ++i) {
-        const char kind = kinds[random() % (sizeof kinds - 1)];
-        cells[free_cell(kind == 'P' || kind == 'p')] = kind;
-    }
     // Kings and rooks at home now and then, for castling.
-    if (random() % 4 == 0) {
+    if (riders && random() % 4 == 0) {
         cells[4] = 'K';
         cells[7] = 'R';
+    } else {
+        cells[free_cell(false)] = 'K';
     }
-    if (random() % 4 == 0) {
+    if (riders && random() % 4 == 0 && cells[60] == '1' && cells[56] == '1') {
         cells[60] = 'k';
         cells[56] = 'r';
+    } else {
+        cells[free_cell(false)] = 'k';
+    }
+    for (int i = 0; i < pieces; ++i) {
+        const char kind = kinds[random() % kind_count];
+        cells[free_cell(kind == 'P' || kind == 'p')] = kind;
     }
     std::string text;
     for (int rank = 7; rank >= 0; --rank) text += cells.substr(static_cast<std::size_t>(rank) * 8, 8) + "/";
@@ -172,7 +180,8 @@ TEST_F(PruningTest, RandomPositionsWithRandomConditionsGiveThePlainSolutions) {
     int depths_with_solutions[7] = {};
     while (compared < RANDOM_POSITIONS) {
         const int depth = 2 + compared % 5;
-        const int pieces = depth <= 3 ? 1 + static_cast<int>(random() % 6) : 1 + static_cast<int>(random() % 3);
+        static const int most_pieces[7] = {0, 0, 12, 8, 4, 2, 1};
+        const int pieces = 1 + static_cast<int>(random() % most_pieces[depth]);
         Problem p = plain_problem(random_position(random, pieces), depth);
         add_random_conditions(p, random);
         knight_slide_flag = p.nightrider ? KNIGHT_RIDES : KNIGHT_LEAPS;

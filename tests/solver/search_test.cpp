@@ -180,18 +180,24 @@ TEST_F(SearchTest, FirstDepthAboveLastSearchesNothing) {
 TEST_F(SearchTest, DeepestDepthRunsItsLinesToTheLastPly) {
     // Each king has a single square to go to and back (the b- and g-files
     // and a3 / h6 are covered), and the trackers with no allowance forbid
-    // every other move: one line of 32 king moves, no mate.
+    // every other move: one line of 32 king moves, no mate. Plain and
+    // pruned (the no-solution memory with 32 plies left).
     load("1r3B1k/8/8/8/8/8/8/K1b3R1/w");
     mating_side_square = H8;
     mating_side_allowance = 0;
     mated_side_square = A1;
     mated_side_allowance = 0;
-    search(MAX_DEPTH);
-    EXPECT_EQ(solution_lines(printed()), "");
-    EXPECT_GT(moves_searched, 32u * 10u);
-    EXPECT_EQ(board[A1], KING);
-    EXPECT_EQ(board[H8], -KING);
-    EXPECT_EQ(current_ply, 0);
+    for (const bool pruned : {false, true}) {
+        pruning_enabled = pruned;
+        search(MAX_DEPTH);
+        EXPECT_EQ(solution_lines(printed()), "");
+        if (!pruned) {
+            EXPECT_GT(moves_searched, 32u * 10u);
+        }
+        EXPECT_EQ(board[A1], KING);
+        EXPECT_EQ(board[H8], -KING);
+        EXPECT_EQ(current_ply, 0);
+    }
 }
 
 TEST_F(SearchTest, ReplyToTheDeepestMatingMoveFitsTheTables) {

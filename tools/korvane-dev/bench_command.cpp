@@ -30,7 +30,7 @@ using namespace korvane;
 
 namespace {
 
-constexpr int DEFAULT_BENCH_DEPTH = 5;
+constexpr int DEFAULT_BENCH_DEPTH = 3;
 
 }  // namespace
 

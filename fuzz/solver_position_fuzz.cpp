@@ -1,0 +1,44 @@
+// The solver's typed position: the reader on any text, then, for a position
+// it accepts, the move generation and two plies of make and take back over
+// every move.  Nothing may read or write outside the solver's tables.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "moves.h"
+#include "output.h"
+#include "position.h"
+#include "startup.h"
+
+using namespace marvelon;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static std::FILE* nowhere = std::fopen("/dev/null", "w");
+    static char text[512];
+    if (size < 1) return 0;
+    const size_t length = size - 1 < sizeof text - 1 ? size - 1 : sizeof text - 1;
+    std::memcpy(text, data + 1, length);
+    text[length] = '\0';
+
+    output_to(nowhere);
+    reset_solver_state();
+    // The first byte switches the knight to a nightrider.
+    knight_slide_flag = data[0] & 1 ? KNIGHT_RIDES : KNIGHT_LEAPS;
+    if (read_position(text) != PositionError::NONE) return 0;
+    if (plies[0].move_count > MAX_MOVES_IN_POSITION) std::abort();
+    target_depth = 0;
+    PlyState& root = plies[0];
+    while (root.move_index < root.move_count) {
+        if (!make_move()) {
+            PlyState& reply = plies[current_ply];
+            while (reply.move_index < reply.move_count) {
+                make_move();
+                take_back();
+            }
+        }
+        take_back();
+    }
+    return 0;
+}

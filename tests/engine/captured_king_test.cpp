@@ -1,0 +1,48 @@
+// A loaded position in which the side not to move stands in a pawn's check:
+// a pawn never marks such a position illegal, so the king can be taken.
+// After that, the side whose king is gone must build its map from its own
+// men only, and the evaluation must read nothing outside its tables.
+#include "engine/rules/attacks.h"
+#include "engine/search/makemove.h"
+#include "eval_fixture.h"
+
+using namespace korvane;
+
+namespace {
+
+using CapturedKingTest = EvalTest;
+
+TEST_F(CapturedKingTest, MapsKeepTheirColourAfterTheKingIsTaken) {
+    // White: Ka7, Pc7; Black: Kb8, in check from the pawn, White to move.
+    const struct {
+        const char* position;
+        int from;
+        int to;
+    } cases[] = {
+        {"1k6/K1P5/8/8/8/8/8/8/w", 81, 92},   // the king takes the king
+        {"1k6/K1P5/8/8/8/8/8/8/w", 83, 111},  // the pawn takes it, promoting on b8
+        {"8/8/8/8/8/8/k1p5/1K6/b", 31, 22},   // the same with colours exchanged
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        set_up(c.position);
+        ASSERT_EQ(king_capture_flag, 0);  // the pawn's check marks nothing
+        prepare_root_list();
+        bool listed = false;
+        for (int i = 0; i < move_count[0]; ++i)
+            listed = listed || (move_from[0][i] == c.from && (move_to[0][i] & 0xff) == c.to);
+        ASSERT_TRUE(listed);
+        play_move(c.from, c.to);
+        build_attack_maps();
+        for (int square = 21; square <= 98; ++square) {
+            if (!is_board_square(square)) continue;
+            EXPECT_GE(white_attacks[square], PAWN) << square;
+            EXPECT_LE(black_attacks[square], -PAWN) << square;
+        }
+        home_piece_count = count_home_pieces();
+        evaluate();  // under the sanitizers: no read outside the piece values
+        take_back_move(c.from, c.to);
+    }
+}
+
+}  // namespace
