@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "engine/board/board.h"
+#include "engine/console/console.h"
 #include "engine/search/diagnostics.h"
 #include "engine/shell/input.h"
-#include "engine/console/console.h"
 #include "engine/shell/output.h"
 #include "engine/shell/shell.h"
 #include "engine/time/levels.h"

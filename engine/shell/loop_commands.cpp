@@ -6,11 +6,11 @@
 #include <cstring>
 
 #include "engine/board/board.h"
+#include "engine/console/console.h"
 #include "engine/rules/pieces.h"
 #include "engine/search/diagnostics.h"
 #include "engine/search/search.h"
 #include "engine/shell/loop.h"
-#include "engine/console/console.h"
 #include "engine/shell/output.h"
 #include "engine/shell/resign.h"
 #include "engine/shell/shell.h"
