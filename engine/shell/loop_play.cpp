@@ -5,7 +5,6 @@
 
 #include "engine/board/board.h"
 #include "engine/config/settings.h"
-#include "engine/console/console.h"
 #include "engine/rules/movegen.h"
 #include "engine/search/diagnostics.h"
 #include "engine/search/hash.h"
