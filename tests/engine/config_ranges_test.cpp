@@ -1,8 +1,11 @@
-// Every configuration key at the ends of its range: the evaluation must stay
-// inside 32-bit arithmetic in every variant (the sanitizer build turns any
-// signed overflow into a failure) and well away from the mate scores' order
-// of magnitude, over fixed and randomly played positions.
+// Every configuration key given the largest and the smallest 32-bit number:
+// the reader keeps each at the end of its range, and with all of them there
+// the evaluation must stay inside 32-bit arithmetic in every variant (the
+// sanitizer build turns any signed overflow into a failure) and far below
+// the mate scores' order of magnitude, over fixed and randomly played
+// positions.
 #include <cstdint>
+#include <climits>
 #include <fstream>
 #include <random>
 #include <string>
@@ -55,20 +58,17 @@ protected:
         EvalTest::TearDown();
     }
 
-    // A file with every key at the low or the high end of its range; the
+    // A file with every key at the low or the high end of what a 32-bit
+    // number can say, which the reader must bring into the key's range; the
     // variant flags are all 0 but `variant_key` (none when negative), which
-    // stands at that end too.
+    // stands at that end too.  Piece values count only within 0..2000, so
+    // they stand at those ends.
     void write_extremes(bool high, int variant_key) {
         std::ofstream file(path_, std::ios::trunc);
         for (int index = 0; index < CONFIGURATION_KEY_COUNT; ++index) {
             const std::string key = configuration_key_name(index);
-            int32_t low = 0, top = 0;
-            ASSERT_TRUE(configuration_key_range(index, low, top));
-            if (key.find("_piece_value") != std::string::npos) {
-                low = PIECE_VALUE_LOW;
-                top = PIECE_VALUE_HIGH;
-            }
-            int64_t value = high ? top : low;
+            int64_t value = high ? INT32_MAX : INT32_MIN;
+            if (key.find("_piece_value") != std::string::npos) value = high ? PIECE_VALUE_HIGH : PIECE_VALUE_LOW;
             const bool variant = index >= FIRST_VARIANT_KEY && index <= LAST_VARIANT_KEY;
             if (variant && index != variant_key) value = 0;
             file << "*" << key << " " << value << "\n";
@@ -134,8 +134,10 @@ TEST_F(ConfigRangesTest, EvaluationAtTheEndsOfEveryRangeInEveryVariant) {
                                         (variant_key < 0 ? "none" : configuration_key_name(variant_key));
             start_with_extremes(high, variant_key);
             if (HasFatalFailure()) return;
-            // The file was applied: a weight stands at its end.
-            EXPECT_EQ(mobility_weight, variant_shatranj ? 16 : high ? 10000 : -10000) << context;
+            // The reader kept the weights at the ends of their range.
+            EXPECT_EQ(king_safety_weight, variant_shatranj ? 2 : high ? 10000 : -10000) << context;
+            EXPECT_EQ(pieces_near_enemy_king, variant_shatranj ? 0 : high ? 10000 : -10000) << context;
+            EXPECT_EQ(centre_weight, high ? 10000 : -10000) << context;
             evaluate_here(context + " start");
             for (const char* position : POSITIONS) {
                 reset_castling_rights();
