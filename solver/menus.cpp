@@ -206,7 +206,7 @@ void speed_test() {
     const long start = clock_hundredths();
     moves_searched = 0;
     enumerate_lines(3);
-    print_search_speed(start);
+    print_search_speed(start, 0);
     out("\n max antal tr\x91k : %d ", largest_move_count);
     press_return();
 }
@@ -266,6 +266,9 @@ void read_position_buffer() {
             return;
         case PositionError::KINGS_MISSING:
             out("\n one white and one black king needed - position unchanged\n");
+            return;
+        case PositionError::SIDE_NOT_TO_MOVE_IN_CHECK:
+            out("\n the side not to move is in check - position unchanged\n");
             return;
     }
 }

@@ -12,6 +12,10 @@ namespace marvelon {
 // Prints a printf-style format to the current output stream.
 void out(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// Prints a printf-style format to the error stream (stderr unless a test
+// redirected it): messages about the command line.
+void out_error(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 // Rings the console bell (the character 7).
 void out_bell();
 
@@ -20,5 +24,8 @@ void output_to_stdout();
 
 // Sends all further output to the given stream (tests, benchmarks).
 void output_to(std::FILE* stream);
+
+// Sends all further error messages to the given stream (tests).
+void errors_to(std::FILE* stream);
 
 }  // namespace marvelon

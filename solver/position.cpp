@@ -126,6 +126,44 @@ void take_over_read_position() {
     recount_pieces();
 }
 
+// The position in force while a newly read one is checked, to go back to
+// when the new one is refused.
+struct KeptPosition {
+    std::int8_t board[BOARD_CELLS];
+    int side_to_move;
+    int current_ply;
+    PlyState ply_zero;
+    std::uint64_t white_pieces, black_pieces;
+    std::uint64_t pieces_by_kind[2][KING + 1];
+    std::uint64_t white_attacks, black_attacks;
+};
+
+KeptPosition kept;
+
+void keep_current_position() {
+    std::memcpy(kept.board, board, sizeof board);
+    kept.side_to_move = side_to_move;
+    kept.current_ply = current_ply;
+    kept.ply_zero = plies[0];
+    kept.white_pieces = white_pieces;
+    kept.black_pieces = black_pieces;
+    std::memcpy(kept.pieces_by_kind, pieces_by_kind, sizeof pieces_by_kind);
+    kept.white_attacks = white_attacks;
+    kept.black_attacks = black_attacks;
+}
+
+void restore_kept_position() {
+    std::memcpy(board, kept.board, sizeof board);
+    side_to_move = kept.side_to_move;
+    current_ply = kept.current_ply;
+    plies[0] = kept.ply_zero;
+    white_pieces = kept.white_pieces;
+    black_pieces = kept.black_pieces;
+    std::memcpy(pieces_by_kind, kept.pieces_by_kind, sizeof pieces_by_kind);
+    white_attacks = kept.white_attacks;
+    black_attacks = kept.black_attacks;
+}
+
 }  // namespace
 
 void recount_pieces() {
@@ -156,8 +194,17 @@ void set_up_ply_zero() {
 PositionError read_position(const char* text) {
     const PositionError error = read_board(text);
     if (error != PositionError::NONE) return error;
+    keep_current_position();
     take_over_read_position();
     set_up_ply_zero();
+    // Generating the moves of the side to move built its attack map: if it
+    // attacks the other king, that side was left in check by a move that
+    // could not have been played.
+    const int other_king = side_to_move == WHITE ? plies[0].black_king_square : plies[0].white_king_square;
+    if (is_attacked_by(side_to_move, other_king)) {
+        restore_kept_position();
+        return PositionError::SIDE_NOT_TO_MOVE_IN_CHECK;
+    }
     return PositionError::NONE;
 }
 

@@ -112,12 +112,14 @@ enum class PositionError {
     RANK_TOO_LONG,
     TOO_FEW_RANKS,
     KINGS_MISSING,
+    SIDE_NOT_TO_MOVE_IN_CHECK,
 };
 
 // Reads a position string (board ranks 8 to 1 separated by '/', then the
 // side letter 'b' or 'w'; the rest is ignored) and sets up ply 0 with the
 // moves of the side to move. A string that cannot describe a position leaves
-// the current position untouched and returns the reason.
+// the current position untouched and returns the reason; so does a position
+// in which the side not to move is in check (its king could be taken).
 PositionError read_position(const char* text);
 
 // Rebuilds the occupancy bits from the board (after the board was set up).

@@ -6,16 +6,23 @@
 #include "moves.h"
 #include "output.h"
 #include "position.h"
+#include "pruning.h"
 #include "terminal.h"
 
 namespace marvelon {
 
 int solutions_found;
 int solutions_on_page;
+bool pruning_enabled = true;
+long waiting_hundredths;
 
 namespace {
 
 constexpr int SOLUTIONS_PER_PAGE = 10;
+
+// The memory of positions without solution pays from this many plies left
+// on; below, the filters of the last two plies decide faster than a look-up.
+constexpr int MEMORY_FROM_PLIES_LEFT = 3;
 
 // The move under the index of a ply, as it will be made.
 void print_move_to_try(int ply) {
@@ -37,7 +44,10 @@ void print_solution(int depth) {
     ++solutions_found;
     if (++solutions_on_page > SOLUTIONS_PER_PAGE) {
         solutions_on_page = 1;
+        // The time the reader spends at the page break is no search time.
+        const long wait_start = clock_hundredths();
         press_return();
+        waiting_hundredths += clock_hundredths() - wait_start;
     }
     out("\n");
     for (int ply = 0; ply < depth; ++ply) {
@@ -80,6 +90,68 @@ void enumerate_helpmates(int depth) {
         const bool no_moves = !rejected && plies[current_ply].move_count == 0;
         if (!rejected && !no_moves && current_ply <= depth) continue;
         if (!back_up(depth, no_moves)) return;
+    }
+}
+
+// ---- the pruned enumeration ----
+//
+// The same walk over the same move lists in the same order, recursively:
+// it leaves out only moves and positions that provably lead to no solution,
+// so the solutions come out as the plain enumeration prints them.
+
+// At the target depth the mating move has given check: it mates unless the
+// mated side has a legal reply.
+void judge_mating_move(int depth) {
+    PlyState& replies = plies[depth];
+    MoveFilter filter;
+    if (pruning_enabled) prepare_move_filter(filter, 0);
+    while (replies.move_index < replies.move_count) {
+        if (pruning_enabled && !filter_admits(filter, replies.move_from[replies.move_index], replies.move_to[replies.move_index])) {
+            ++replies.move_index;
+            continue;
+        }
+        const bool rejected = make_move();
+        take_back();
+        if (!rejected) return;
+    }
+    print_solution(depth);
+}
+
+void walk_moves(int depth);
+
+// A position reached before the target depth: its moves, unless it is known
+// to hold no solution.
+void enter_position(int depth) {
+    const int plies_left = depth - current_ply;
+    if (plies[current_ply].move_count == 0 || mate_out_of_reach(plies_left)) return;
+    if (plies_left < MEMORY_FROM_PLIES_LEFT) {
+        walk_moves(depth);
+        return;
+    }
+    const PositionKey key = current_position_key(plies_left);
+    if (known_without_solution(key)) return;
+    const int solutions_before = solutions_found;
+    walk_moves(depth);
+    if (solutions_found == solutions_before) remember_no_solution(key);
+}
+
+void walk_moves(int depth) {
+    PlyState& here = plies[current_ply];
+    MoveFilter filter;
+    prepare_move_filter(filter, depth - current_ply);
+    while (here.move_index < here.move_count) {
+        if (current_ply == 0 && solutions_found == 0) print_progress_line();
+        if (!filter_admits(filter, here.move_from[here.move_index], here.move_to[here.move_index])) {
+            ++here.move_index;
+            continue;
+        }
+        if (!make_move()) {
+            if (current_ply == depth)
+                judge_mating_move(depth);
+            else
+                enter_position(depth);
+        }
+        take_back();
     }
 }
 
@@ -129,8 +201,8 @@ bool depths_can_be_searched() {
 
 }  // namespace
 
-void print_search_speed(long start) {
-    long elapsed = clock_hundredths() - start;
+void print_search_speed(long start, long waited) {
+    long elapsed = clock_hundredths() - start - waited;
     if (elapsed == 0) elapsed = 1;
     const double seconds = static_cast<double>(elapsed) / 100.0;
     const double moves = static_cast<double>(moves_searched);
@@ -144,13 +216,19 @@ void search(int depth) {
     mating_side = depth % 2 != 0 ? side_to_move : -side_to_move;
     moves_searched = 0;
     solutions_on_page = 0;
+    waiting_hundredths = 0;
     target_depth = depth;
     current_ply = 0;
     plies[0].move_index = 0;
     plies[0].mating_tracker = {mating_side_square, mating_side_allowance};
     plies[0].mated_tracker = {mated_side_square, mated_side_allowance};
-    if (plies[0].move_count > 0) enumerate_helpmates(depth);
-    print_search_speed(start);
+    if (pruning_enabled) {
+        start_no_solution_memory();
+        walk_moves(depth);
+    } else if (plies[0].move_count > 0) {
+        enumerate_helpmates(depth);
+    }
+    print_search_speed(start, waiting_hundredths);
     plies[0].move_index = 0;
 }
 

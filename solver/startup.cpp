@@ -7,6 +7,7 @@
 #include "menus.h"
 #include "moves.h"
 #include "position.h"
+#include "pruning.h"
 #include "search.h"
 
 namespace marvelon {
@@ -30,6 +31,9 @@ void reset_solver_state() {
     largest_move_count = 0;
     solutions_found = 0;
     solutions_on_page = 0;
+    pruning_enabled = true;
+    waiting_hundredths = 0;
+    reset_no_solution_memory();
     std::strncpy(position_buffer, START_POSITION, POSITION_BUFFER_SIZE - 1);
     position_buffer[POSITION_BUFFER_SIZE - 1] = '\0';
     read_position_buffer();

@@ -11,6 +11,7 @@ namespace marvelon {
 namespace {
 
 const auto program_start = std::chrono::steady_clock::now();
+ClockSource clock_source = nullptr;
 
 int read_one_byte_from_stdin() {
     unsigned char byte = 0;
@@ -40,7 +41,10 @@ int read_key_without_echo() {
     return key;
 }
 
+void use_clock(ClockSource source) { clock_source = source; }
+
 long clock_hundredths() {
+    if (clock_source != nullptr) return clock_source();
     const auto elapsed = std::chrono::steady_clock::now() - program_start;
     return static_cast<long>(
         std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() / 10);

@@ -18,4 +18,9 @@ int read_key_without_echo();
 // Hundredths of a second of wall time since the program started.
 long clock_hundredths();
 
+// Where clock_hundredths reads the time: the wall clock (nullptr, the
+// start-up choice) or a function of a test's.
+using ClockSource = long (*)();
+void use_clock(ClockSource source);
+
 }  // namespace marvelon

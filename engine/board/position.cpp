@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/board/board.h"
+#include "engine/console/console.h"
 #include "engine/rules/attacks.h"
 #include "engine/rules/pieces.h"
 #include "engine/search/hash.h"
@@ -291,6 +292,8 @@ void compute_keys(uint32_t& key_a, uint32_t& key_b) {
 void load_position() {
     position_text[POSITION_TEXT_SIZE - 1] = '\0';
     std::memcpy(last_position_text, position_text, POSITION_TEXT_SIZE);
+    // A suite run with a trace records each position it sets up.
+    if (trace_file_depth > 0) trace_printf("%s ", position_text);
     clear_board();
     clear_piece_lists();
     white_king_square = 0;

@@ -526,17 +526,17 @@ void generate_list() {
     if (n > 0 && ply < iteration_depth + selective_depth) score_prevalues(side_to_move);
 }
 
-void prepare_root_list(int remembered_from, int remembered_to) {
+void prepare_root_list(int remembered_from, int remembered_to, bool forcing_only) {
     int8_t saved_ply = current_ply;
     current_ply = 0;
     move_index[0] = 0;
     scan_side_that_moved();
-    if (selective_flag == 1) {
-        happens[16] = 'F';
-        selective_flag = 0;
-    }
+    if (selective_flag == 1) happens[16] = 'F';
+    selective_flag = forcing_only ? 1 : 0;
+    rejected_count = 0;
     king_capture_flag = 0;
     generate_list();
+    selective_flag = 0;
     int king = side_to_move == WHITE ? white_king_square : black_king_square;
     in_check[0] = king != 0 && attacked_by(-side_to_move, king) ? 1 : 0;
     current_ply = saved_ply;

@@ -71,8 +71,11 @@ void build_node_maps();
 // move_index, end marker and the prevalue scorer.
 void generate_list();
 // The list of the game position (ply 0).  When remembered_from is not 0 the
-// move (remembered_from, remembered_to) is swapped to the last place.
-void prepare_root_list(int remembered_from = 0, int remembered_to = 0);
+// move (remembered_from, remembered_to) is swapped to the last place.  A
+// selective flag left set is cleared first (and marked in the happens
+// line), unless forcing_only asks for the forcing moves alone, as the mate
+// search does.
+void prepare_root_list(int remembered_from = 0, int remembered_to = 0, bool forcing_only = false);
 
 // The selective filter's decision for the move from -> to (before it is made).
 bool selective_filter_accepts(int from, int to);

@@ -17,6 +17,9 @@ extern int32_t print_hash_io;        // "Print read and write hash"
 extern int32_t solution_found;       // a test position's solution was chosen
 extern char reference_text[256];     // the test position's reference text (analysis lines)
 
+// The verdict on a test position after its move computation.
+void verdict();
+
 // Writes to korvane.trc when it is open.
 void trace_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

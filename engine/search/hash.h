@@ -79,8 +79,8 @@ void finalise_entry(int ply, int32_t best);
 // Marks the entry of the position at `ply` final when its moves are all
 // searched (magic number 32).
 void mark_entry_complete(int ply);
-// The four report lines printed after a move computation.
-void print_hash_report();
+// Line 0..3 of the table report printed after a move computation.
+void print_hash_report_line(int line);
 
 // Resets the happens line, counters and mask to the program-start state
 // (the block itself stays).

@@ -1,9 +1,456 @@
+// Move ordering.  Every move of a fresh list gets a prevalue, a static guess
+// of its worth; the walk then always takes the remaining move with the best
+// prevalue.  The scorer works in the mover's own view (higher is better for
+// the side to move) and stores the value from white's view, so the black
+// scorer is the white one mirrored.
 #include "engine/search/ordering.h"
+
+#include <cstdlib>
+#include <utility>
+
+#include "engine/board/board.h"
+#include "engine/config/settings.h"
+#include "engine/rules/attacks.h"
+#include "engine/rules/movegen.h"
+#include "engine/rules/pieces.h"
+#include "engine/search/diagnostics.h"
+#include "engine/search/hash.h"
+#include "engine/search/makemove.h"
+#include "engine/search/search.h"
+#include "engine/shell/notation.h"
+#include "engine/shell/output.h"
+#include "engine/shell/shell.h"
+#include "engine/time/timing.h"
 
 namespace korvane {
 
-// Ordering fills this in: prevalues, killers and static exchange.  Until it
-// does, lists keep the generator's order.
-void score_prevalues(int /*side*/) {}
+namespace {
+
+constexpr int32_t TABLE_MOVE_PREVALUE = 30002;
+
+int value_of(int code) { return piece_value[code < 0 ? -code : code]; }
+
+// ---- static exchange -------------------------------------------------------------
+
+// The men that bear on one square, grouped in lanes: a lane is one line
+// from the square outwards (a man behind another joins once the front one
+// has captured), or all the knights of one colour.
+constexpr int LANE_COUNT = 10;
+constexpr int LANE_ROOM = 10;
+struct Lanes {
+    int8_t man[LANE_COUNT][LANE_ROOM];
+    int8_t size[LANE_COUNT];
+    int8_t front[LANE_COUNT];
+};
+
+void add_to_lane(Lanes& lanes, int lane, int code) {
+    if (lanes.size[lane] < LANE_ROOM) lanes.man[lane][lanes.size[lane]++] = static_cast<int8_t>(code);
+}
+
+// One line from the square: sliders of the line's kind of either colour,
+// headed by an adjacent king or (on a diagonal) a pawn that takes onto it.
+void gather_line(Lanes& lanes, int lane, int square, int step, bool diagonal) {
+    int at = square + step;
+    int code = board[at];
+    if (code == KING || code == -KING) {
+        add_to_lane(lanes, lane, code);
+        return;
+    }
+    if (diagonal && (code == PAWN || code == -PAWN)) {
+        // A white pawn takes upwards (it stands below the square), a black one downwards.
+        if ((code == PAWN && step < 0) || (code == -PAWN && step > 0)) {
+            add_to_lane(lanes, lane, code);
+            at += step;
+            code = board[at];
+        } else {
+            return;
+        }
+    }
+    for (;;) {
+        while (code == EMPTY) {
+            at += step;
+            code = board[at];
+        }
+        const int kind = code < 0 ? -code : code;
+        if (kind == QUEEN || kind == (diagonal ? BISHOP : ROOK)) {
+            add_to_lane(lanes, lane, code);
+            at += step;
+            code = board[at];
+            continue;
+        }
+        return;
+    }
+}
+
+void gather_knights(Lanes& lanes, int square) {
+    const int8_t* table = knight_directions;
+    const bool rider = table[0] == RIDER;
+    for (int i = 1; i < DIRECTION_TABLE_SIZE && table[i] != LIST_END; ++i) {
+        int at = square + table[i];
+        if (rider)
+            while (board[at] == EMPTY) at += table[i];
+        const int code = board[at];
+        if (code == KNIGHT) add_to_lane(lanes, 8, code);
+        if (code == -KNIGHT) add_to_lane(lanes, 9, code);
+    }
+}
+
+// Cheapest man of `side` at the front of a lane; its lane, or -1.
+int cheapest_front(const Lanes& lanes, int side) {
+    int best = -1, best_value = 0;
+    for (int l = 0; l < LANE_COUNT; ++l) {
+        if (lanes.front[l] >= lanes.size[l]) continue;
+        const int code = lanes.man[l][lanes.front[l]];
+        if (code * side <= 0) continue;
+        const int v = value_of(code);
+        if (best < 0 || v < best_value) {
+            best = l;
+            best_value = v;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+int32_t static_exchange(int square) {
+    const int victim = board[square];
+    if (victim > -PAWN && victim < PAWN) return 0;
+    Lanes lanes{};
+    static constexpr int8_t ORTHOGONAL[4] = {1, -1, 10, -10};
+    static constexpr int8_t DIAGONAL[4] = {9, 11, -9, -11};
+    for (int i = 0; i < 4; ++i) gather_line(lanes, i, square, ORTHOGONAL[i], false);
+    for (int i = 0; i < 4; ++i) gather_line(lanes, 4 + i, square, DIAGONAL[i], true);
+    gather_knights(lanes, square);
+
+    // gain[d]: what the side making capture d wins if the exchange stops after it.
+    int32_t gain[2 * LANE_COUNT * LANE_ROOM + 2];
+    int depth = 0;
+    int side = victim > 0 ? BLACK : WHITE;
+    int32_t on_square = value_of(victim);
+    gain[0] = 0;
+    for (;;) {
+        const int lane = cheapest_front(lanes, side);
+        if (lane < 0) break;
+        const int code = lanes.man[lane][lanes.front[lane]++];
+        ++depth;
+        gain[depth] = on_square - gain[depth - 1];
+        on_square = value_of(code);
+        side = -side;
+        if (on_square == KING_VALUE && cheapest_front(lanes, side) >= 0) {
+            // A king may not capture onto a defended square.
+            --depth;
+            break;
+        }
+    }
+    // Each side may stop instead of capturing when that is better for it.
+    while (depth > 1) {
+        if (-gain[depth] < gain[depth - 1]) gain[depth - 1] = -gain[depth];
+        --depth;
+    }
+    const int32_t result = depth >= 1 ? gain[1] : 0;
+    const int32_t balance = result > 0 ? result : 0;
+    if (korvane_trc != nullptr && trace_file_depth > 0 && current_ply <= 1)
+        trace_printf(" ** SEE %d  %d ** ", value_of(victim), balance);
+    return balance;
+}
+
+namespace {
+
+// ---- prevalues ---------------------------------------------------------------------
+
+struct Weights {
+    int centre;
+    int pawn_threat;
+    int capture_code;
+};
+
+Weights current_weights() {
+    Weights w{7, 7, 7};
+    if (magic_number >= 400 && magic_number <= 419) w.centre = magic_number - 400;
+    if (magic_number >= 420 && magic_number <= 439) w.pawn_threat = magic_number - 420;
+    if (magic_number >= 440 && magic_number <= 459) w.capture_code = magic_number - 440;
+    return w;
+}
+
+// Maps in the mover's view: the code (2..7) of the cheapest attacker of a
+// square, or 8 when none.
+int enemy_attacker(int side, int square) {
+    return side == WHITE ? -black_attacks[square] : white_attacks[square];
+}
+int own_attacker(int side, int square) {
+    return side == WHITE ? white_attacks[square] : -black_attacks[square];
+}
+bool enemy_attacks(int side, int square) { return enemy_attacker(side, square) <= KING; }
+bool own_attacks(int side, int square) { return own_attacker(side, square) <= KING; }
+
+// The first man behind `a` on the line from b through a, or 0.
+int man_behind(int a, int b, int& kind_of_line) {
+    const int difference = a - b;
+    const int distance = difference < 0 ? -difference : difference;
+    kind_of_line = 0;
+    if (distance >= 78 || ray_step[distance] == 0) return 0;
+    const int step = difference < 0 ? -ray_step[distance] : ray_step[distance];
+    const int magnitude = step < 0 ? -step : step;
+    kind_of_line = (magnitude == 1 || magnitude == 10) ? ROOK : BISHOP;
+    int at = a + step;
+    while (board[at] == EMPTY) at += step;
+    return board[at];
+}
+
+// Value of the mover's own cheapest guard of b, or a slider lined up behind
+// `a` that would guard b once the mover has left.
+int defender_value(int side, int a, int b) {
+    if (own_attacks(side, b)) return value_of(own_attacker(side, b));
+    int line = 0;
+    const int behind = man_behind(a, b, line);
+    if (behind * side <= 0) return 0;
+    const int kind = behind * side;
+    if (kind == QUEEN || kind == line) return value_of(behind);
+    return 0;
+}
+
+struct ScoreContext {
+    int side;
+    int ply;
+    int level;          // material level 0..10
+    int last_to;        // destination of the opponent's last move
+    Weights weights;
+    int escape_from;    // the from-square of the cached escape term
+    int32_t escape;
+};
+
+int32_t escape_term(ScoreContext& c, int a, int mover, int V) {
+    if (c.escape_from == a) return c.escape;
+    int32_t u = 0;
+    if (mover != KING && enemy_attacks(c.side, a)) {
+        const int m = enemy_attacker(c.side, a);
+        u += 20 + m;
+        if (!own_attacks(c.side, a))
+            u += V;
+        else if (V > value_of(m))
+            u += static_exchange(a);
+    }
+    c.escape_from = a;
+    c.escape = u;
+    return u;
+}
+
+// Steps 10 and 11: the danger to the mover on its destination.
+int32_t danger_term(ScoreContext& c, int a, int b, int mover, int V, int32_t& loss) {
+    const int side = c.side;
+    const bool diagonal_pawn = mover == PAWN && ((b - a) * side == 9 || (b - a) * side == 11);
+    if (enemy_attacks(side, b)) {
+        int32_t u = -(20 + (side == WHITE ? black_attacks[a] : -white_attacks[a]));
+        const int Va = value_of(enemy_attacker(side, b));
+        const int Dv = defender_value(side, a, b);
+        if (Dv == 0 || (Dv == V && diagonal_pawn)) {
+            loss = V;
+            return u - V;
+        }
+        if (V > Va) {
+            const int8_t moving = board[a], target = board[b];
+            board[b] = moving;
+            board[a] = EMPTY;
+            const int32_t x = static_exchange(b);
+            board[a] = moving;
+            board[b] = target;
+            loss = x;
+            return u - x;
+        }
+        return u;
+    }
+    if (!enemy_attacks(side, a)) return 0;
+    int line = 0;
+    const int behind = man_behind(a, b, line);
+    if (behind * side >= 0) return 0;
+    const int kind = -behind * side;
+    if (kind != QUEEN && kind != line) return 0;
+    const int Va = value_of(behind);
+    const int Dv = defender_value(side, a, b);
+    if (Dv == 0 || (Dv == V && diagonal_pawn)) {
+        loss = V;
+        return -V;
+    }
+    if (V > Va) {
+        loss = V - Va;
+        return -(V - Va);
+    }
+    return 0;
+}
+
+int32_t killer_term(const ScoreContext& c, int a, int t) {
+    if (simple_killers == 0) return 0;
+    const Killer& k1 = killer_1[c.ply];
+    const Killer& k2 = killer_2[c.ply];
+    const int m = magic_number;
+    if (k1.from == a && k1.to == t) {
+        if (simple_killers == 1) return 298;
+        if (m >= 200 && m <= 249) return 2 * m - 150;
+        return m >= 250 && m <= 299 ? 298 : 150;
+    }
+    if (k2.from == a && k2.to == t) {
+        if (simple_killers == 1) return 238;
+        if (m >= 200 && m <= 249) return 2 * m - 200;
+        return m >= 250 && m <= 299 ? 1548 - 5 * m : 120;
+    }
+    return 0;
+}
+
+int32_t capture_term(const ScoreContext& c, int b, int mover) {
+    const int side = c.side;
+    const int captured = board[b];
+    if (captured * side > -PAWN) return 0;
+    int32_t u = value_of(captured) + (captured < 0 ? -captured : captured) * c.weights.capture_code / 7;
+    if (mover == PAWN && captured == -side * PAWN) {
+        // The captured pawn was attacking one of the mover's pieces.
+        const int left = board[b - 9 * side] * side, right = board[b - 11 * side] * side;
+        const int higher = left > right ? left : right;
+        if (higher >= KNIGHT && higher <= QUEEN) u += piece_value[higher] / 2 + 300;
+    }
+    return u;
+}
+
+int32_t pawn_threat_term(const ScoreContext& c, int b) {
+    int32_t u = 0;
+    for (int step : {9, 11}) {
+        const int code = board[b + step * c.side] * c.side;
+        if (code <= -KNIGHT && code >= -KING) u += (-code) * 4 * c.weights.pawn_threat / 49;
+    }
+    return u;
+}
+
+int32_t score_move(ScoreContext& c, int slot) {
+    const int side = c.side;
+    const int a = move_from[c.ply][slot];
+    const int t = move_to[c.ply][slot];
+    if (a == current_entry.from && t == current_entry.to && magic_number != MAGIC_NO_HASH_ORDER) {
+        hash_counters.pre_va_hit += 1;
+        if (korvane_trc != nullptr && trace_file_depth >= c.ply) trace_printf("P");
+        if (c.ply == 1 && screen_info == 1) out("hash-pre-hit=");
+        return TABLE_MOVE_PREVALUE;
+    }
+    const int mover = board[a] * side;
+    int V = value_of(mover);
+    int b = t;
+    int32_t u = 0;
+    if (is_promotion_code(t)) {
+        b = a + side * promotion_step(t);
+        const int piece = promotion_piece(t);
+        u = piece == QUEEN ? 150 : (piece == KNIGHT ? 90 : 50);
+        V = 300;
+    }
+    u += (centre_table[b] - centre_table[a]) * c.weights.centre / 7;
+    if (mover == KING) {
+        u -= c.level;
+        const int home = side == WHITE ? SQUARE_E1 : SQUARE_E8;
+        if (a == home && (b == home + 2 || b == home - 2)) u += 30;
+    }
+    const bool leaves_first_rank = side == WHITE ? (a <= 28 && b > 28) : (a >= 91 && b < 91);
+    if (c.level >= 8 && leaves_first_rank) u += 10;
+    if (mover == PAWN) u += pawn_threat_term(c, b);
+    if (b == c.last_to) {
+        const int m = magic_number;
+        u += (m >= 300 && m <= 349) ? 10 * m - 2895 : 245;
+    }
+    u += escape_term(c, a, mover, V);
+    int32_t loss = 0;
+    u += danger_term(c, a, b, mover, V, loss);
+    if (c.ply == depth_limit - 1 && slot < MOVE_SLOTS) expected_loss[c.ply][slot] = -loss * side;
+    u += capture_term(c, b, mover);
+    u += killer_term(c, a, t);
+    return u;
+}
+
+// Destination of the move that led to `ply` (0 at the root).
+int last_destination(int ply) {
+    if (ply <= 0) return 0;
+    const int parent = ply - 1;
+    const int i = move_index[parent];
+    if (i < 0 || i >= MOVE_ROW_ROOM || null_move_request[parent] < NO_NULL_MOVE) return 0;
+    return destination_of(move_from[parent][i], move_to[parent][i], -side_to_move);
+}
+
+void swap_slots(int ply, int i, int j) {
+    std::swap(move_from[ply][i], move_from[ply][j]);
+    std::swap(move_to[ply][i], move_to[ply][j]);
+    std::swap(ply_prevalue[ply][i], ply_prevalue[ply][j]);
+    if (i < MOVE_SLOTS && j < MOVE_SLOTS) std::swap(expected_loss[ply][i], expected_loss[ply][j]);
+}
+
+}  // namespace
+
+void score_prevalues(int side) {
+    const int ply = current_ply;
+    if (ply < 0 || ply >= MOVE_LIST_PLIES) return;
+    hash_counters.pre_va += 1;
+    const int divisor = start_material / 10 > 0 ? start_material / 10 : 1;
+    ScoreContext c{};
+    c.side = side;
+    c.ply = ply;
+    c.level = (white_material[ply] + black_material[ply] - 2 * KING_VALUE) / divisor;
+    c.last_to = last_destination(ply);
+    c.weights = current_weights();
+    c.escape_from = -1;
+    const int n = move_count[ply];
+    for (int i = 0; i < n && i < MOVE_ROW_ROOM - 1; ++i) {
+        const int32_t u = score_move(c, i);
+        ply_prevalue[ply][i] = bishop_pair == BISHOP_PAIR_ZERO_ORDER ? 0 : u * side;
+    }
+}
+
+void select_next_move(int ply) {
+    const int first = move_index[ply];
+    const int count = move_count[ply];
+    if (first >= count) return;
+    int best = -1;
+    int32_t best_value = 0;
+    const bool white = side_to_move == WHITE;
+    for (int i = first; i < count; ++i) {
+        const int32_t v = ply_prevalue[ply][i];
+        if (white ? v <= -MATE_VALUE : v >= MATE_VALUE) continue;
+        if (best < 0 || (white ? v > best_value : v < best_value)) {
+            best = i;
+            best_value = v;
+        }
+    }
+    if (best > first) swap_slots(ply, first, best);
+}
+
+void update_killers(int ply) {
+    int from = NULL_MOVE_SQUARE, to = NULL_MOVE_SQUARE;
+    if (null_move_request[ply] >= NO_NULL_MOVE) {
+        const int i = move_index[ply];
+        if (i < 0 || i >= MOVE_ROW_ROOM) return;
+        from = move_from[ply][i];
+        to = move_to[ply][i];
+    }
+    // A recapture on the square of the opponent's last move is no killer.
+    if (ply >= 1) {
+        const int parent = ply - 1;
+        const int i = move_index[parent];
+        if (i >= 0 && i < MOVE_ROW_ROOM && null_move_request[parent] >= NO_NULL_MOVE &&
+            to == move_to[parent][i])
+            return;
+    }
+    Killer& k1 = killer_1[ply];
+    Killer& k2 = killer_2[ply];
+    if (k1.from == from && k1.to == to) {
+        ++k1.count;
+        --k2.count;
+    } else if (k2.from == from && k2.to == to) {
+        ++k2.count;
+        --k1.count;
+    } else if (k1.count > k2.count) {
+        k2 = Killer{static_cast<int8_t>(from), static_cast<int8_t>(to), k1.count + 1};
+        if (simple_killers <= 2) {
+            const Killer old = k1;
+            k1 = k2;
+            k2 = Killer{old.from, old.to, old.count};
+        }
+    } else {
+        k1 = Killer{static_cast<int8_t>(from), static_cast<int8_t>(to), k2.count + 1};
+    }
+}
 
 }  // namespace korvane

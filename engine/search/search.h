@@ -87,6 +87,11 @@ int enter_node(int from, int to, int make_only);
 // limits and chooses the parent's next move.
 void leave_node();
 
+// Whether (from, to) is a legal move of the side to move at current_ply
+// (at ply 0 it must stand in the root list).  Leaves the position as it was;
+// at plies above 0 the ply's move row is overwritten.
+bool move_is_legal(int from, int to);
+
 // Resets the search state to the program-start values.
 void reset_search_state();
 

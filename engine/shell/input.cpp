@@ -54,6 +54,10 @@ bool read_line(char* line, int size) {
     return true;
 }
 
+int read_char() { return next_byte(); }
+
+bool input_is_terminal() { return !feeding && isatty(STDIN_FILENO); }
+
 int read_key() {
     if (feeding) return next_byte();
     if (isatty(STDIN_FILENO)) return raw_terminal_key();

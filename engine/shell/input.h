@@ -14,12 +14,24 @@ constexpr int LINE_LIMIT = 256;
 // always terminated).  Returns false at the end of input.
 bool read_line(char* line, int size);
 
+// Reads the next character of line input (with echo at a terminal, like any
+// line).  Returns -1 at the end of input.
+int read_char();
+
+// True when keys come from a terminal (not from a pipe, a file or a test
+// feed): only then can a single key press be waited for.
+bool input_is_terminal();
+
 // Reads one key without echo (a raw terminal read at a console, the next byte
 // otherwise).  Returns -1 at the end of input.
 int read_key();
 
 // True when input is waiting to be read (a line from the interface).
 bool input_waiting();
+
+// The input stop test of the root search: true when waiting input asks
+// the running move computation to stop.
+bool input_stop_requested();
 
 // Test feed: from now on input comes from `text` (copied), until it is used
 // up, which reads as the end of input.  input_feed_stop() returns to stdin.

@@ -6,6 +6,7 @@
 
 #include "engine/board/board.h"
 #include "engine/config/settings.h"
+#include "engine/console/console.h"
 #include "engine/eval/eval.h"
 #include "engine/rules/attacks.h"
 #include "engine/rules/movegen.h"
@@ -14,7 +15,9 @@
 #include "engine/search/search.h"
 #include "engine/shell/input.h"
 #include "engine/shell/output.h"
+#include "engine/shell/resign.h"
 #include "engine/shell/shell.h"
+#include "engine/shell/thinking.h"
 #include "engine/time/levels.h"
 #include "engine/time/timing.h"
 
@@ -133,6 +136,7 @@ void reset_engine_state() {
     reset_eval_state();
     reset_level_state();
     reset_movegen_state();
+    reset_console_state();
     // The tables start-up fills before any game: keys from seed 1, ray steps.
     random_seed = 1;
     fill_key_tables();
@@ -155,6 +159,8 @@ void reset_engine_state() {
     in_command_loop = 0;
     list_refresh = 0;
     self_play_moves = 0;
+    reset_thinking_state();
+    resign_count = 0;
 }
 
 }  // namespace korvane

@@ -116,9 +116,10 @@ TEST(EndToEnd, BoardDisplayOfTheStartPosition) {
                              PRESS_RETURN));
 }
 
-// Each built-in problem prints exactly the solutions its menu line names,
-// with the numbers of moves searched and the largest move list that a
-// plain square-by-square implementation of the same search reported.
+// Each built-in problem prints exactly the solutions its menu line names;
+// with --exhaustive also the numbers of moves searched and the largest move
+// list that a plain square-by-square implementation of the same search
+// reported. Pruned, the same solutions come with fewer moves searched.
 struct BuiltInProblemCase {
     const char* keys;
     const char* solutions;
@@ -138,17 +139,28 @@ const BuiltInProblemCase built_in_cases[] = {
     {"9", "Nc7-f1  Ne6-a8  Ng7-d1  Ne5-d3  #\n", "253745", "37"},  // with the nightrider
 };
 
+// The number after "moves searched (incl. illegal moves etc.) :".
+long moves_searched_in(const std::string& output) {
+    const std::string label = "etc.) : ";
+    const std::size_t at = output.find(label);
+    return at == std::string::npos ? -1 : std::stol(output.substr(at + label.size()));
+}
+
 TEST(EndToEnd, BuiltInProblemsPrintTheirSolutions) {
     for (const BuiltInProblemCase& problem : built_in_cases) {
         const std::string nightrider = problem.keys[0] == '9' ? "4\n2\nx\n" : "";
-        const ProgramRun run = run_marvelon(nightrider + load_problem(problem.keys[0]) + SOLVE_AND_EXIT);
-        EXPECT_EQ(solution_lines(run.output), problem.solutions) << "problem " << problem.keys;
-        const std::string moves = problem.moves_searched;
-        EXPECT_TRUE(contains(run.output, "etc.) : " + std::string(8 - moves.size(), ' ') + moves + ";"))
+        const std::string input = nightrider + load_problem(problem.keys[0]) + SOLVE_AND_EXIT;
+        const ProgramRun plain = run_marvelon(input, "--exhaustive");
+        EXPECT_EQ(solution_lines(plain.output), problem.solutions) << "problem " << problem.keys;
+        EXPECT_EQ(moves_searched_in(plain.output), std::stol(problem.moves_searched)) << "problem " << problem.keys;
+        EXPECT_TRUE(contains(plain.output, std::string("a position : ") + problem.largest_list + ")"))
             << "problem " << problem.keys;
-        EXPECT_TRUE(contains(run.output, std::string("a position : ") + problem.largest_list + ")"))
-            << "problem " << problem.keys;
-        EXPECT_EQ(run.exit_status, 0);
+        EXPECT_EQ(plain.exit_status, 0);
+        const ProgramRun pruned = run_marvelon(input);
+        EXPECT_EQ(solution_lines(pruned.output), problem.solutions) << "problem " << problem.keys;
+        EXPECT_GT(moves_searched_in(pruned.output), 0) << "problem " << problem.keys;
+        EXPECT_LT(moves_searched_in(pruned.output), std::stol(problem.moves_searched)) << "problem " << problem.keys;
+        EXPECT_EQ(pruned.exit_status, 0);
     }
 }
 
@@ -157,23 +169,69 @@ TEST(EndToEnd, NightriderProblemNeedsTheSwitch) {
     EXPECT_FALSE(contains(solution_lines(without.output), "Nc7-f1"));
 }
 
+std::string report_of_problem_four(const std::string& moves_so_far, const std::string& moves_searched) {
+    return "?\niteration: 4"
+           "\nKh3-g3   1 / 3      moves so far:        0"
+           "\nKh3-g4   2 / 3      moves so far: " + moves_so_far +
+           "\nKh3-g4  Ke3-f2  Kg4-h3  Bb3-e6  #"
+           "\nKh3-g2  Bb3-e6  Kg2-f1  Be6-h3  #"
+           "\nmoves searched (incl. illegal moves etc.) : " + moves_searched + ";      "
+           "\n <time> sec."
+           "\n <speed> nodes/sec."
+           "\n  solutions found : 2    (max. number of moves found in a position : 28)" +
+           PRESS_RETURN + MAIN_MENU_HEAD;
+}
+
 TEST(EndToEnd, SolveReportOfProblemFour) {
     // The whole report with the times masked: progress lines until the first
-    // solution, the solutions, the counters.
-    const ProgramRun run = run_marvelon(load_problem('4') + SOLVE_AND_EXIT);
-    const std::string report = mask_times(run.output);
-    EXPECT_TRUE(contains(report,
-                         "?\niteration: 4"
-                         "\nKh3-g3   1 / 3      moves so far:        0"
-                         "\nKh3-g4   2 / 3      moves so far:     2130"
-                         "\nKh3-g4  Ke3-f2  Kg4-h3  Bb3-e6  #"
-                         "\nKh3-g2  Bb3-e6  Kg2-f1  Be6-h3  #"
-                         "\nmoves searched (incl. illegal moves etc.) :     7346;      "
-                         "\n <time> sec."
-                         "\n <speed> nodes/sec."
-                         "\n  solutions found : 2    (max. number of moves found in a position : 28)" +
-                             PRESS_RETURN + MAIN_MENU_HEAD));
-    EXPECT_TRUE(contains(report, "from 4  to 4  (step 1)"));
+    // solution, the solutions, the counters; plain and pruned.
+    const ProgramRun plain = run_marvelon(load_problem('4') + SOLVE_AND_EXIT, "--exhaustive");
+    EXPECT_TRUE(contains(mask_times(plain.output), report_of_problem_four("    2130", "    7346")));
+    EXPECT_TRUE(contains(plain.output, "from 4  to 4  (step 1)"));
+    const ProgramRun pruned = run_marvelon(load_problem('4') + SOLVE_AND_EXIT);
+    EXPECT_TRUE(contains(mask_times(pruned.output), report_of_problem_four("     460", "    1371")));
+}
+
+// The worked session of the README, typed key by key as it shows them.
+TEST(EndToEnd, ReadmeSessionReproduces) {
+    const ProgramRun run = run_marvelon("3\n4\n\nX\n1\n\n!\n\n");
+    // The board of problem 4 waits for Return, then the positions menu.
+    EXPECT_TRUE(contains(run.output, "\n                              * B *   K N * k"));
+    EXPECT_TRUE(contains(run.output, "\n                              *   *   *   *  " + PRESS_RETURN +
+                                         "\n\n\n 1  Show current position"));
+    EXPECT_TRUE(contains(mask_times(run.output), report_of_problem_four("     460", "    1371")));
+    EXPECT_EQ(count_of(run.output, "iteration: 4"), 1);
+    EXPECT_EQ(run.exit_status, 0);
+}
+
+TEST(EndToEnd, CommandLineArguments) {
+    const ProgramRun version = run_marvelon("", "--version");
+    EXPECT_EQ(version.output, "marvelon 1.0\n");
+    EXPECT_EQ(version.exit_status, 0);
+    const ProgramRun help = run_marvelon("", "--help");
+    EXPECT_EQ(help.output.rfind("usage: marvelon [--exhaustive | --help | --version]\n", 0), 0u);
+    EXPECT_TRUE(contains(help.output, "--exhaustive"));
+    EXPECT_EQ(help.exit_status, 0);
+    for (const char* wrong : {"--exhaustiv", "-h", "extra", "--exhaustive --bogus"}) {
+        const ProgramRun run = run_marvelon("!\n\n", wrong);
+        EXPECT_EQ(run.exit_status, 2) << wrong;
+        EXPECT_EQ(count_of(run.output, "\n"), 1) << wrong;  // one line, and no menu
+        EXPECT_TRUE(contains(run.output, "marvelon: unknown argument '")) << wrong;
+    }
+    // Without arguments and with --exhaustive the dialogue starts as always.
+    EXPECT_EQ(run_marvelon("!\n\n", "--exhaustive").output, START_MENU + PRESS_RETURN);
+}
+
+// A typed position whose side not to move is in check is refused; the
+// speed test and a solve then run on the start position. The position once
+// made the king's capture reach a write before a table (sanitizer build).
+TEST(EndToEnd, PositionWithTheSideNotToMoveInCheckIsRefused) {
+    const ProgramRun run = run_marvelon("3\nA\nk7/8/8/8/8/8/3p4/4K2R/b\n\nx\nZ\n\n\n2\n2\n2\n" + SOLVE_AND_EXIT);
+    EXPECT_TRUE(contains(run.output, "\n the side not to move is in check - position unchanged\n"));
+    EXPECT_TRUE(contains(run.output, "\n     white to move "));
+    EXPECT_TRUE(contains(run.output, "\nmoves searched (incl. illegal moves etc.) :     9322;      "));  // speed test
+    EXPECT_TRUE(contains(run.output, "\nNb1-a3   1 / 20      moves so far:"));  // the start position solved
+    EXPECT_EQ(run.exit_status, 0);
 }
 
 TEST(EndToEnd, ConditionsSelectAmongTheSolutions) {

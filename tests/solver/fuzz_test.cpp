@@ -51,7 +51,7 @@ using FuzzTest = SolverTest;
 TEST_F(FuzzTest, ReaderAcceptsOnlyBoardsAndGeneratesWithinTheLists) {
     std::mt19937 random(2024);
     int accepted = 0;
-    for (int trial = 0; trial < 20000; ++trial) {
+    for (int trial = 0; trial < 24000; ++trial) {
         const std::string text = trial % 4 == 0 ? random_board(random) : random_position(random);
         knight_slide_flag = trial % 5 == 0 ? KNIGHT_RIDES : KNIGHT_LEAPS;
         if (read_position(text.c_str()) != PositionError::NONE) continue;

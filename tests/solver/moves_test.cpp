@@ -97,7 +97,7 @@ TEST_F(MovesTest, ListFollowsBoardOrderThenPieceStepsThenCastling) {
     // Rook a1: up the a-file to the king on a8 (a capture), then along rank 1.
     // King e1: the king steps in table order. Rook h1: left, then up.
     // Pawn e7: the four promotions. Then 0-0 before 0-0-0.
-    load("k7/4P3/8/8/8/8/8/R3K2R/w");
+    load("1k6/4P3/8/8/8/8/8/R3K2R/w");
     const std::vector<ReferenceMove> expected = {
         {21, 31}, {21, 41}, {21, 51}, {21, 61}, {21, 71}, {21, 81}, {21, 91}, {21, 22}, {21, 23}, {21, 24},
         {25, 24}, {25, 34}, {25, 35}, {25, 36}, {25, 26},
@@ -142,7 +142,8 @@ TEST_F(MovesTest, GeneratorMatchesPlainBoardScanOnRandomPositions) {
             position += '/';
         }
         position += trial % 2 ? 'b' : 'w';
-        load(position.c_str());
+        // Positions with the side not to move in check are refused.
+        if (read_position(position.c_str()) != PositionError::NONE) continue;
         knight_slide_flag = trial % 3 == 0 ? KNIGHT_RIDES : KNIGHT_LEAPS;
         PlyState& ply = plies[0];
         ply.en_passant_square = random() % 4 == 0 ? square_at(static_cast<int>(random() % 8) + 1, trial % 2 ? 3 : 6) : 0;
@@ -214,6 +215,45 @@ TEST_F(MovesTest, CapturingARookOnItsCornerEndsThatCastling) {
     EXPECT_EQ(plies[1].castling[WHITE_QUEENSIDE], 1);
     EXPECT_GE(find_move(E8, G8), 0);
     EXPECT_LT(find_move(E8, C8), 0);
+}
+
+// A position the reader refuses (White, not to move, is in check) once
+// reached the king's capture: d2xe1 took the king, and White "castled" the
+// knight standing on e1 with the rights left over. Set up here by hand, the
+// capture must end White's rights and no castling may be generated.
+TEST_F(MovesTest, CapturingTheKingOnItsSquareEndsItsCastling) {
+    load("k7/8/8/8/8/8/3p4/4K2R/w");  // White to move and in check: accepted
+    ASSERT_EQ(plies[0].castling[WHITE_KINGSIDE], 1);
+    side_to_move = BLACK;
+    set_up_ply_zero();
+    for (const int promotion : {111, 114}) {  // d2xe1 with a queen, with a knight
+        make(sq("d2"), promotion);
+        EXPECT_EQ(plies[1].castling[WHITE_KINGSIDE], 0);
+        EXPECT_EQ(plies[1].castling[WHITE_QUEENSIDE], 0);
+        generate_moves(WHITE);
+        EXPECT_LT(find_move(E1, G1), 0);
+        take_back();
+        EXPECT_EQ(board[E1], KING);
+    }
+}
+
+TEST_F(MovesTest, CastlingRightsWithoutTheKingAtHomeGenerateNoCastling) {
+    const struct {
+        const char* position;
+        int right, king_from, king_to;
+    } cases[] = {
+        {"k7/8/8/8/8/8/8/3K3R/w", WHITE_KINGSIDE, E1, G1},
+        {"1k6/8/8/8/8/8/8/R4K2/w", WHITE_QUEENSIDE, E1, C1},
+        {"r4k2/8/8/8/8/8/8/1K6/b", BLACK_QUEENSIDE, E8, C8},
+        {"3k3r/8/8/8/8/8/8/K7/b", BLACK_KINGSIDE, E8, G8},
+    };
+    for (const auto& test : cases) {
+        load(test.position);
+        plies[0].castling[test.right] = 1;
+        set_up_ply_zero();
+        EXPECT_LT(find_move(test.king_from, test.king_to), 0) << test.position;
+        EXPECT_GT(plies[0].move_count, 0) << test.position;
+    }
 }
 
 TEST_F(MovesTest, EnPassantOnlyAfterDoubleStepWithinTheLineAndTakeBackRestoresPawn) {

@@ -38,7 +38,7 @@ TEST_F(PositionTest, SideLetterFollowsTheLastSlashAndTheNoteIsIgnored) {
 }
 
 TEST_F(PositionTest, ShortRanksZerosAndFixedRooks) {
-    load("k/8/8/8/8/8/8/S3K2R/w");  // short first rank, S on a1
+    load("k/8/8/8/8/8/P7/S3K2R/w");  // short first rank, S on a1
     EXPECT_EQ(board[A8], -KING);
     EXPECT_EQ(board[A1], ROOK);
     EXPECT_EQ(plies[0].castling[WHITE_QUEENSIDE], 0);
@@ -65,6 +65,10 @@ TEST_F(PositionTest, RefusedStringsKeepThePosition) {
         {"8/8/8/8/8/8/8/8/w", PositionError::KINGS_MISSING},
         {"KK6/8/8/8/8/8/8/7k/w", PositionError::KINGS_MISSING},
         {"8/8/8/8/8/8/8/K7/w", PositionError::KINGS_MISSING},
+        // The side not to move in check: its king could be taken.
+        {"k7/8/8/8/8/8/3p4/4K2R/b", PositionError::SIDE_NOT_TO_MOVE_IN_CHECK},
+        {"4k3/8/8/8/8/8/8/4R1K1/w", PositionError::SIDE_NOT_TO_MOVE_IN_CHECK},
+        {"8/8/8/8/5k2/8/6N1/7K/w", PositionError::SIDE_NOT_TO_MOVE_IN_CHECK},
     };
     std::int8_t start_board[BOARD_CELLS];
     std::memcpy(start_board, board, sizeof board);
@@ -73,6 +77,12 @@ TEST_F(PositionTest, RefusedStringsKeepThePosition) {
         EXPECT_EQ(std::memcmp(start_board, board, sizeof board), 0) << test.text;
         EXPECT_EQ(plies[0].move_count, 20) << test.text;
     }
+}
+
+TEST_F(PositionTest, SideToMoveMayBeInCheck) {
+    load("4k3/8/8/8/8/8/8/4R1K1/b");
+    EXPECT_EQ(side_to_move, BLACK);
+    EXPECT_EQ(plies[0].move_count, 4);  // the king's steps off the e-file: d8, d7, f7, f8
 }
 
 }  // namespace

@@ -75,6 +75,7 @@ void castle(Generation& g) {
     auto attacked = [&](int square) { return enemy[square + b] == -2 * s; };
     const int kingside = s == WHITE ? WHITE_KINGSIDE : BLACK_KINGSIDE;
     const int queenside = s == WHITE ? WHITE_QUEENSIDE : BLACK_QUEENSIDE;
+    if (board[E1 + b] != KING * s) return;  // rights without the king at home
     if (ply.castling[kingside] && board[F1 + b] == EMPTY && board[G1 + b] == EMPTY && !attacked(E1) &&
         !attacked(F1) && !attacked(G1))
         g.add(E1 + b, G1 + b);

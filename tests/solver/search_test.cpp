@@ -7,6 +7,7 @@
 #include "position.h"
 #include "search.h"
 #include "solver_fixture.h"
+#include "terminal.h"
 
 namespace marvelon_test {
 namespace {
@@ -39,15 +40,47 @@ TEST_F(SearchTest, FindsEveryMateOfTheDepthAndLeavesThePositionAsItWas) {
 }
 
 TEST_F(SearchTest, NoMateInTheStartPositionAtDepthThree) {
+    pruning_enabled = false;
     search(3);
-    const std::string output = printed();
+    std::string output = printed();
     EXPECT_EQ(solution_lines(output), "");
     EXPECT_EQ(solutions_found, 0);
     // Every move made is counted: at least all 20 + 400 + 8902 lines up to
     // White's second move were made.
-    EXPECT_GT(moves_searched, 9322u);
+    const std::uint64_t plain_moves = moves_searched;
+    EXPECT_GT(plain_moves, 9322u);
     EXPECT_NE(output.find("\nmoves searched (incl. illegal moves etc.) : "), std::string::npos);
     EXPECT_EQ(count_of(output, "moves so far:"), 20);  // a progress line per root move
+    // Pruned: the same report; of White's second moves only those that may
+    // give check are made (as 1.e3 f6 2.Qh5+).
+    pruning_enabled = true;
+    search(3);
+    output = printed();
+    EXPECT_EQ(solution_lines(output), "");
+    EXPECT_EQ(count_of(output, "moves so far:"), 20);
+    EXPECT_GT(moves_searched, 420u);  // the 20 first and 400 second moves, and a few checks
+    EXPECT_LT(moves_searched, 600u);
+}
+
+// A clock of the test's: each reading is the next of a list of hundredths.
+const long* clock_readings = nullptr;
+long next_clock_reading() { return *clock_readings++; }
+
+TEST_F(SearchTest, TimeAtThePageBreakIsNoSearchTime) {
+    // Start at 0; the page break before the eleventh solution begins at 100
+    // and the reader presses Return at 3100 (thirty seconds later); the
+    // search ends at 3150: 1.50 seconds of search.
+    static const long readings[] = {0, 100, 3100, 3150};
+    clock_readings = readings;
+    use_clock(next_clock_reading);
+    load("7k/pppppK2/8/8/8/8/8/R7/b");
+    type("\n");
+    search(2);
+    use_clock(nullptr);
+    const std::string output = printed();
+    EXPECT_EQ(count_of(solution_lines(output), "#"), 11);
+    EXPECT_NE(output.find("\n     1.50 sec."), std::string::npos) << output;
+    EXPECT_EQ(clock_readings, readings + 4);
 }
 
 TEST_F(SearchTest, PositionWithoutMovesIsSearchedWithoutMakingAny) {
@@ -147,18 +180,24 @@ TEST_F(SearchTest, FirstDepthAboveLastSearchesNothing) {
 TEST_F(SearchTest, DeepestDepthRunsItsLinesToTheLastPly) {
     // Each king has a single square to go to and back (the b- and g-files
     // and a3 / h6 are covered), and the trackers with no allowance forbid
-    // every other move: one line of 32 king moves, no mate.
+    // every other move: one line of 32 king moves, no mate. Plain and
+    // pruned (the no-solution memory with 32 plies left).
     load("1r3B1k/8/8/8/8/8/8/K1b3R1/w");
     mating_side_square = H8;
     mating_side_allowance = 0;
     mated_side_square = A1;
     mated_side_allowance = 0;
-    search(MAX_DEPTH);
-    EXPECT_EQ(solution_lines(printed()), "");
-    EXPECT_GT(moves_searched, 32u * 10u);
-    EXPECT_EQ(board[A1], KING);
-    EXPECT_EQ(board[H8], -KING);
-    EXPECT_EQ(current_ply, 0);
+    for (const bool pruned : {false, true}) {
+        pruning_enabled = pruned;
+        search(MAX_DEPTH);
+        EXPECT_EQ(solution_lines(printed()), "");
+        if (!pruned) {
+            EXPECT_GT(moves_searched, 32u * 10u);
+        }
+        EXPECT_EQ(board[A1], KING);
+        EXPECT_EQ(board[H8], -KING);
+        EXPECT_EQ(current_ply, 0);
+    }
 }
 
 TEST_F(SearchTest, ReplyToTheDeepestMatingMoveFitsTheTables) {

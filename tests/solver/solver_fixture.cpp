@@ -67,7 +67,7 @@ bool SolverTest::make(int from, int to_byte) {
 
 int sq(const char* name) { return square_at(name[0] - 'a' + 1, name[1] - '0'); }
 
-ProgramRun run_marvelon(const std::string& input) {
+ProgramRun run_marvelon(const std::string& input, const std::string& arguments) {
     static int run_number = 0;
     const std::string base = ::testing::TempDir() + "marvelon_run_" + std::to_string(getpid()) + "_" +
                              std::to_string(run_number++);
@@ -75,7 +75,7 @@ ProgramRun run_marvelon(const std::string& input) {
     const std::string output_file = base + ".out";
     std::ofstream(input_file, std::ios::binary) << input;
     const std::string command =
-        std::string("'") + MARVELON_PATH + "' < '" + input_file + "' > '" + output_file + "' 2>&1";
+        std::string("'") + MARVELON_PATH + "' " + arguments + " < '" + input_file + "' > '" + output_file + "' 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream printed(output_file, std::ios::binary);
     std::stringstream text;

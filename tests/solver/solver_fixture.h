@@ -40,7 +40,8 @@ struct ProgramRun {
     std::string output;
     int exit_status;
 };
-ProgramRun run_marvelon(const std::string& input);
+// The arguments are put on the command line as they are (no quoting).
+ProgramRun run_marvelon(const std::string& input, const std::string& arguments = "");
 
 // The output with the seconds and moves-per-second figures masked, since
 // they change from run to run.

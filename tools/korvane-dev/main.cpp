@@ -3,6 +3,8 @@
 //   korvane-dev perft [--qn] [--quick] DEPTH "POSITION"
 //   korvane-dev divide [--qn] [--quick] DEPTH "POSITION"
 //   korvane-dev eval "POSITION"           (eval_command.cpp)
+//   korvane-dev search [-d DEPTH | -t SECONDS] "POSITION"   (search_command.cpp)
+//   korvane-dev bench [DEPTH]             (bench_command.cpp)
 //
 // The tables are set up as at the engine's start, silently, from korvane.ini
 // in the working directory when there is one, and the variant set-up of a new
@@ -29,6 +31,7 @@
 #include "engine/shell/shell.h"
 #include "tools/korvane-dev/eval_command.h"
 #include "tools/korvane-dev/position_check.h"
+#include "tools/korvane-dev/search_command.h"
 
 namespace {
 
@@ -38,7 +41,9 @@ int usage() {
     std::fprintf(stderr,
                  "usage: korvane-dev perft [--qn] [--quick] DEPTH \"POSITION\"\n"
                  "       korvane-dev divide [--qn] [--quick] DEPTH \"POSITION\"\n"
-                 "       korvane-dev eval \"POSITION\"\n");
+                 "       korvane-dev eval \"POSITION\"\n"
+                 "       korvane-dev search [-d DEPTH | -t SECONDS] \"POSITION\"\n"
+                 "       korvane-dev bench [DEPTH]\n");
     return 2;
 }
 
@@ -72,6 +77,8 @@ bool read_depth(const char* text, int& depth) {
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
     if (std::strcmp(argv[1], "eval") == 0) return korvane_dev::eval_command(argc, argv);
+    if (std::strcmp(argv[1], "search") == 0) return korvane_dev::search_command(argc, argv);
+    if (std::strcmp(argv[1], "bench") == 0) return korvane_dev::bench_command(argc, argv);
     bool divide = std::strcmp(argv[1], "divide") == 0;
     if (!divide && std::strcmp(argv[1], "perft") != 0) return usage();
     int next = 2;

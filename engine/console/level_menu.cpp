@@ -1,0 +1,79 @@
+// Key '0' of the main menu: the level.  Exactly one kind of level is in
+// force at a time, so the old one is cleared before the user picks the new
+// kind; an answer that names no kind leaves the engine at fixed depth.
+#include <cstdint>
+#include <cstdlib>
+
+#include "engine/config/settings.h"
+#include "engine/console/console.h"
+#include "engine/time/levels.h"
+#include "engine/search/search.h"
+#include "engine/shell/output.h"
+
+namespace korvane {
+
+namespace {
+
+void set_seconds_per_move() {
+    out("\nseconds pr. move\n? ");
+    console_read_number(seconds_per_move);
+    time_budget = seconds_per_move;
+}
+
+void set_game_in_minutes() {
+    out("\nminutes pr. game\n? ");
+    console_read_number(game_in_minutes);
+}
+
+void set_moves_in_minutes() {
+    out("\nnumber of moves\n? ");
+    console_read_number(moves_in_moves);
+    out("\nin minutes\n? ");
+    console_read_number(moves_in_minutes);
+}
+
+// Fixed depth: the three depths of the "(x,x,x)" line.
+void set_fixed_depths() {
+    out("Brute-force depth\n? ");
+    console_read_byte(brute_force_depth);
+    out("selektive depth\n? ");
+    console_read_low_byte(selective_depth);
+    out("check-search depth\n? ");
+    console_read_number(check_search_depth);
+}
+
+// Mate in n: a full-width search of 2n - 1 plies on material alone, with
+// one selective ply and no check or mate search on top.
+void set_mate_in_moves() {
+    out("\nnumber of moves\n? ");
+    int32_t moves = 0;
+    console_read_number(moves);
+    const int64_t n = std::llabs(static_cast<int64_t>(moves));
+    full_evaluation = 0;
+    mate_search_depth = 0;
+    mate_in_moves = static_cast<int32_t>(n > INT32_MAX ? INT32_MAX : n);
+    selective_depth = 1;
+    check_search_depth = 0;
+    brute_force_depth = static_cast<int8_t>((2 * n - 1) & 0xff);
+}
+
+// The answers of the level question, 1 to 5.
+constexpr void (*LEVEL_KINDS[])() = {set_seconds_per_move, set_game_in_minutes,
+                                     set_moves_in_minutes, set_fixed_depths, set_mate_in_moves};
+constexpr int LEVEL_KIND_COUNT = sizeof LEVEL_KINDS / sizeof LEVEL_KINDS[0];
+
+}  // namespace
+
+void level_menu() {
+    out("\n 1. x seconds pr. move");
+    out("\n 2. game in x minutes");
+    out("\n 3. y moves in x minutes");
+    out("\n 4. fixed depth");
+    out("\n 5. mate in x moves\n\n? ");
+    clear_level();
+    int32_t kind = 0;
+    console_read_number(kind);
+    if (kind >= 1 && kind <= LEVEL_KIND_COUNT) LEVEL_KINDS[kind - 1]();
+}
+
+}  // namespace korvane

@@ -1,0 +1,309 @@
+// Node entry: every step down the tree makes one move, pushes one ply and
+// decides whether the new position is already settled (a draw, a repetition,
+// a stored value, a won variant position, a quiet leaf) or must be expanded
+// into a move list for the walk.
+#include <cstdlib>
+
+#include "engine/board/board.h"
+#include "engine/config/settings.h"
+#include "engine/eval/eval.h"
+#include "engine/rules/attacks.h"
+#include "engine/rules/movegen.h"
+#include "engine/rules/pieces.h"
+#include "engine/search/diagnostics.h"
+#include "engine/search/hash.h"
+#include "engine/search/makemove.h"
+#include "engine/search/search.h"
+#include "engine/search/selective.h"
+#include "engine/shell/notation.h"
+#include "engine/shell/output.h"
+#include "engine/shell/shell.h"
+#include "engine/time/levels.h"
+
+namespace korvane {
+
+namespace {
+
+bool traced(int ply) { return korvane_trc != nullptr && trace_file_depth >= ply; }
+
+void trace_square(int square) {
+    trace_printf("%1c%1c", 'a' + (square - 10) % 10 - 1, '0' + (square - 10) / 10);
+}
+
+void trace_entry(int p, int from, int to) {
+    if (!traced(p)) return;
+    if (p == 1) trace_printf("    NODES=%8.0f    ", node_count);
+    if (p == 2) trace_printf("    ");
+    trace_printf(" ");
+    trace_square(from);
+    trace_square(to);
+    trace_printf("(%d)", p);
+    if (print_prevalues == 1 && p >= 1 && move_index[p - 1] < MOVE_ROW_ROOM)
+        trace_printf(" preval:%d", ply_prevalue[p - 1][move_index[p - 1]]);
+}
+
+// The random term of a root move: larger while many black men are at home,
+// so that the engine varies its opening play.
+void draw_root_random() {
+    const int h = home_piece_count;
+    const int r = next_random();
+    const int t = (r % 13 - 6) * h / (h == 8 ? 4 : 8);
+    root_random = h > 5 ? t * open_random_moves_weight / 8 : 0;
+}
+
+// Step 3: the ply's records before the move is made.  `mover` is the side
+// making the move into ply p.
+void initialise_ply(int p, int mover) {
+    ply_best[p] = mover == WHITE ? MATE_VALUE + p : -MATE_VALUE - p;
+    ply_cut_value[p] = NO_CUT_VALUE;
+    extension_counter[p] = extension_counter[p - 1];
+    legal_count[p] = LEGAL_UNCOUNTED;
+    move_count[p] = 0;
+    move_index[p] = 0;
+    in_check[p] = 0;
+    stand_pat_node[p] = 0;
+    null_move_request[p] = NO_NULL_MOVE;
+    null_move_done[p] = null_move_done[p - 1];
+    material_only_mark[p] = material_only_mark[p - 1];
+    if (p >= 2) {
+        // Fail-hard: the node starts at the bound its side already holds
+        // two plies up, or at its own mated value while that side has none.
+        ply_value[p] = ply_value[p - 2] == mated_value[p - 2] ? mated_value[p] : ply_value[p - 2];
+        return;
+    }
+    ply_value[1] = mated_value[1];
+    draw_root_random();
+    if (move_index[0] == 0) extension_counter[1] += 4;
+}
+
+// ---- terminal tests -----------------------------------------------------
+
+// Rooksquare: a man reaching the far corners wins; extinction: a side that
+// loses the last man of any kind has lost.  Returns true when settled.
+bool variant_settles(int p, int mover) {
+    if (variant_number == ROOKSQUARE) {
+        if (board[SQUARE_A8] >= PAWN || board[SQUARE_H8] >= PAWN) {
+            ply_value[p] = MATE_VALUE - p;
+            return true;
+        }
+        if (board[SQUARE_A1] <= -PAWN || board[SQUARE_H1] <= -PAWN) {
+            ply_value[p] = p - MATE_VALUE;
+            return true;
+        }
+    }
+    if (variant_number == EXTINCT && extinction_flag != 0) {
+        for (const PieceList& list : piece_list) {
+            if (list.count != 0) continue;
+            ply_value[p] = mover == WHITE ? EXTINCTION_WIN - p : p - EXTINCTION_WIN;
+            return true;
+        }
+    }
+    return false;
+}
+
+int count_of(int list) { return piece_list[list].count; }
+
+// King and one pawn against a bare king with the defending king directly
+// in front of the pawn (and not on its last rank): a draw.
+bool pawn_blocked_by_king() {
+    if (magic_number == MAGIC_PAWN_DRAWS_OFF) return false;
+    const int p = current_ply;
+    const int pawn = piece_value[PAWN];
+    if (black_material[p] == KING_VALUE && white_material[p] == KING_VALUE + pawn &&
+        count_of(WHITE_PAWNS) == 1) {
+        const int king = black_king_square;
+        if (board[king - 10] == PAWN && king < SQUARE_A8) return true;
+    }
+    if (white_material[p] == KING_VALUE && black_material[p] == KING_VALUE + pawn &&
+        count_of(BLACK_PAWNS) == 1) {
+        const int king = white_king_square;
+        if (board[king + 10] == -PAWN && king > SQUARE_H1) return true;
+    }
+    return false;
+}
+
+// Rook pawns with a bishop that does not control the promotion corner,
+// against a bare king standing in that corner.  `first` is the stronger
+// side's queen list index (WHITE_QUEENS or BLACK_QUEENS).
+bool wrong_bishop_corner(int first, int bare_king, const int corners[2], const int regions[2][4]) {
+    const PieceList& pawns = piece_list[first + WHITE_PAWNS];
+    const PieceList& bishops = piece_list[first + WHITE_BISHOPS];
+    if (bishops.count == 0 || bishops_on_one_colour(bishops) != 0) return false;
+    for (int c = 0; c < 2; ++c) {
+        bool in_region = false;
+        for (int i = 0; i < 4; ++i) in_region |= regions[c][i] == bare_king;
+        if (!in_region) continue;
+        const int file = (corners[c] - 10) % 10;
+        bool all_on_file = true;
+        for (int i = 0; i < pawns.count; ++i) all_on_file &= (pawns.squares[i] - 10) % 10 == file;
+        if (all_on_file && square_colour(bishops.squares[0]) != square_colour(corners[c])) return true;
+    }
+    return false;
+}
+
+// Endings known to be drawn, from ply 4 on: two knights alone, and rook
+// pawns with the wrong bishop.
+bool known_drawn_ending() {
+    static constexpr int WHITE_CORNERS[2] = {SQUARE_A8, SQUARE_H8};
+    static constexpr int WHITE_REGIONS[2][4] = {{91, 92, 81, 82}, {97, 98, 87, 88}};
+    static constexpr int BLACK_CORNERS[2] = {SQUARE_A1, SQUARE_H1};
+    static constexpr int BLACK_REGIONS[2][4] = {{21, 22, 31, 32}, {27, 28, 37, 38}};
+    const int p = current_ply;
+    int strong;
+    if (black_material[p] == KING_VALUE && count_of(WHITE_QUEENS) == 0 && count_of(WHITE_ROOKS) == 0)
+        strong = WHITE_QUEENS;
+    else if (white_material[p] == KING_VALUE && count_of(BLACK_QUEENS) == 0 && count_of(BLACK_ROOKS) == 0)
+        strong = BLACK_QUEENS;
+    else
+        return false;
+    const int pawns = count_of(strong + WHITE_PAWNS);
+    if (pawns == 0) return count_of(strong + WHITE_KNIGHTS) == 2 && count_of(strong + WHITE_BISHOPS) == 0;
+    if (strong == WHITE_QUEENS) return wrong_bishop_corner(strong, black_king_square, WHITE_CORNERS, WHITE_REGIONS);
+    return wrong_bishop_corner(strong, white_king_square, BLACK_CORNERS, BLACK_REGIONS);
+}
+
+bool material_draw(int p) {
+    if (variant_selected != 0) return false;
+    if ((captured_piece[p - 1] != EMPTY || p == 1) && insufficient_material()) return true;
+    if (pawn_blocked_by_king()) return true;
+    return p >= 4 && known_drawn_ending();
+}
+
+// Fifty-move rule and repetition: the new position's keys against those of
+// every second earlier position with the same side to move, back to the last
+// capture or pawn move, continuing into the game history before ply 0.
+bool repetition_draw(int p) {
+    const int k = ply_state[p].fifty_move_clock;
+    if (k >= 100) return true;
+    const uint32_t a = ply_state[p].key_a;
+    const uint32_t b = ply_state[p].key_b;
+    for (int q = p - 4; q >= p - k; q -= 2) {
+        uint32_t qa = 0, qb = 0;
+        if (q >= 0) {
+            qa = ply_state[q].key_a;
+            qb = ply_state[q].key_b;
+        } else if (history_last + q >= 0 && history_last + q < HISTORY_SIZE) {
+            qa = history_key_a[history_last + q];
+            qb = history_key_b[history_last + q];
+        }
+        if (qa == a && qb == b) {
+            repeat_count += 1;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Step 12: at the depth limit only a direct check is looked at further.
+bool checks_at_horizon(int from, int to, int mover) {
+    const int destination = destination_of(from, to, mover);
+    return gives_check(from, destination) != 0;
+}
+
+void settle(int p, int32_t value, int code) {
+    ply_value[p] = value;
+    result_code = code;
+}
+
+// Step 13: attack maps, check state, the selective decisions and the list.
+void expand_node(int p) {
+    scan_side_that_moved();
+    const int king = side_to_move == WHITE ? white_king_square : black_king_square;
+    in_check[p] = king != 0 && attacked_by(-side_to_move, king) ? 1 : 0;
+    selective_flag = 0;
+    if (take_selective_decisions(p)) return;  // stood pat and cut
+    rejected_count = 0;
+    king_capture_flag = 0;
+    generate_list();
+    if (iteration_depth == 0 && !king_capture_flag) set_node_budget(p);
+    if (stand_pat_node[p] && rejected_count > 0) legal_count[p] = LEGAL_NOT_JUDGED;
+    if (king_capture_flag) pseudomove_count += 1;
+}
+
+// Steps 7 to 12 for a node reached by a real move; true when it is settled
+// or is a quiet leaf.
+bool settled_before_expansion(int p, int from, int to, int mover, bool candidate) {
+    if (variant_selected != 0 && variant_settles(p, mover)) {
+        result_code = RESULT_TERMINAL;
+        return true;
+    }
+    if (material_draw(p) || repetition_draw(p)) {
+        settle(p, draw_score, RESULT_TERMINAL);
+        return true;
+    }
+    if (candidate && table_hit(p)) {
+        settle(p, current_entry.value, RESULT_TERMINAL);
+        return true;
+    }
+    if (p < depth_limit) return false;
+    last_ply_count += 1;
+    if (checks_at_horizon(from, to, mover)) return false;
+    legal_count[p] = LEGAL_NOT_JUDGED;
+    in_check[p] = 0;
+    return true;
+}
+
+void finish_entry(int p) {
+    ply_depth_limit[p] = static_cast<int8_t>(depth_limit);
+    ply_horizon[p] = static_cast<int8_t>(horizon);
+    node_count += 1;
+}
+
+void print_progress(int p, int from, int to) {
+    if (screen_info != 1 || (p != 1 && p != 2)) return;
+    if (p == 1) out("\n  ");
+    if (p == 2 && move_index[1] >= LIST_ABANDONED) {
+        out("*");
+        return;
+    }
+    int code = board[to > 98 ? destination_of(from, to, -side_to_move) : to];
+    print_piece_letter(code);
+    print_square(from);
+    print_square(destination_of(from, to, -side_to_move));
+    out(p == 1 ? " : " : "  ");
+}
+
+}  // namespace
+
+int enter_node(int from, int to, int make_only) {
+    const int mover = side_to_move;
+    const int p = current_ply + 1;
+    ++current_ply;
+    ++parent_ply;
+    result_code = RESULT_CONTINUE;
+    king_capture_flag = 0;
+    trace_entry(p, from, to);
+    initialise_ply(p, mover);
+
+    make_move(from, to);
+    side_to_move = static_cast<int8_t>(-mover);
+    print_progress(p, from, to);
+
+    if (from == to) {
+        legal_count[p] = LEGAL_NOT_JUDGED;
+        null_move_done[p] = 1;
+        expand_node(p);
+        finish_entry(p);
+        return result_code;
+    }
+
+    bool candidate = false;
+    if (p < selective_depth + iteration_depth && use_hashtables > 0) {
+        candidate = probe_table(p);
+        if (candidate && table_cut(p)) {
+            settle(p, current_entry.value, RESULT_VALUE_KNOWN);
+            finish_entry(p);
+            return result_code;
+        }
+    } else {
+        current_entry.from = 0;
+        current_entry.final = 0;
+    }
+    if (make_only == 1 || !settled_before_expansion(p, from, to, mover, candidate)) {
+        if (make_only != 1) expand_node(p);
+    }
+    finish_entry(p);
+    return result_code;
+}
+
+}  // namespace korvane

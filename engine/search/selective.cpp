@@ -1,0 +1,221 @@
+// Selective search: the two moving limits of a path (horizon and depth
+// limit), stand-pat beyond the horizon, the filter of selective nodes and
+// the node budgets of the mate search.
+#include "engine/search/selective.h"
+
+#include "engine/board/board.h"
+#include "engine/config/settings.h"
+#include "engine/eval/eval.h"
+#include "engine/rules/attacks.h"
+#include "engine/rules/movegen.h"
+#include "engine/rules/pieces.h"
+#include "engine/search/diagnostics.h"
+#include "engine/search/hash.h"
+#include "engine/search/ordering.h"
+#include "engine/search/search.h"
+#include "engine/shell/output.h"
+#include "engine/shell/shell.h"
+#include "engine/shell/thinking.h"
+
+namespace korvane {
+
+namespace {
+
+// Extension beyond the limits of a path: the limits never pass the last ply
+// of the search stack.
+void raise_limit(int32_t& limit) {
+    if (limit < MAX_SEARCH_PLY) ++limit;
+}
+
+void horizon_extension(int p) {
+    if (p >= horizon || extension_counter[p] < dynamic_limit) return;
+    happens[HAPPENS_HORIZON_EXTENSION] = 'G';
+    extension_counter[p] -= dynamic_limit;
+    if (depth_limit < MAX_SEARCH_PLY) {
+        ++horizon;
+        ++depth_limit;
+    }
+}
+
+bool null_move_allowed(int p) {
+    if (p > horizon - 2 || in_check[p]) return false;
+    if (null_move_request[p - 1] != NO_NULL_MOVE || iteration_depth <= 0) return false;
+    const int32_t needed = KING_VALUE + 800;
+    if (white_material[p] <= needed || black_material[p] <= needed) return false;
+    if (magic_number == MAGIC_NO_NULL_MOVE || bishop_pair == BISHOP_PAIR_NO_NULL_MOVE) return false;
+    return !(play_mode == 4 && engine_side != WHITE);
+}
+
+void null_move(int p) {
+    if (!null_move_allowed(p)) return;
+    null_move_request[p] = NULL_MOVE_REQUESTED;
+    ply_state[p].null_move = 1;
+    --horizon;
+    --depth_limit;
+}
+
+void depth_extension(int p) {
+    if (p < horizon || extension_counter[p] < dynamic_limit) return;
+    if (in_check[p] || null_move_done[p]) return;
+    happens[HAPPENS_DEPTH_EXTENSION] = 'H';
+    extension_counter[p] -= dynamic_limit;
+    raise_limit(depth_limit);
+}
+
+bool traced(int p) { return korvane_trc != nullptr && trace_file_depth >= p; }
+
+// Takes the static value v as the node's value when it is better for the
+// side to move; true when that already refutes the parent's move.
+bool stand_on_value(int p, int32_t v) {
+    stand_pat_node[p] = 1;
+    if (p == horizon) horizon_mark[p] = HORIZON_STAND_PAT;
+    if (magic_number == MAGIC_CUT_VALUE) ply_cut_value[p] = v;
+    if (magic_number != MAGIC_KEEP_BEST) ply_best[p] = v;
+    if (side_to_move == WHITE) {
+        if (v > ply_value[p]) ply_value[p] = v;
+    } else if (v < ply_value[p]) {
+        ply_value[p] = v;
+    }
+    if (screen_trace_depth >= p) {
+        print_search_line();
+        out(" (sel) ");
+    }
+    const bool cut = side_to_move == WHITE ? ply_value[p] >= ply_value[p - 1]
+                                           : ply_value[p] <= ply_value[p - 1];
+    if (cut) result_code = RESULT_VALUE_KNOWN;
+    return cut;
+}
+
+// Stand-pat; true when the node is cut on its static value.
+bool stand_pat(int p) {
+    if (king_capture_flag || p < horizon) return false;
+    if (iteration_depth == 0) {
+        if (in_check[p]) return false;
+        selective_flag = 1;
+        if (p < 7) return false;
+    } else {
+        if (in_check[p] || p < horizon + quiet_depth || !quiet_test()) return false;
+    }
+    selective_flag = 1;
+    const int32_t v = evaluate();
+    if (traced(p)) trace_printf(" v-sel=%d", v);
+    if (magic_number == MAGIC_MATERIAL_ONLY) material_only_mark[p] = 1;
+    return stand_on_value(p, v);
+}
+
+bool behind_since_root(int p) {
+    const int32_t now = white_material[p] - black_material[p];
+    const int32_t root = white_material[0] - black_material[0];
+    return side_to_move == WHITE ? now < root : now > root;
+}
+
+// Experiment 33: a side that has lost material since the root may stand on
+// its static value (the recapture value).
+bool recapture_value(int p) {
+    if (magic_number != MAGIC_RECAPTURE_VALUE) return false;
+    if (stand_pat_node[p] && iteration_depth <= 0) return false;
+    if (in_check[p]) return false;
+    if (!(iteration_depth == 0 || p > horizon + 3) || !behind_since_root(p)) return false;
+    selective_flag = 1;
+    const int32_t v = evaluate();
+    happens[HAPPENS_RECAPTURE_VALUE] = 'D';
+    ply_value[p] = v;
+    if (traced(p)) trace_printf(" v-recap=%d", v);
+    if (p == horizon) horizon_mark[p] = HORIZON_STAND_PAT;
+    if (magic_number != MAGIC_KEEP_BEST) ply_best[p] = ply_value[p];
+    if (screen_trace_depth >= p) {
+        print_search_line();
+        out(" (sel-recap) ");
+    }
+    stand_pat_node[p] = 1;
+    return false;
+}
+
+}  // namespace
+
+int breadth_of(double x, int ply) {
+    if (ply == 0) return BREADTH_UNLIMITED;
+    if (x < 2) return 0;
+    if (x < 1000) return 1;
+    if (x < 1000000) return 2;
+    if (x < 100000000) return 4;
+    if (x < 900000000) return 8;
+    return BREADTH_UNLIMITED;
+}
+
+bool take_selective_decisions(int p) {
+    horizon_extension(p);
+    null_move(p);
+    if (quiet_depth > 0) happens[HAPPENS_QUIET_DEPTH] = 'E';
+    depth_extension(p);
+    if (stand_pat(p)) return true;
+    recapture_value(p);
+    return false;
+}
+
+void set_node_budget(int p) {
+    const int n = move_count[p];
+    if (n <= 0) {
+        node_budget[p] = node_budget[p - 1];
+        return;
+    }
+    const int mover = -side_to_move;
+    if (mover == engine_side) {
+        const int b = breadth_of(node_budget[p], p);
+        const int share = b == 0 ? 1 : (n < b ? n : b);
+        node_budget[p] = node_budget[p - 1] / share;
+    } else {
+        node_budget[p] = node_budget[p - 1] / n;
+    }
+}
+
+bool quiet_test() {
+    quiet_flag = 1;
+    const int side = side_to_move;
+    const int first = side == WHITE ? 0 : 5;
+    static constexpr int KINDS[4] = {WHITE_ROOKS, WHITE_BISHOPS, WHITE_KNIGHTS, WHITE_QUEENS};
+    for (int kind : KINDS) {
+        const PieceList& list = piece_list[first + kind];
+        for (int i = 0; i < list.count; ++i) {
+            const int square = list.squares[i];
+            if (!attacked_by(-side, square)) continue;
+            const int attacker = side == WHITE ? black_attacks[square] : white_attacks[square];
+            const int man = board[square];
+            const int32_t attacker_value = piece_value[attacker < 0 ? -attacker : attacker];
+            const int32_t own_value = piece_value[man < 0 ? -man : man];
+            if (!attacked_by(side, square) || attacker_value - own_value < -80 ||
+                static_exchange(square) > 80) {
+                quiet_flag = 0;
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void advance_to_next_move(int ply) {
+    if (ply_value[ply] == mated_value[ply + 1]) {
+        move_index[ply] = LIST_ABANDONED;
+        return;
+    }
+    const bool selective = stand_pat_node[ply] != 0;
+    const int count = move_count[ply];
+    bool cut_short = false;
+    int i = move_index[ply] + 1;
+    for (; i < count; ++i) {
+        if (!selective) break;
+        if ((ply > horizon + 7 && i > 2) || (ply > horizon + 11 && i > 1)) {
+            cut_short = true;
+            continue;
+        }
+        const int32_t pre = ply_prevalue[ply][i];
+        const bool poor = side_to_move == WHITE ? pre <= -50 : pre >= 50;
+        if (ply >= horizon && magic_number != MAGIC_NO_PREVALUE_FILTER && poor) continue;
+        break;
+    }
+    move_index[ply] = static_cast<int16_t>(i);
+    if (i >= count && !cut_short && (use_hashtables == 78 || use_hashtables == 79))
+        finalise_entry(ply, ply_best[ply]);
+}
+
+}  // namespace korvane

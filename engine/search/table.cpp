@@ -1,0 +1,189 @@
+// The search's use of the transposition table: the probe at node entry, the
+// two ways a stored value can end a node, the store under the replacement
+// rule, finalisation, the completion mark and the report.
+#include "engine/board/board.h"
+#include "engine/config/settings.h"
+#include "engine/search/diagnostics.h"
+#include "engine/search/hash.h"
+#include "engine/search/search.h"
+#include "engine/shell/output.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr char VERSION_TEXT[] = "2.46 ZW";
+constexpr char DATE_TEXT[] = "02-09-2009";
+
+bool traced(int ply) { return korvane_trc != nullptr && trace_file_depth >= ply; }
+
+uint32_t slot_of(int ply) { return ply_state[ply].key_b & hash_maxindex; }
+
+bool same_position(int ply) {
+    return current_entry.key_a == ply_state[ply].key_a && current_entry.key_b == ply_state[ply].key_b;
+}
+
+uint8_t half_move_number() { return static_cast<uint8_t>(halfmoves_played); }
+
+void trace_entry(const char* label, uint32_t index) {
+    if (print_hash_io != 1 || korvane_trc == nullptr || trace_file_depth < current_ply) return;
+    const HashEntry& e = current_entry;
+    trace_printf(" (%s: %u ", label, index);
+    trace_printf(" %1c%1c", 'a' + (e.from - 10) % 10 - 1, '0' + (e.from - 10) / 10);
+    trace_printf("%1c%1c", 'a' + (e.to - 10) % 10 - 1, '0' + (e.to - 10) / 10);
+    trace_printf(" %d %d %d %d %d)", e.value, e.move_number, e.depth, e.ply, e.final);
+}
+
+bool stored_deep_enough(int ply) { return current_entry.depth >= iteration_depth - ply; }
+
+bool stored_this_move() { return current_entry.move_number == half_move_number(); }
+
+// The move of `ply` that is being searched (the null move while it is tried).
+void move_of(int ply, int& from, int& to) {
+    if (null_move_request[ply] < NO_NULL_MOVE) {
+        from = to = NULL_MOVE_SQUARE;
+        return;
+    }
+    const int i = move_index[ply] < MOVE_ROW_ROOM ? move_index[ply] : 0;
+    from = move_from[ply][i];
+    to = move_to[ply][i];
+}
+
+bool list_ends_after_current(int ply) {
+    const int next = move_index[ply] + 1;
+    return next >= MOVE_ROW_ROOM || move_from[ply][next] == LIST_END;
+}
+
+// The replacement rule; false refuses the store.
+bool may_replace(int depth, int from, int to, uint8_t m, bool same) {
+    const HashEntry& e = current_entry;
+    if (e.from == 0) {
+        hash_counters.used += 1;
+        return true;
+    }
+    if (same) {
+        if (depth != e.depth) return depth > e.depth;
+        return !(e.move_number >= m && e.from == from && e.to == to);
+    }
+    if (e.move_number < m) return true;
+    return depth + 2 >= e.depth;
+}
+
+}  // namespace
+
+bool probe_table(int ply) {
+    happens[HAPPENS_HASH] = '1';
+    const uint32_t index = slot_of(ply);
+    read_slot(index);
+    hash_counters.read += 1;
+    if (!same_position(ply)) {
+        current_entry.from = 0;
+        current_entry.final = 0;
+        if (traced(ply) && ply < iteration_depth) trace_printf(" NoHashHit ");
+        return false;
+    }
+    hash_counters.read_ok += 1;
+    // A mate is stored as seen from the ply it was found at.
+    if (current_entry.value > MATE_RANGE) current_entry.value += current_entry.ply - ply;
+    else if (current_entry.value < -MATE_RANGE) current_entry.value -= current_entry.ply - ply;
+    trace_entry("H-read", index);
+    return true;
+}
+
+bool table_cut(int ply) {
+    if (ply < 2 || !stored_deep_enough(ply) || !stored_this_move() || current_entry.final != 1 ||
+        use_hashtables < 77)
+        return false;
+    // The side that moved into the node: the parent's value is its bound.
+    const int mover = -side_to_move;
+    const int32_t bound = ply_value[ply - 1];
+    const int32_t v = current_entry.value;
+    if (!(mover == WHITE ? v <= bound : v >= bound)) return false;
+    hash_counters.nofinal += 1;
+    if (traced(ply)) trace_printf(" H-cut");
+    return true;
+}
+
+bool table_hit(int ply) {
+    if (use_hashtables < 77 || current_entry.final != 1 || !stored_deep_enough(ply) ||
+        bishop_pair == BISHOP_PAIR_NO_HASH_HIT || !stored_this_move())
+        return false;
+    hash_counters.read_ok_final += 1;
+    if (traced(ply)) trace_printf(" Hash-hit!!");
+    return true;
+}
+
+void store_entry(int ply, int32_t value) {
+    happens[HAPPENS_HASH] = '1';
+    if (use_hashtables <= 0 || value < -MATE_VALUE || value > MATE_VALUE) return;
+    const uint32_t index = slot_of(ply);
+    read_slot(index);
+    const int depth = iteration_depth - ply;
+    const uint8_t m = half_move_number();
+    int from, to;
+    move_of(ply, from, to);
+    if (!may_replace(depth, from, to, m, same_position(ply))) {
+        hash_counters.nowrite += 1;
+        return;
+    }
+    HashEntry& e = current_entry;
+    e.ply = static_cast<int8_t>(ply);
+    e.depth = static_cast<int8_t>(depth);
+    e.from = static_cast<int8_t>(from);
+    e.to = static_cast<int8_t>(to);
+    e.move_number = m;
+    e.key_a = ply_state[ply].key_a;
+    e.key_b = ply_state[ply].key_b;
+    e.value = value;
+    e.final = list_ends_after_current(ply) ? 1 : 0;
+    if (from == LIST_END || from == 0 || to == 0) hash_counters.error += 1;
+    trace_entry("H-write", index);
+    write_slot(index);
+    hash_counters.write += 1;
+}
+
+void finalise_entry(int ply, int32_t best) {
+    const uint32_t index = slot_of(ply);
+    read_slot(index);
+    if (current_entry.from == 0 || !same_position(ply) || current_entry.depth != iteration_depth - ply) {
+        hash_counters.nowrite += 1;
+        return;
+    }
+    current_entry.value = best;
+    current_entry.final = 1;
+    write_slot(index);
+    hash_counters.write += 1;
+}
+
+void mark_entry_complete(int ply) {
+    const uint32_t index = slot_of(ply);
+    read_slot(index);
+    if (current_entry.final != 0 || !same_position(ply)) return;
+    current_entry.final = 1;
+    write_slot(index);
+}
+
+void print_hash_report_line(int line) {
+    const HashCounters& c = hash_counters;
+    switch (line) {
+        case 0:
+            out("(hash-diff???: read-ok minus pre-va-hit minus - cut-off=%.0f", c.read_ok - c.pre_va_hit - c.nofinal);
+            break;
+        case 1:
+            out("(hash: write=%.0f nowrite=%.0f pre-va=%.0f pre-va-hit=%.0f", c.write, c.nowrite, c.pre_va,
+                c.pre_va_hit);
+            break;
+        case 2:
+            out("(hash: error=%.0f nofinal(cut-off!)=%.0f read=%.0f read_ok=%.0f "
+                "read_ok_final(same position met again)=%.0f",
+                c.error, c.nofinal, c.read, c.read_ok, c.read_ok_final);
+            break;
+        default:
+            out("(hash-elementer: max=%d used=%.0f used-pct=%.1f - VERSION %s Date %s",
+                static_cast<int>(hash_maxindex), c.used, c.used * 100 / hash_maxindex, VERSION_TEXT,
+                DATE_TEXT);
+            break;
+    }
+}
+
+}  // namespace korvane

@@ -1,0 +1,410 @@
+// The tree walk of one iteration: a loop over the explicit search stack.
+//
+// Each turn of the loop looks at the current ply g and does one thing:
+//   - g's list is done: the node is finished (stalemate test, value backed up
+//     into the parent, cut-off test) and the walk steps up;
+//   - otherwise the best remaining move of g is entered; the new node is
+//     settled at once (a terminal value, an illegal move, a leaf) and the walk
+//     steps up again, or it has moves and the next turn continues there.
+//
+// The algorithm is fail-hard alpha-beta: a node's working value starts at
+// the bound its own side already holds two plies up, so a child that cannot
+// beat that bound refutes its parent (the cut-off).
+#include <cstdlib>
+
+#include "engine/board/board.h"
+#include "engine/config/settings.h"
+#include "engine/eval/eval.h"
+#include "engine/rules/attacks.h"
+#include "engine/rules/movegen.h"
+#include "engine/search/diagnostics.h"
+#include "engine/search/hash.h"
+#include "engine/search/makemove.h"
+#include "engine/search/ordering.h"
+#include "engine/search/search.h"
+#include "engine/search/selective.h"
+#include "engine/shell/input.h"
+#include "engine/shell/output.h"
+#include "engine/shell/shell.h"
+#include "engine/shell/thinking.h"
+#include "engine/time/levels.h"
+#include "engine/time/timing.h"
+
+namespace korvane {
+
+namespace {
+
+// Node count of the next wall-clock test while a hard time limit applies.
+double hard_limit_checkpoint = 0;
+
+bool traced(int ply) { return korvane_trc != nullptr && trace_file_depth >= ply; }
+
+// The move of `ply` the walk is on: the null move while it is being tried.
+void current_move(int ply, int& from, int& to) {
+    if (null_move_request[ply] < NO_NULL_MOVE) {
+        from = to = NULL_MOVE_SQUARE;
+        return;
+    }
+    from = move_from[ply][move_index[ply]];
+    to = move_to[ply][move_index[ply]];
+}
+
+bool store_allowed_at_best() { return use_hashtables != 0 && use_hashtables != 11 && use_hashtables != 111; }
+bool store_allowed_at_cut() { return use_hashtables != 0 && use_hashtables != 22 && use_hashtables != 222; }
+
+// ---- the root --------------------------------------------------------------
+
+// A new best root move: remembered, reported, and the mate bookkeeping.
+void new_best_at_root() {
+    root_best_value = ply_value[0];
+    if (iteration_depth >= 1 && mate_mark == -1 && is_mate_for(engine_side, ply_value[0]) &&
+        mate_in_moves <= 0)
+        mate_mark = iteration_depth + 1;
+    if (magic_number == MAGIC_CUT_VALUE) previous_root_value = NO_ROOT_VALUE;
+    report_new_best();
+    if (mate_in_moves > 0 && is_mate_for(engine_side, ply_value[0])) {
+        // Remember the mate and move the value one point towards 0, so that a
+        // second mating root move is also found and reported.
+        mate_in_solution_value = ply_value[0];
+        mate_in_solution_from = best_from[0];
+        mate_in_solution_to = best_to[0];
+        ply_value[0] += ply_value[0] > 0 ? -1 : 1;
+        root_best_value = ply_value[0];
+    }
+}
+
+// A root move was searched: its value orders it in the next iteration.
+void root_bookkeeping() {
+    const int slot = move_index[0];
+    if (slot < 0 || slot >= MOVE_ROW_ROOM) return;
+    ply_prevalue[0][slot] = ply_value[1];
+    if (screen_info == 1) out(" %d", ply_value[1]);
+}
+
+// An illegal root move leaves the root list for the rest of the computation.
+void remove_root_move(int slot) {
+    const int count = move_count[0];
+    if (slot < 0 || slot >= count) return;
+    for (int i = slot; i + 1 < count; ++i) {
+        move_from[0][i] = move_from[0][i + 1];
+        move_to[0][i] = move_to[0][i + 1];
+        ply_prevalue[0][i] = ply_prevalue[0][i + 1];
+    }
+    move_count[0] = static_cast<int16_t>(count - 1);
+    move_from[0][count - 1] = static_cast<int8_t>(LIST_END);
+    move_index[0] = static_cast<int16_t>(slot);
+}
+
+// ---- backing values up ---------------------------------------------------------
+
+// The current move of parent P is its best so far, with the value of L.
+void new_best_move(int parent, int child) {
+    ply_value[parent] = ply_value[child];
+    ply_cut_value[parent] = NO_CUT_VALUE;
+    if (trace_file_depth >= 1 && traced(child)) trace_printf(" NBM(%d)", ply_value[child]);
+    horizon_mark[parent] = horizon_mark[child];
+    int from, to;
+    current_move(parent, from, to);
+    best_from[parent] = static_cast<int8_t>(from);
+    best_to[parent] = static_cast<int8_t>(to);
+    if (store_allowed_at_best()) store_entry(parent, ply_value[child]);
+    if (parent == 0) new_best_at_root();
+}
+
+// The value of ply L goes up into its parent.
+void back_up(int child) {
+    const int parent = child - 1;
+    const int32_t v = ply_value[child];
+    if (side_to_move == WHITE) {
+        if (v < ply_best[parent]) ply_best[parent] = v;
+        if (v < ply_value[parent]) new_best_move(parent, child);
+    } else {
+        if (v > ply_best[parent]) ply_best[parent] = v;
+        if (v > ply_value[parent]) new_best_move(parent, child);
+    }
+}
+
+// A root move refuted at ply 2 keeps the refutation value as its order.
+void note_refuted_root_move() {
+    const int slot = move_index[0];
+    if (slot < 0 || slot >= MOVE_ROW_ROOM) return;
+    const int32_t v = ply_cut_value[2] != NO_CUT_VALUE ? ply_cut_value[2] : ply_value[2];
+    ply_prevalue[0][slot] = v;
+    if (screen_info == 1) out(" %d", v);
+}
+
+// Early iterations may search every reply of a refuted root move, so that
+// the root moves get exact values to be ordered by.
+bool root_cut_suppressed() {
+    if (iteration_depth == brute_force_depth) return false;
+    if (iteration_depth == 1 && magic_number == MAGIC_NO_CUT_ITERATION_1) return true;
+    return iteration_depth == 2 && always_cut != 1;
+}
+
+// After a backup of ply g: when the value of g does not beat the bound its
+// side holds two plies up, the parent's current move refutes the move before
+// it, and the rest of the parent's list is skipped.  True when the walk has
+// stepped back to the parent.
+bool cut_off_test(int g) {
+    if (g < 2) return false;
+    const bool cut = side_to_move == WHITE ? ply_value[g] <= ply_value[g - 2]
+                                           : ply_value[g] >= ply_value[g - 2];
+    if (!cut) return false;
+    const int q = g - 1;
+    if (store_allowed_at_cut()) store_entry(q, ply_best[g]);
+    if (g == 2) note_refuted_root_move();
+    if (ply_cut_value[g] != NO_CUT_VALUE) ply_value[g] = ply_cut_value[g];
+    if (screen_trace_depth >= g) out(" Cut %d %d", ply_value[g], ply_value[g - 2]);
+    cutoff_count += 1;
+    update_killers(q);
+    if (g == 2 && root_cut_suppressed()) {
+        if (screen_info == 1) out(" no-cut ");
+        return false;
+    }
+    if (king_capture_flag) return false;
+    leave_node();
+    return true;
+}
+
+void screen_trace(int ply) {
+    if (screen_trace_depth >= ply) print_search_line();
+}
+
+// A settled node at ply L: its value goes up, then the walk steps up.
+void close_node(int child) {
+    screen_trace(child);
+    if (child == 1) root_bookkeeping();
+    back_up(child);
+    cut_off_test(child);
+    leave_node();
+}
+
+void evaluate_leaf(int leaf) {
+    if (legal_count[leaf] != 0) {
+        ply_value[leaf] = evaluate();
+        if (traced(leaf)) trace_printf(" v=%d", ply_value[leaf]);
+    } else if (!in_check[leaf]) {
+        ply_value[leaf] = draw_score;
+        stalemate_count += 1;
+        happens[HAPPENS_LEAF_STALEMATE] = '6';
+        if (traced(leaf)) trace_printf(" v=stalemate");
+    }
+    ply_best[leaf] = ply_value[leaf];
+    close_node(leaf);
+}
+
+// The move into ply L turned out illegal: it is taken back and no longer
+// counts as a move of its parent.
+void take_back_illegal_move(int child) {
+    if (traced(child)) trace_printf(" pseudomove");
+    const int parent = child - 1;
+    const int slot = move_index[parent];
+    leave_node();
+    if (legal_count[parent] < LEGAL_UNCOUNTED) --legal_count[parent];
+    if (parent == 0) remove_root_move(slot);
+}
+
+// Magic 25: a node settled on a known value takes the stand-pat substitute.
+void close_known_value(int child) {
+    if (ply_cut_value[child] != NO_CUT_VALUE) {
+        ply_value[child] = ply_cut_value[child];
+        if (child == 1 && move_index[0] < MOVE_ROW_ROOM) ply_prevalue[0][move_index[0]] = ply_cut_value[child];
+    }
+    if (screen_trace_depth >= child) out("S/tpo-cut %d %d", ply_value[child], ply_cut_value[child]);
+    close_node(child);
+}
+
+// What follows the entry of a node at ply L.
+void after_entry(int child) {
+    if (result_code == RESULT_TERMINAL) {
+        close_node(child);
+    } else if (king_capture_flag) {
+        take_back_illegal_move(child);
+    } else if (result_code == RESULT_VALUE_KNOWN && magic_number == MAGIC_CUT_SUBSTITUTE) {
+        close_known_value(child);
+    } else if (child >= depth_limit || child >= MAX_SEARCH_PLY) {
+        evaluate_leaf(child);
+    }
+    // Otherwise the walk goes on at the new node.
+}
+
+// A node whose list is done (or was never made).
+void finish_node(int g) {
+    if (use_hashtables >= 1 && magic_number == MAGIC_COMPLETION_MARK) mark_entry_complete(g);
+    if (legal_count[g] == 0 && !in_check[g]) {
+        ply_value[g] = ply_best[g] = draw_score + STALEMATE_BONUS;
+        stalemate_count += 1;
+        if (traced(g)) trace_printf(" v=stalemate2");
+        happens[HAPPENS_LIST_STALEMATE] = '0';
+    }
+    close_node(g);
+}
+
+// ---- clock ---------------------------------------------------------------------
+
+// Steps back to the root from any ply, without backing anything up.
+void unwind_to_root() {
+    while (current_ply > 0) {
+        const int parent = current_ply - 1;
+        int from, to;
+        current_move(parent, from, to);
+        side_to_move = static_cast<int8_t>(-side_to_move);
+        --current_ply;
+        --parent_ply;
+        unmake_move(parent, from, to);
+        null_move_request[parent] = NO_NULL_MOVE;
+    }
+    horizon = ply_horizon[0];
+    depth_limit = ply_depth_limit[0];
+    king_capture_flag = 0;
+    result_code = RESULT_CONTINUE;
+}
+
+void time_is_up() {
+    time_out_flag = 1;
+    time_out_mark = '#';
+    ply_value[0] = root_best_value;
+}
+
+// The node checkpoints: one ply below the root the budget is tested every
+// speed factor x 1000 nodes; under a hard wall-clock limit the limit is also
+// tested at any ply at least every HARD_LIMIT_CHECK_NODES nodes.  True when
+// the walk was taken back to the root.
+bool checkpoint(int g) {
+    if (hard_time_limit != NO_HARD_LIMIT && node_count > hard_limit_checkpoint) {
+        hard_limit_checkpoint = node_count + HARD_LIMIT_CHECK_NODES;
+        if (hard_time_limit_reached()) {
+            time_is_up();
+            unwind_to_root();
+            return true;
+        }
+    }
+    if (g != 1 || time_budget <= 0 || node_count <= node_checkpoint) return false;
+    node_checkpoint = node_count + speed_factor * 1000.0;
+    if (!time_up_at_checkpoint(iteration_depth)) return false;
+    ply_value[0] = root_best_value;
+    time_out_mark = '#';
+    leave_node();
+    return true;
+}
+
+// The mate search spends its nodes where the engine has few good moves.
+void limit_mate_search(int g) {
+    if (iteration_depth != 0 || side_to_move != engine_side) return;
+    if (g > depth_limit || node_count > mate_node_limit ||
+        move_index[g] + move_count[g] - legal_count[g] >= breadth_of(node_budget[g], g))
+        move_index[g] = move_count[g];
+}
+
+// Before each root move: input and time.  False ends the iteration.
+bool root_may_go_on() {
+    if (move_index[0] >= move_count[0]) return false;
+    root_move_depth = static_cast<int8_t>(iteration_depth);
+    if (iteration_depth >= 3 && input_stop_requested()) {
+        stop_flag = 1;
+        ply_value[0] = root_best_value;
+        return false;
+    }
+    if (time_up_before_root_move(iteration_depth, move_index[0] == 0)) {
+        time_is_up();
+        return false;
+    }
+    return true;
+}
+
+void print_banner() {
+    if (trace_file_depth >= 1) trace_printf("Search to depth %d", iteration_depth);
+    if (screen_info != 1 && screen_trace_depth < 1) return;
+    out("\n\n Search to depth %d", iteration_depth);
+    out("\n    plus a %d ply extended selektive search", selective_depth);
+    if (dynamic_limit < 80) out(" (plus dynamic quiet move extension)");
+}
+
+void grow_reported_depth() {
+    static constexpr double THRESHOLDS[4] = {500, 2500, 12500, 60000};
+    if (quiet_experiment == 0 || time_budget <= 0 || (play_mode == 4 && engine_side == BLACK)) return;
+    if (iteration_depth >= 2 && iteration_depth <= 5 && node_count < THRESHOLDS[iteration_depth - 2])
+        reported_selective_depth += 2;
+}
+
+void set_up_iteration() {
+    const int d = iteration_depth;
+    horizon = d;
+    dynamic_limit = selektiv_search_dynamic;
+    grow_reported_depth();
+    if (d >= 1) {
+        if (time_budget > 0 && magic_number != MAGIC_KEEP_SELECTIVE) selective_depth = 4;
+        depth_limit = d + selective_depth;
+        if (lazy_margin > 5) lazy_margin -= 5;
+    } else {
+        selective_depth = 0;
+        depth_limit = static_cast<int32_t>(mate_depth);
+        check_search_depth = depth_limit;
+    }
+    if (depth_limit > MAX_SEARCH_PLY) depth_limit = MAX_SEARCH_PLY;
+    if (horizon > depth_limit) horizon = depth_limit;
+    ply_depth_limit[0] = static_cast<int8_t>(depth_limit);
+    ply_horizon[0] = static_cast<int8_t>(horizon);
+    move_index[0] = 0;
+    null_move_request[0] = NO_NULL_MOVE;
+    hard_limit_checkpoint = node_count + HARD_LIMIT_CHECK_NODES;
+    if (d == 1) iteration_one_percent = budget_used_percent();
+    print_banner();
+}
+
+// One turn of the walk at ply g > 0 before a move is entered; false when the
+// turn was used up (the node finished or the walk went back).
+bool prepare_inner_move(int g) {
+    limit_mate_search(g);
+    if (checkpoint(g)) return false;
+    if (move_index[g] >= move_count[g]) {
+        finish_node(g);
+        return false;
+    }
+    if (null_move_request[g] >= NO_NULL_MOVE) select_next_move(g);
+    return true;
+}
+
+}  // namespace
+
+void leave_node() {
+    const int parent = current_ply - 1;
+    int from, to;
+    current_move(parent, from, to);
+    side_to_move = static_cast<int8_t>(-side_to_move);
+    --current_ply;
+    --parent_ply;
+    unmake_move(parent, from, to);
+    horizon = ply_horizon[parent];
+    depth_limit = ply_depth_limit[parent];
+    result_code = RESULT_CONTINUE;
+    king_capture_flag = 0;
+    if (null_move_request[parent] < NO_NULL_MOVE) {
+        // The null move was tried first; the list itself starts now.
+        null_move_request[parent] = NO_NULL_MOVE;
+        return;
+    }
+    advance_to_next_move(parent);
+}
+
+void search_iteration() {
+    const int32_t saved_check_depth = check_search_depth;
+    set_up_iteration();
+    for (;;) {
+        const int g = current_ply;
+        if (g == 0) {
+            if (!root_may_go_on() || time_out_flag) break;
+            select_next_move(0);
+        } else if (!prepare_inner_move(g)) {
+            continue;
+        }
+        int from, to;
+        current_move(g, from, to);
+        enter_node(from, to, 0);
+        after_entry(current_ply);
+    }
+    if (use_hashtables >= 1 && magic_number == MAGIC_COMPLETION_MARK) mark_entry_complete(0);
+    check_search_depth = saved_check_depth;
+}
+
+}  // namespace korvane

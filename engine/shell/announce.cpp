@@ -1,0 +1,90 @@
+// The engine's move as it is announced, and the moves of a printed line.
+#include <cstdio>
+
+#include "engine/board/board.h"
+#include "engine/rules/movegen.h"
+#include "engine/rules/pieces.h"
+#include "engine/search/search.h"
+#include "engine/shell/notation.h"
+#include "engine/shell/output.h"
+#include "engine/shell/resign.h"
+#include "engine/shell/shell.h"
+
+namespace korvane {
+
+namespace {
+
+// Destination and promotion letter of the root's best move; false for the
+// codes that name no destination.
+bool announced_destination(int from, int to, int& destination, char& letter) {
+    letter = ' ';
+    destination = to;
+    if (!is_promotion_code(to)) return is_board_square(to);
+    const int place = (to - PROMOTE_LEFT) % 5;
+    if (place > 3 || to > PROMOTE_RIGHT + 3) return false;  // 115 and 120 are never made
+    destination = from + side_to_move * promotion_step(to);
+    letter = piece_letters[promotion_piece(to)];
+    return true;
+}
+
+void print_prefix() {
+    const char* prefix = "";
+    if (engine_side == side_to_move) prefix = analyze_mode ? "" : "\nmove ";
+    if (engine_side == side_to_move && analyze_mode) out("\n");
+    if (ics_mode)
+        out("tellics whisper kibitz %d%s", halfmoves_played / 2 + 1, prefix);
+    else
+        out("%s", prefix);
+}
+
+void record_move(int from, int destination, char letter) {
+    if (!games_file_open || games_file == nullptr) return;
+    square_to_text(from);
+    std::fprintf(games_file, "%s", text_buffer);
+    square_to_text(destination);
+    std::fprintf(games_file, "%s", text_buffer);
+    std::fprintf(games_file, "%c ", letter);
+    if ((halfmoves_played + 1) % 10 == 0 && self_play_limit != 16) std::fprintf(games_file, "\n");
+}
+
+}  // namespace
+
+void announce_move(int kind) {
+    const int from = best_from[0];
+    const int to = best_to[0];
+    int destination;
+    char letter;
+    if (!is_board_square(from)) return;  // no move was found
+    const bool has_destination = announced_destination(from, to, destination, letter);
+    if (kind == 1 && play_mode != 3) {
+        if (consider_resigning() == 1) return;
+        print_prefix();
+    }
+    const int at_from = board[from];
+    if (xboard_mode == 0) print_piece_letter(at_from != EMPTY ? at_from : (has_destination ? board[destination] : 0));
+    print_square(from);
+    if (xboard_mode == 0 && at_from != EMPTY && has_destination) out("%c", board[destination] == EMPTY ? '-' : 'x');
+    if (has_destination) print_square(destination);
+    out("%c", letter);
+    if (kind == 1 && has_destination) record_move(from, destination, letter);
+}
+
+void play_line_move(int from, int to, int print_flag) {
+    if (print_flag == 1) {
+        if (current_ply == 0 || current_ply == 1) print_piece_letter(board[from]);
+        if (post_mode) {
+            print_square(from);
+            print_square(destination_of(from, to, side_to_move));
+            out(" ");
+        }
+    }
+    if (current_ply > 0 && current_ply < MOVE_LIST_PLIES) {
+        move_from[current_ply][0] = static_cast<int8_t>(from);
+        move_to[current_ply][0] = static_cast<int8_t>(to);
+        move_index[current_ply] = 0;
+        null_move_request[current_ply] = NO_NULL_MOVE;
+    }
+    enter_node(from, to, 1);
+}
+
+}  // namespace korvane

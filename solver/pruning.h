@@ -1,0 +1,100 @@
+// Pruning of the helpmate search: the parts of the tree that provably hold
+// no solution, whatever the problem conditions, and the memory of positions
+// already found to hold none. Pruning only leaves out lines without a
+// solution; the solutions found and their order stay those of the plain
+// enumeration.
+#pragma once
+
+#include <cstdint>
+
+namespace marvelon {
+
+// ---- move filters at the last two plies ----
+
+// Which moves of the current ply can still lead to mate. With one ply left
+// the side to move mates: only a move that may give check (and meets the
+// piece conditions of the mating move) is worth making. With two plies left
+// the mated side moves: when the mating side has no check in hand, only a
+// move that may give it one is worth making.
+// The replies to a mating move that gives check are the third case: only a
+// move that may get out of check can be legal.
+// NO_MOVE: the position provably holds no solution.
+enum class FilterKind { NOTHING, NO_MOVE, MATING_MOVE, LAST_REPLY, CHECK_EVASION };
+
+// The most places a mating move of a pawn or knight may lead to that the
+// last reply filter weighs one by one (more: it judges them all at once).
+constexpr int MATING_CANDIDATES = 64;
+
+struct MoveFilter {
+    FilterKind kind;
+    bool check_in_hand;                 // the mating side may check whatever the reply
+    bool counts_flights;                // the mating side has no riders: flights decide
+    std::uint64_t uncovering_squares;   // a move from here may open a line
+    std::uint64_t arrival_squares;      // a move to here may be answered by a check
+    std::uint64_t king_squares;         // the mated king may be checked here
+    std::uint64_t covered_squares;      // the mating side may attack these after its move
+    std::uint64_t mated_pieces;         // the mated side's men
+    std::uint64_t open_flights;         // the mated king's flights no mating move can cover
+    bool judges_each_move;              // only the moving man may be a rider (mating move)
+    std::uint64_t standing_cover;       // what the mating side's leapers and pawns attack
+    std::uint64_t king_ring;            // the mated king's neighbours its men leave free
+    int king_bit;                       // where the mated king stands
+    bool judges_candidates;             // the places below are all there are
+    int candidate_count;
+    std::uint64_t candidate_attacks[MATING_CANDIDATES];  // what a man that just moved attacks
+    bool any_move_may_allow_mate;       // some place mates without help
+    std::uint64_t blocking_squares;     // a place mates if a man steps here
+    std::uint64_t checking_squares[8];  // per piece kind: where it attacks the king
+};
+
+// Sets up the filter for the moves of the current ply with plies_left plies
+// to go (the mating move included); 0 plies left: the replies to the mating
+// move.
+void prepare_move_filter(MoveFilter& filter, int plies_left);
+
+// True when the move (from-square and to-byte of a move list) can be part of
+// a solution as far as the filter can tell.
+bool filter_admits(const MoveFilter& filter, int from, int to_byte);
+
+// ---- flights out of reach ----
+
+// True when the mated king keeps a flight whatever both sides play in the
+// plies left (a mate needs none): the mating side has no rider now and can
+// make none in time, so it attacks no more after its moves than its pawns,
+// knights and king can from where they may get; every free square next to
+// a square the king may reach that lies outside that is a flight, and each
+// other move of the mated side can take away at most one.
+bool mate_out_of_reach(int plies_left);
+
+// ---- memory of positions without solution ----
+
+// The memory holds NO_SOLUTION_ENTRIES positions (a power of two), each with
+// the plies left and the tracker state, in slots of two: one keeps the
+// position with the most plies left (the most work saved), the other the
+// latest. A full memory only forgets, it never misleads: every entry holds
+// the whole position, not a digest of it.
+constexpr int NO_SOLUTION_ENTRIES = 1 << 22;
+constexpr int ENTRIES_PER_SLOT = 2;
+
+// The position at the current ply with everything that decides its future.
+struct PositionKey {
+    std::uint64_t planes[4];  // a 4-bit piece code per square, one plane per bit
+    std::uint64_t state;      // castling, en passant, plies left, trackers, search number
+};
+
+// Forgets everything remembered (a new search: other depth or conditions).
+void start_no_solution_memory();
+
+// The key of the current ply's position with plies_left plies to go.
+PositionKey current_position_key(int plies_left);
+
+// True when the position was found to hold no solution in this search.
+bool known_without_solution(const PositionKey& key);
+
+// Notes that the position holds no solution.
+void remember_no_solution(const PositionKey& key);
+
+// Empties the memory as at start-up.
+void reset_no_solution_memory();
+
+}  // namespace marvelon

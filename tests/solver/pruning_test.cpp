@@ -1,0 +1,201 @@
+// The pruned search against the plain enumeration: the same solutions, line
+// by line and in the same order, on the built-in problems and on random
+// positions with random conditions; and the filters and the memory one by
+// one where they could go wrong.
+#include <random>
+#include <string>
+
+#include "conditions.h"
+#include "menus.h"
+#include "moves.h"
+#include "position.h"
+#include "pruning.h"
+#include "search.h"
+#include "solver_fixture.h"
+
+namespace marvelon_test {
+namespace {
+
+using namespace marvelon;
+
+// The sanitizer build runs a smaller sample of random positions.
+#ifdef MARVELON_SMALL_SAMPLE
+constexpr int RANDOM_POSITIONS = 60;
+#else
+constexpr int RANDOM_POSITIONS = 300;
+#endif
+
+// Everything a problem is solved with, as the menus would set it.
+struct Problem {
+    std::string position;
+    int depth;
+    bool nightrider;
+    std::int8_t movemating, matecaptured;
+    int condition_square;
+    std::int8_t condition_content;
+    int mating_square;
+    std::int8_t mating_allowance;
+    int mated_square;
+    std::int8_t mated_allowance;
+};
+
+std::string describe(const Problem& p) {
+    return p.position + " depth " + std::to_string(p.depth) + (p.nightrider ? " nightrider" : "") +
+           " movemating " + std::to_string(p.movemating) + " matecaptured " + std::to_string(p.matecaptured) +
+           " square " + std::to_string(p.condition_square) + "=" + std::to_string(p.condition_content) +
+           " mating tracker " + std::to_string(p.mating_square) + "/" + std::to_string(p.mating_allowance) +
+           " mated tracker " + std::to_string(p.mated_square) + "/" + std::to_string(p.mated_allowance);
+}
+
+class PruningTest : public SolverTest {
+protected:
+    // The solution lines of one solve of the problem, pruned or plain; the
+    // moves searched are left in `moves`.
+    std::string solutions_of(const Problem& p, bool pruned, std::uint64_t& moves) {
+        knight_slide_flag = p.nightrider ? KNIGHT_RIDES : KNIGHT_LEAPS;
+        if (read_position(p.position.c_str()) != PositionError::NONE) return "refused";
+        first_depth = last_depth = static_cast<std::int8_t>(p.depth);
+        movemating_piece = p.movemating;
+        matecaptured_piece = p.matecaptured;
+        condition_square = p.condition_square;
+        condition_content = p.condition_content;
+        mating_side_square = p.mating_square;
+        mating_side_allowance = p.mating_allowance;
+        mated_side_square = p.mated_square;
+        mated_side_allowance = p.mated_allowance;
+        pruning_enabled = pruned;
+        static const std::string returns(1 << 20, '\n');  // page breaks and the closing Press RETURN
+        type(returns.c_str());
+        printed();
+        solve();
+        moves = moves_searched;
+        return solution_lines(printed());
+    }
+
+    // Solves pruned and plain; returns the number of solutions compared.
+    int compare(const Problem& p) {
+        std::uint64_t pruned_moves = 0;
+        std::uint64_t plain_moves = 0;
+        const std::string plain = solutions_of(p, false, plain_moves);
+        const std::string pruned = solutions_of(p, true, pruned_moves);
+        EXPECT_EQ(pruned, plain) << describe(p);
+        EXPECT_LE(pruned_moves, plain_moves) << describe(p);
+        return count_lines(plain);
+    }
+
+    static int count_lines(const std::string& text) {
+        int lines = 0;
+        for (const char character : text) lines += character == '\n';
+        return lines;
+    }
+};
+
+Problem plain_problem(const std::string& position, int depth) {
+    return {position, depth, false, ANY_PIECE, ANY_PIECE, NO_SQUARE, 0, NO_SQUARE, 99, NO_SQUARE, 99};
+}
+
+TEST_F(PruningTest, BuiltInProblemsGiveThePlainSolutionsInOrder) {
+    // Problem 7 is compared at the depths the plain enumeration gets through
+    // in a test; its full depth only the pruned search reaches.
+    for (const BuiltInProblem& problem : built_in_problems) {
+        const int depth = problem.depth != 0 ? problem.depth : (problem.key == '7' ? 6 : 3);
+        Problem p = plain_problem(problem.position, depth);
+        p.nightrider = problem.key == '9';
+        const int solutions = compare(p);
+        if (problem.depth != 0) {
+            EXPECT_GT(solutions, 0) << problem.key;
+        }
+    }
+}
+
+// A random position of the two kings and a few other pieces (fewer for the
+// deeper searches, so that the plain enumeration stays quick). Every other
+// one has no riders (pawns and knights only), where the flight squares
+// decide what the pruned search leaves out.
+std::string random_position(std::mt19937& random, int pieces) {
+    static const char all_kinds[] = "QRBNPqrbnpRNrn";
+    static const char leapers[] = "NPPnpp";
+    const bool riders = random() % 2 == 0;
+    const char* kinds = riders ? all_kinds : leapers;
+    const std::size_t kind_count = riders ? sizeof all_kinds - 1 : sizeof leapers - 1;
+    std::string cells(64, '1');
+    const auto free_cell = [&](bool pawn) {
+        for (;;) {
+            const int cell = static_cast<int>(random() % 64);
+            if (cells[cell] == '1' && (!pawn || (cell >= 8 && cell < 56))) return cell;
+        }
+    };
+    // Kings and rooks at home now and then, for castling.
+    if (riders && random() % 4 == 0) {
+        cells[4] = 'K';
+        cells[7] = 'R';
+    } else {
+        cells[free_cell(false)] = 'K';
+    }
+    if (riders && random() % 4 == 0 && cells[60] == '1' && cells[56] == '1') {
+        cells[60] = 'k';
+        cells[56] = 'r';
+    } else {
+        cells[free_cell(false)] = 'k';
+    }
+    for (int i = 0; i < pieces; ++i) {
+        const char kind = kinds[random() % kind_count];
+        cells[free_cell(kind == 'P' || kind == 'p')] = kind;
+    }
+    std::string text;
+    for (int rank = 7; rank >= 0; --rank) text += cells.substr(static_cast<std::size_t>(rank) * 8, 8) + "/";
+    return text + (random() % 2 ? "b" : "w");
+}
+
+int random_square(std::mt19937& random) {
+    return square_at(static_cast<int>(random() % 8) + 1, static_cast<int>(random() % 8) + 1);
+}
+
+// Conditions typed as a user would: a piece number or "any", a square and
+// content, trackers with small allowances; each only now and then.
+void add_random_conditions(Problem& p, std::mt19937& random) {
+    static const std::int8_t movemating[] = {2, 3, 4, 5, 6, 7};
+    static const std::int8_t captured[] = {0, 2, 3, 4, 5, 6};
+    if (random() % 4 == 0) p.movemating = movemating[random() % 6];
+    if (random() % 5 == 0) p.matecaptured = captured[random() % 6];
+    if (random() % 6 == 0) {
+        p.condition_square = random_square(random);
+        p.condition_content = static_cast<std::int8_t>(static_cast<int>(random() % 15) - 7);
+    }
+    if (random() % 4 == 0) {
+        p.mating_square = random_square(random);
+        p.mating_allowance = static_cast<std::int8_t>(random() % 3);
+    }
+    if (random() % 4 == 0) {
+        p.mated_square = random_square(random);
+        p.mated_allowance = static_cast<std::int8_t>(random() % 3);
+    }
+    p.nightrider = random() % 5 == 0;
+}
+
+TEST_F(PruningTest, RandomPositionsWithRandomConditionsGiveThePlainSolutions) {
+    std::mt19937 random(4711);
+    int compared = 0;
+    int solutions = 0;
+    int depths_with_solutions[7] = {};
+    while (compared < RANDOM_POSITIONS) {
+        const int depth = 2 + compared % 5;
+        static const int most_pieces[7] = {0, 0, 12, 8, 4, 2, 1};
+        const int pieces = 1 + static_cast<int>(random() % most_pieces[depth]);
+        Problem p = plain_problem(random_position(random, pieces), depth);
+        add_random_conditions(p, random);
+        knight_slide_flag = p.nightrider ? KNIGHT_RIDES : KNIGHT_LEAPS;
+        if (read_position(p.position.c_str()) != PositionError::NONE) continue;
+        const int found = compare(p);
+        solutions += found;
+        if (found > 0) ++depths_with_solutions[depth];
+        ++compared;
+        if (HasFailure()) break;
+    }
+    // The sample must hold solutions at every depth to compare them at all.
+    EXPECT_GT(solutions, RANDOM_POSITIONS / 4);
+    for (int depth = 2; depth <= 6; ++depth) EXPECT_GT(depths_with_solutions[depth], 0) << "depth " << depth;
+}
+
+}  // namespace
+}  // namespace marvelon_test

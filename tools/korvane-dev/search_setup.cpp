@@ -1,0 +1,52 @@
+#include "tools/korvane-dev/search_setup.h"
+
+#include "engine/board/board.h"
+#include "engine/config/settings.h"
+#include "engine/rules/attacks.h"
+#include "engine/rules/movegen.h"
+#include "engine/rules/pieces.h"
+#include "engine/search/hash.h"
+#include "engine/search/search.h"
+#include "engine/shell/notation.h"
+#include "engine/shell/output.h"
+#include "engine/shell/shell.h"
+#include "engine/time/timing.h"
+
+namespace korvane_dev {
+
+using namespace korvane;
+
+void set_up_search_tables(bool measure_speed) {
+    prepare_tables_quietly();
+    output_capture_begin();
+    reserve_hash_table();
+    const int32_t configured = use_hashtables;
+    if (use_hashtables <= 0) use_hashtables = 1;  // the clear needs it; the setting comes back
+    clear_hash_table();
+    use_hashtables = configured;
+    if (measure_speed) machine_speed_test();
+    output_capture_end();
+}
+
+void load_search_position(const char* position) {
+    reset_castling_rights();
+    set_position_text(position);
+    load_position();
+    engine_side = side_to_move;
+}
+
+bool king_capture_flag_at_root() {
+    reset_root();
+    prepare_root_list();
+    const bool flag = king_capture_flag != 0;
+    king_capture_flag = 0;
+    return flag;
+}
+
+void print_result_line() {
+    char text[8] = "none";
+    if (is_board_square(best_from[0])) move_text(best_from[0], best_to[0], side_to_move, text);
+    out("\n%s %d %.0f\n", text, ply_value[0], node_count);
+}
+
+}  // namespace korvane_dev
