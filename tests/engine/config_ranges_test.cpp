@@ -3,7 +3,7 @@
 // the evaluation must stay inside 32-bit arithmetic in every variant (the
 // sanitizer build turns any signed overflow into a failure) and far below
 // the mate scores' order of magnitude, over fixed and randomly played
-// positions.
+// positions and through a small search.
 #include <cstdint>
 #include <climits>
 #include <fstream>
@@ -13,7 +13,10 @@
 #include <vector>
 
 #include "engine/config/settings.h"
+#include "engine/search/hash.h"
 #include "engine/search/makemove.h"
+#include "engine/search/search.h"
+#include "engine/time/levels.h"
 #include "eval_fixture.h"
 
 using namespace korvane;
@@ -53,7 +56,14 @@ const char* start_of_variant() {
 
 class ConfigRangesTest : public EvalTest {
 protected:
+    void SetUp() override {
+        EvalTest::SetUp();
+        output_capture_begin();
+        reserve_hash_table();  // use_hashtables at its high end asks for the table
+        output_capture_end();
+    }
     void TearDown() override {
+        release_hash_table();
         std::remove(path_.c_str());
         EvalTest::TearDown();
     }
@@ -122,6 +132,28 @@ protected:
         }
     }
 
+    // A small search from the variant's start position with every weight and
+    // switch as read; only the keys that set how deep the search goes are
+    // brought down, so that it stays small.
+    void search_briefly() {
+        brute_force_depth = 2;
+        selective_depth = 2;
+        check_search_depth = 1;
+        quiet_depth = 0;
+        selektiv_search_dynamic = 100;
+        mate_search_depth = 0;
+        reset_castling_rights();
+        load(start_of_variant());
+        engine_side = side_to_move;
+        clear_level();
+        output_capture_begin();
+        compute_move();
+        output_capture_end();
+        const int64_t value = ply_value[0];
+        EXPECT_TRUE((value < 0 ? -value : value) < EVALUATION_BOUND || (value < 0 ? -value : value) > 29900)
+            << "root value " << value;
+    }
+
     std::string path_ = ::testing::TempDir() + "korvane_ranges_" + std::to_string(::getpid()) + ".ini";
     int evaluations_ = 0;
 };
@@ -147,6 +179,8 @@ TEST_F(ConfigRangesTest, EvaluationAtTheEndsOfEveryRangeInEveryVariant) {
             reset_castling_rights();
             set_up(start_of_variant());
             play_random_game(random, context);
+            SCOPED_TRACE(context);
+            search_briefly();
         }
     }
     EXPECT_GT(evaluations_, 1000);
