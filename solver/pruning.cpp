@@ -541,6 +541,109 @@ bool same_key(const PositionKey& a, const PositionKey& b) {
 // The most moves of the mated side for which flights are judged.
 constexpr int MATED_MOVES_JUDGED = 3;
 
+// ---- the mating side's last two moves ----
+//
+// The mating side moves twice more (the second time mating) and the mated
+// side once or twice. Without riders (and no pawn that could promote with
+// the first move) the mate is given by a pawn or knight from a place it
+// reaches in one or two moves; the other men attack what they attack from
+// where they stand or from one move away; the mated king ends on a square
+// it reaches with its moves, and each move it does not make may put a man
+// on one flight. No combination that leaves the king no flight: no mate.
+
+// The most pawns and knights weighed one by one.
+constexpr int MOVERS_WEIGHED = 8;
+
+struct Mover {
+    int kind;
+    int bit;
+    std::uint64_t cover;  // what it attacks from where it stands or one move away
+};
+
+std::uint64_t pawn_places(int side, std::uint64_t pawns) {
+    const std::uint64_t pushes = one_rank_forward(side, pawns);
+    return pushes | one_rank_forward(side, pushes & one_rank_forward(side, start_rank(side))) | pawn_captures(side, pawns);
+}
+
+// What a pawn or knight attacks on the place (a pawn on the last rank has
+// promoted).
+std::uint64_t attacks_at(int kind, int side, std::uint64_t place) {
+    const int bit = __builtin_ctzll(place);
+    if (kind == KNIGHT) return step_targets.knight[bit];
+    if (place & (RANK_1 | RANK_8)) return promoted_cover(place);
+    return pawn_attacks.bits[colour_index(side)][bit];
+}
+
+// The squares the king may end on: rings[steps] holds those it reaches in
+// `steps` moves and no fewer.
+struct KingRings {
+    std::uint64_t rings[3];
+    int count;
+};
+
+// True when some place of the mover checks a square the king may end on
+// and leaves it no flight.
+bool mover_may_mate(const Mover& mover, int side, std::uint64_t others_cover, int king_bit, std::uint64_t mated,
+                    const KingRings& king, int mated_moves) {
+    const std::uint64_t first = mover.kind == PAWN ? pawn_places(side, std::uint64_t{1} << mover.bit)
+                                                   : step_targets.knight[mover.bit];
+    std::uint64_t places = first;
+    if (mover.kind == PAWN) {
+        places |= pawn_places(side, first & ~(RANK_1 | RANK_8));
+    } else {
+        places |= leaps_from(step_targets.knight, first);
+    }
+    for (; places != 0; places &= places - 1) {
+        const std::uint64_t place = places & (~places + 1);
+        const std::uint64_t attacks = attacks_at(mover.kind, side, place);
+        const std::uint64_t covered = others_cover | attacks;
+        for (int steps = 0; steps < king.count; ++steps) {
+            const int fillers = mated_moves - steps;
+            const std::uint64_t blockers = steps == 0 ? mated : mated & ~(std::uint64_t{1} << king_bit);
+            for (std::uint64_t squares = attacks & king.rings[steps]; squares != 0; squares &= squares - 1) {
+                const std::uint64_t flights = step_targets.king[__builtin_ctzll(squares)] & ~blockers & ~covered;
+                if (__builtin_popcountll(flights) <= fillers) return true;
+            }
+        }
+    }
+    return false;
+}
+
+// mated_moves: 1 or 2.
+bool mate_out_of_reach_in_two_moves(int side, int mated_moves) {
+    if (mated_moves < 1 || mated_moves > 2) return false;
+    const std::uint64_t* kinds = pieces_by_kind[colour_index(side)];
+    if ((kinds[PAWN] & last_but_one_rank(side)) != 0) return false;
+    Mover movers[MOVERS_WEIGHED];
+    int count = 0;
+    for (const int kind : {PAWN, KNIGHT}) {
+        for (std::uint64_t men = kinds[kind]; men != 0; men &= men - 1) {
+            if (count == MOVERS_WEIGHED) return false;
+            const std::uint64_t man = men & (~men + 1);
+            const std::uint64_t reach = kind == PAWN ? man | pawn_places(side, man)
+                                                     : man | leaps_from(step_targets.knight, man);
+            movers[count++] = {kind, __builtin_ctzll(man),
+                               kind == PAWN ? pawn_captures(side, reach) : leaps_from(step_targets.knight, reach)};
+        }
+    }
+    const std::uint64_t king_cover = leaps_from(step_targets.king, kinds[KING] | leaps_from(step_targets.king, kinds[KING]));
+    const int king_bit = bit_of(king_square_of(-side));
+    const std::uint64_t mated = side == WHITE ? black_pieces : white_pieces;
+    KingRings king{{std::uint64_t{1} << king_bit, 0, 0}, 1};
+    std::uint64_t reached = king.rings[0];
+    for (; king.count <= mated_moves; ++king.count) {
+        king.rings[king.count] = leaps_from(step_targets.king, king.rings[king.count - 1]) & ~reached;
+        reached |= king.rings[king.count];
+    }
+    for (int i = 0; i < count; ++i) {
+        std::uint64_t others_cover = king_cover;
+        for (int j = 0; j < count; ++j)
+            if (j != i) others_cover |= movers[j].cover;
+        if (mover_may_mate(movers[i], side, others_cover, king_bit, mated, king, mated_moves)) return false;
+    }
+    return true;
+}
+
 bool mate_out_of_reach(int plies_left) {
     const int mated = -mating_side;
     const bool mated_to_move = side_to_move == mated;
@@ -550,6 +653,7 @@ bool mate_out_of_reach(int plies_left) {
     if (mated_moves > MATED_MOVES_JUDGED) return false;
     // Castling moves the king two squares and a rook at once: not counted.
     if (!attacks_without_lines(mating_side) || may_castle_now(mated)) return false;
+    if (mating_moves == 2 && mate_out_of_reach_in_two_moves(mating_side, mated_moves)) return true;
     if (may_promote_within(mating_side, mating_moves)) return false;
     const Coverage coverage = coverage_after_moves(mating_side, mating_moves);
     const std::uint64_t blocked = mated == WHITE ? white_pieces : black_pieces;

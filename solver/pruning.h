@@ -58,12 +58,14 @@ bool filter_admits(const MoveFilter& filter, int from, int to_byte);
 
 // ---- flights out of reach ----
 
-// True when the mated king keeps a flight whatever both sides play in the
-// plies left (a mate needs none): the mating side has no rider now and can
-// make none in time, so it attacks no more after its moves than its pawns,
-// knights and king can from where they may get; every free square next to
-// a square the king may reach that lies outside that is a flight, and each
-// other move of the mated side can take away at most one.
+// True when no play of both sides in the plies left can end in mate. Judged
+// only while the mating side has no rider and can make none in time (no
+// bishop, rook, queen, nightrider, castling rook, nor a pawn that could
+// promote): then it attacks no more after its moves than its pawns, knights
+// and king can from where they may get, and only a pawn or knight that moves
+// gives check. A mate needs a square the king may end on that the last move
+// can check and that leaves the king no flight (each move of the mated side
+// that is not the king's may put a man on one flight).
 bool mate_out_of_reach(int plies_left);
 
 // ---- memory of positions without solution ----

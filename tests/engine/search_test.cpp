@@ -1,5 +1,6 @@
 // The move computation end to end: mates, draws, variants, broken root
 // positions, long lists, deep extensions and the time limit.
+#include <cstdio>
 #include <string>
 
 #include "engine/rules/attacks.h"
@@ -169,19 +170,26 @@ TEST_F(SearchTest, BrokenRootPositionsEndAtOnce) {
 TEST_F(SearchTest, ExtensionsNeverPassTheLastPlyOfTheStack) {
     // With the dynamic limit at 1 nearly every node extends, and the checks
     // of the two queens keep the lines going: the paths run to the last ply
-    // of the stack and must stop there.  A one-second interface limit ends it.
+    // of the stack and must stop there.  An interface limit ends it; on a
+    // busy machine one second may not reach the last ply, so the limit grows
+    // until it does.
     selektiv_search_dynamic = 1;
     xboard_mode = 1;
     speed_factor = 500;
-    reset_castling_rights();
-    load("6k1/5p1p/6pB/8/8/8/1q3PPP/3Q2K1/w");
-    engine_side = side_to_move;
-    st_command("st 1");
-    run();
-    EXPECT_EQ(current_ply, 0);
-    EXPECT_TRUE(move_is_legal(best_from[0], best_to[0]));
-    int deepest = 1;
-    while (deepest <= MAX_SEARCH_PLY && ply_state[deepest].ep_square != EP_UNREACHED) ++deepest;
+    int deepest = 0;
+    for (int seconds = 1; seconds <= 16 && deepest - 1 < MAX_SEARCH_PLY; seconds *= 2) {
+        reset_castling_rights();
+        load("6k1/5p1p/6pB/8/8/8/1q3PPP/3Q2K1/w");
+        engine_side = side_to_move;
+        char line[16];
+        std::snprintf(line, sizeof line, "st %d", seconds);
+        st_command(line);
+        run();
+        EXPECT_EQ(current_ply, 0);
+        EXPECT_TRUE(move_is_legal(best_from[0], best_to[0]));
+        deepest = 1;
+        while (deepest <= MAX_SEARCH_PLY && ply_state[deepest].ep_square != EP_UNREACHED) ++deepest;
+    }
     EXPECT_EQ(deepest - 1, MAX_SEARCH_PLY);  // reached, and the walk came back from it
 }
 

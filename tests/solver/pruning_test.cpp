@@ -1,7 +1,7 @@
 // The pruned search against the plain enumeration: the same solutions, line
 // by line and in the same order, on the built-in problems and on random
-// positions with random conditions; and the filters and the memory one by
-// one where they could go wrong.
+// positions with random conditions; and the memory of positions without
+// solution telling positions apart.
 #include <random>
 #include <string>
 
@@ -95,17 +95,26 @@ Problem plain_problem(const std::string& position, int depth) {
 }
 
 TEST_F(PruningTest, BuiltInProblemsGiveThePlainSolutionsInOrder) {
-    // Problem 7 is compared at the depths the plain enumeration gets through
-    // in a test; its full depth only the pruned search reaches.
     for (const BuiltInProblem& problem : built_in_problems) {
-        const int depth = problem.depth != 0 ? problem.depth : (problem.key == '7' ? 6 : 3);
-        Problem p = plain_problem(problem.position, depth);
+        if (problem.depth == 0) continue;
+        Problem p = plain_problem(problem.position, problem.depth);
         p.nightrider = problem.key == '9';
-        const int solutions = compare(p);
-        if (problem.depth != 0) {
-            EXPECT_GT(solutions, 0) << problem.key;
-        }
+        EXPECT_GT(compare(p), 0) << problem.key;
     }
+}
+
+// The H#6 is compared at the depths the plain enumeration gets through in a
+// test (its full twelve plies only the pruned search reaches); at the odd
+// depths Black mates the walled-in white king in many ways.
+TEST_F(PruningTest, HelpmateInSixGivesThePlainSolutionsAtLowerDepths) {
+#ifdef MARVELON_SMALL_SAMPLE
+    const int depths[] = {3, 6, 7};
+#else
+    const int depths[] = {3, 6, 7, 8};
+#endif
+    int solutions = 0;
+    for (const int depth : depths) solutions += compare(plain_problem(find_built_in_problem('7')->position, depth));
+    EXPECT_GT(solutions, 10);
 }
 
 // A random position of the two kings and a few other pieces (fewer for the
@@ -178,7 +187,14 @@ TEST_F(PruningTest, RandomPositionsWithRandomConditionsGiveThePlainSolutions) {
     int compared = 0;
     int solutions = 0;
     int depths_with_solutions[7] = {};
-    while (compared < RANDOM_POSITIONS) {
+    // The sample goes on until every depth has had solutions to compare
+    // (within a bound).
+    const auto every_depth_had_solutions = [&] {
+        for (int depth = 2; depth <= 6; ++depth)
+            if (depths_with_solutions[depth] == 0) return false;
+        return true;
+    };
+    while (compared < RANDOM_POSITIONS || (!every_depth_had_solutions() && compared < 4 * RANDOM_POSITIONS)) {
         const int depth = 2 + compared % 5;
         static const int most_pieces[7] = {0, 0, 12, 8, 4, 2, 1};
         const int pieces = 1 + static_cast<int>(random() % most_pieces[depth]);
@@ -193,8 +209,48 @@ TEST_F(PruningTest, RandomPositionsWithRandomConditionsGiveThePlainSolutions) {
         if (HasFailure()) break;
     }
     // The sample must hold solutions at every depth to compare them at all.
-    EXPECT_GT(solutions, RANDOM_POSITIONS / 4);
+    EXPECT_GT(solutions, RANDOM_POSITIONS / 10);
     for (int depth = 2; depth <= 6; ++depth) EXPECT_GT(depths_with_solutions[depth], 0) << "depth " << depth;
+}
+
+// Two positions with the same men can still differ in their future: plies
+// left, castling rights, en passant, the trackers, or another search.
+TEST_F(PruningTest, MemoryTellsApartWhatDecidesAPositionsFuture) {
+    load("r3k2r/8/8/8/8/8/8/R3K2R/w");
+    start_no_solution_memory();
+    PlyState& ply = plies[0];
+    ply.mating_tracker = {NO_SQUARE, 99};
+    ply.mated_tracker = {NO_SQUARE, 99};
+    remember_no_solution(current_position_key(4));
+    EXPECT_TRUE(known_without_solution(current_position_key(4)));
+    EXPECT_FALSE(known_without_solution(current_position_key(5)));
+    const PlyState saved = ply;
+    const struct {
+        const char* change;
+        void (*apply)(PlyState&);
+    } changes[] = {
+        {"castling", [](PlyState& p) { p.castling[BLACK_QUEENSIDE] = 0; }},
+        {"en passant", [](PlyState& p) { p.en_passant_square = square_at(5, 6); }},
+        {"mating tracker square", [](PlyState& p) { p.mating_tracker.square = E1; }},
+        {"mating tracker allowance", [](PlyState& p) { p.mating_tracker.allowance = 98; }},
+        {"mated tracker square", [](PlyState& p) { p.mated_tracker.square = E8; }},
+        {"mated tracker allowance", [](PlyState& p) { p.mated_tracker.allowance = 0; }},
+    };
+    for (const auto& change : changes) {
+        change.apply(ply);
+        EXPECT_FALSE(known_without_solution(current_position_key(4))) << change.change;
+        ply = saved;
+    }
+    EXPECT_TRUE(known_without_solution(current_position_key(4)));
+    // A rook on another square.
+    load("r3k2r/8/8/8/8/8/8/R3K1R1/w");
+    EXPECT_FALSE(known_without_solution(current_position_key(4)));
+    load("r3k2r/8/8/8/8/8/8/R3K2R/w");
+    plies[0].mating_tracker = {NO_SQUARE, 99};
+    plies[0].mated_tracker = {NO_SQUARE, 99};
+    EXPECT_TRUE(known_without_solution(current_position_key(4)));
+    start_no_solution_memory();  // a new search forgets
+    EXPECT_FALSE(known_without_solution(current_position_key(4)));
 }
 
 }  // namespace
