@@ -4,28 +4,79 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
+
+#include "engine/shell/shell.h"
 
 namespace korvane {
 
 namespace {
 
+// Bytes read from the source and not yet handed out: pending[start..end).
+char pending[PENDING_ROOM];
+int pending_start = 0;
+int pending_end = 0;
+bool source_ended = false;  // the source said end of input
+
+// Test feed standing in for standard input.
 bool feeding = false;
 std::string feed_text;
 size_t feed_pos = 0;
 
-int next_byte() {
+void make_room() {
+    if (pending_start == 0) return;
+    int waiting = pending_end - pending_start;
+    std::memmove(pending, pending + pending_start, static_cast<size_t>(waiting));
+    pending_start = 0;
+    pending_end = waiting;
+}
+
+bool stdin_readable() {
+    pollfd watch{STDIN_FILENO, POLLIN, 0};
+    return poll(&watch, 1, 0) > 0 && (watch.revents & (POLLIN | POLLHUP)) != 0;
+}
+
+// Appends what the source has to the pending buffer.  Without `wait` only
+// what is already there is taken; with it, the call blocks until something
+// (or the end of input) arrives.  Returns the number of bytes added.
+int fill_pending(bool wait) {
+    if (source_ended) return 0;
+    make_room();
+    int room = PENDING_ROOM - pending_end;
+    if (room <= 0) return 0;
     if (feeding) {
-        if (feed_pos >= feed_text.size()) return EOF;
-        return static_cast<unsigned char>(feed_text[feed_pos++]);
+        size_t left = feed_text.size() - feed_pos;
+        size_t take = left < static_cast<size_t>(room) ? left : static_cast<size_t>(room);
+        if (take == 0) source_ended = true;
+        std::memcpy(pending + pending_end, feed_text.data() + feed_pos, take);
+        feed_pos += take;
+        pending_end += static_cast<int>(take);
+        return static_cast<int>(take);
     }
-    return std::getchar();
+    if (!wait && !stdin_readable()) return 0;
+    ssize_t got;
+    do {
+        got = read(STDIN_FILENO, pending + pending_end, static_cast<size_t>(room));
+    } while (got < 0 && errno == EINTR);
+    if (got <= 0) {
+        source_ended = true;
+        return 0;
+    }
+    pending_end += static_cast<int>(got);
+    return static_cast<int>(got);
+}
+
+int next_byte() {
+    if (pending_start == pending_end && fill_pending(true) == 0) return EOF;
+    return static_cast<unsigned char>(pending[pending_start++]);
 }
 
 int raw_terminal_key() {
     termios saved{};
-    if (tcgetattr(STDIN_FILENO, &saved) != 0) return std::getchar();
+    if (tcgetattr(STDIN_FILENO, &saved) != 0) return next_byte();
     termios raw = saved;
     raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
     raw.c_cc[VMIN] = 1;
@@ -35,6 +86,18 @@ int raw_terminal_key() {
     ssize_t got = read(STDIN_FILENO, &c, 1);
     tcsetattr(STDIN_FILENO, TCSANOW, &saved);
     return got == 1 ? c : EOF;
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// Whether the complete line pending[from..to) asks the search to stop.
+bool line_stops_search(int from, int to) {
+    while (from < to && is_blank(pending[from])) ++from;
+    if (from == to) return false;  // an empty line asks nothing
+    if (analyze_mode) return true;
+    int word_end = from;
+    while (word_end < to && !is_blank(pending[word_end])) ++word_end;
+    return word_end - from == 4 && std::memcmp(pending + from, "quit", 4) == 0;
 }
 
 }  // namespace
@@ -59,27 +122,45 @@ int read_char() { return next_byte(); }
 bool input_is_terminal() { return !feeding && isatty(STDIN_FILENO); }
 
 int read_key() {
-    if (feeding) return next_byte();
+    if (pending_start < pending_end || feeding) return next_byte();
     if (isatty(STDIN_FILENO)) return raw_terminal_key();
-    return std::getchar();
+    return next_byte();
 }
 
 bool input_waiting() {
+    if (pending_start < pending_end) return true;
     if (feeding) return feed_pos < feed_text.size();
-    pollfd watch{STDIN_FILENO, POLLIN, 0};
-    return poll(&watch, 1, 0) > 0 && (watch.revents & (POLLIN | POLLHUP)) != 0;
+    return stdin_readable();
 }
 
-void input_feed(const char* text) {
+bool input_stop_requested() {
+    while (fill_pending(false) > 0) {
+    }
+    int line_start = pending_start;
+    for (int i = pending_start; i < pending_end; ++i) {
+        if (pending[i] != '\n') continue;
+        if (line_stops_search(line_start, i)) return true;
+        line_start = i + 1;
+    }
+    return false;
+}
+
+void input_feed(const char* text) { input_feed_bytes(text, static_cast<int>(std::strlen(text))); }
+
+void input_feed_bytes(const char* data, int length) {
     feeding = true;
-    feed_text = text;
+    feed_text.assign(data, static_cast<size_t>(length < 0 ? 0 : length));
     feed_pos = 0;
+    pending_start = pending_end = 0;
+    source_ended = false;
 }
 
 void input_feed_stop() {
     feeding = false;
     feed_text.clear();
     feed_pos = 0;
+    pending_start = pending_end = 0;
+    source_ended = false;
 }
 
 }  // namespace korvane

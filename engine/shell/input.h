@@ -1,5 +1,10 @@
 // The engine's one input layer: lines and single keys from standard input.
 //
+// Everything read from standard input passes through one pending buffer, so
+// that the search can look at the lines waiting there (the input stop test)
+// without taking them away from the command loop, which reads them later in
+// the order they came.
+//
 // Tests feed a text instead of standard input with input_feed(); the command
 // loop, the menus and the start-up code never touch stdin directly.
 #pragma once
@@ -9,6 +14,10 @@ namespace korvane {
 // Longest line the engine reads, terminator included; the rest of a longer
 // line is read and dropped.
 constexpr int LINE_LIMIT = 256;
+
+// Bytes the reader can hold ahead of the command loop.  Lines beyond that
+// stay in the pipe until the loop has made room.
+constexpr int PENDING_ROOM = 8192;
 
 // Reads one line without its line end into `line` (at most size-1 characters,
 // always terminated).  Returns false at the end of input.
@@ -29,13 +38,20 @@ int read_key();
 // True when input is waiting to be read (a line from the interface).
 bool input_waiting();
 
-// The input stop test of the root search: true when waiting input asks
-// the running move computation to stop.
+// The search's input stop test, asked between root moves: true when a
+// complete line waiting in the input asks the engine to stop thinking.  In
+// analysis mode every line does (the interface wants its command served);
+// otherwise only `quit` does.  Ordinary protocol traffic (time, otim, ping,
+// post, hard, easy ...) never stops a move computation.  Nothing is taken
+// away from the input: the loop reads every line afterwards, in order.
 bool input_stop_requested();
 
 // Test feed: from now on input comes from `text` (copied), until it is used
 // up, which reads as the end of input.  input_feed_stop() returns to stdin.
+// Both empty the pending buffer.
 void input_feed(const char* text);
+// The same for a text that may hold any byte, NUL included.
+void input_feed_bytes(const char* data, int length);
 void input_feed_stop();
 
 }  // namespace korvane

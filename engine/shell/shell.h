@@ -47,6 +47,19 @@ extern int32_t games_file_open;
 void open_game_record();
 void close_game_record();
 
+// Folder that receives the record files (games.txt, gameinfo.trc); empty
+// means the working directory.  Tests point it at a scratch folder.
+constexpr int RECORD_PATH_SIZE = 512;
+void set_record_folder(const char* folder);
+// The name of record file `name` in that folder, written into `path`.
+void record_path(const char* name, char* path, int size);
+// Creates (empties) record file `name` for writing.  When it cannot be
+// created, "cannot create <name> - <what is lost>" is printed the first time
+// for that file (`reported` remembers it) and nullptr returned.
+FILE* create_record_file(const char* name, const char* lost, int32_t& reported);
+// Program-start state of the record handles (closed, folder = working dir).
+void reset_record_state();
+
 // Interrupt handler that ignores the signal.
 void ignore_interrupt(int signal_number);
 
@@ -58,8 +71,8 @@ void start_up();
 void prepare_tables_quietly();
 // Writes the configured piece values that lie in 0..2000 into the table.
 void copy_configured_piece_values();
-// Start-up done: piece values copied, input read to its end (until the
-// command loop exists), then returns.
+// Start-up done: piece values copied, then the command loop runs until
+// standard input ends.
 void start_play();
 // Shutdown after the command loop: closing separator, record closed, block
 // released.  Returns the exit status.

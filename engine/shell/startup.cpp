@@ -14,6 +14,7 @@
 #include "engine/search/hash.h"
 #include "engine/search/search.h"
 #include "engine/shell/input.h"
+#include "engine/shell/loop.h"
 #include "engine/shell/output.h"
 #include "engine/shell/resign.h"
 #include "engine/shell/shell.h"
@@ -51,12 +52,6 @@ void reserve_table_memory() {
     std::exit(2);
 }
 
-void read_rest_of_input() {
-    char line[LINE_LIMIT];
-    while (read_line(line, sizeof line)) {
-    }
-}
-
 }  // namespace
 
 int32_t quiet_depth = 0;
@@ -89,6 +84,9 @@ void start_up() {
     double_king_value = 2 * piece_value[KING];
     play_mode = 0;
     open_game_record();
+    // The first game is a game of the configured variant, set up as `new`
+    // sets up every later one.
+    select_variant();
     new_game();
 }
 
@@ -114,7 +112,7 @@ void prepare_tables_quietly() {
 
 void start_play() {
     copy_configured_piece_values();
-    read_rest_of_input();
+    command_loop();
 }
 
 int shut_down() {
@@ -136,6 +134,8 @@ void reset_engine_state() {
     reset_eval_state();
     reset_level_state();
     reset_movegen_state();
+    reset_record_state();
+    reset_loop_state();
     reset_console_state();
     // The tables start-up fills before any game: keys from seed 1, ray steps.
     random_seed = 1;

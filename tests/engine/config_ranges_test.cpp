@@ -1,8 +1,11 @@
-// Every configuration key at the ends of its range: the evaluation must stay
-// inside 32-bit arithmetic in every variant (the sanitizer build turns any
-// signed overflow into a failure) and well away from the mate scores' order
-// of magnitude, over fixed and randomly played positions.
+// Every configuration key given the largest and the smallest 32-bit number:
+// the reader keeps each at the end of its range, and with all of them there
+// the evaluation must stay inside 32-bit arithmetic in every variant (the
+// sanitizer build turns any signed overflow into a failure) and far below
+// the mate scores' order of magnitude, over fixed and randomly played
+// positions and through a small search.
 #include <cstdint>
+#include <climits>
 #include <fstream>
 #include <random>
 #include <string>
@@ -10,7 +13,10 @@
 #include <vector>
 
 #include "engine/config/settings.h"
+#include "engine/search/hash.h"
 #include "engine/search/makemove.h"
+#include "engine/search/search.h"
+#include "engine/time/levels.h"
 #include "eval_fixture.h"
 
 using namespace korvane;
@@ -50,25 +56,29 @@ const char* start_of_variant() {
 
 class ConfigRangesTest : public EvalTest {
 protected:
+    void SetUp() override {
+        EvalTest::SetUp();
+        output_capture_begin();
+        reserve_hash_table();  // use_hashtables at its high end asks for the table
+        output_capture_end();
+    }
     void TearDown() override {
+        release_hash_table();
         std::remove(path_.c_str());
         EvalTest::TearDown();
     }
 
-    // A file with every key at the low or the high end of its range; the
+    // A file with every key at the low or the high end of what a 32-bit
+    // number can say, which the reader must bring into the key's range; the
     // variant flags are all 0 but `variant_key` (none when negative), which
-    // stands at that end too.
+    // stands at that end too.  Piece values count only within 0..2000, so
+    // they stand at those ends.
     void write_extremes(bool high, int variant_key) {
         std::ofstream file(path_, std::ios::trunc);
         for (int index = 0; index < CONFIGURATION_KEY_COUNT; ++index) {
             const std::string key = configuration_key_name(index);
-            int32_t low = 0, top = 0;
-            ASSERT_TRUE(configuration_key_range(index, low, top));
-            if (key.find("_piece_value") != std::string::npos) {
-                low = PIECE_VALUE_LOW;
-                top = PIECE_VALUE_HIGH;
-            }
-            int64_t value = high ? top : low;
+            int64_t value = high ? INT32_MAX : INT32_MIN;
+            if (key.find("_piece_value") != std::string::npos) value = high ? PIECE_VALUE_HIGH : PIECE_VALUE_LOW;
             const bool variant = index >= FIRST_VARIANT_KEY && index <= LAST_VARIANT_KEY;
             if (variant && index != variant_key) value = 0;
             file << "*" << key << " " << value << "\n";
@@ -122,6 +132,28 @@ protected:
         }
     }
 
+    // A small search from the variant's start position with every weight and
+    // switch as read; only the keys that set how deep the search goes are
+    // brought down, so that it stays small.
+    void search_briefly() {
+        brute_force_depth = 2;
+        selective_depth = 2;
+        check_search_depth = 1;
+        quiet_depth = 0;
+        selektiv_search_dynamic = 100;
+        mate_search_depth = 0;
+        reset_castling_rights();
+        load(start_of_variant());
+        engine_side = side_to_move;
+        clear_level();
+        output_capture_begin();
+        compute_move();
+        output_capture_end();
+        const int64_t value = ply_value[0];
+        EXPECT_TRUE((value < 0 ? -value : value) < EVALUATION_BOUND || (value < 0 ? -value : value) > 29900)
+            << "root value " << value;
+    }
+
     std::string path_ = ::testing::TempDir() + "korvane_ranges_" + std::to_string(::getpid()) + ".ini";
     int evaluations_ = 0;
 };
@@ -134,8 +166,10 @@ TEST_F(ConfigRangesTest, EvaluationAtTheEndsOfEveryRangeInEveryVariant) {
                                         (variant_key < 0 ? "none" : configuration_key_name(variant_key));
             start_with_extremes(high, variant_key);
             if (HasFatalFailure()) return;
-            // The file was applied: a weight stands at its end.
-            EXPECT_EQ(mobility_weight, variant_shatranj ? 16 : high ? 10000 : -10000) << context;
+            // The reader kept the weights at the ends of their range.
+            EXPECT_EQ(king_safety_weight, variant_shatranj ? 2 : high ? 10000 : -10000) << context;
+            EXPECT_EQ(pieces_near_enemy_king, variant_shatranj ? 0 : high ? 10000 : -10000) << context;
+            EXPECT_EQ(centre_weight, high ? 10000 : -10000) << context;
             evaluate_here(context + " start");
             for (const char* position : POSITIONS) {
                 reset_castling_rights();
@@ -145,6 +179,8 @@ TEST_F(ConfigRangesTest, EvaluationAtTheEndsOfEveryRangeInEveryVariant) {
             reset_castling_rights();
             set_up(start_of_variant());
             play_random_game(random, context);
+            SCOPED_TRACE(context);
+            search_briefly();
         }
     }
     EXPECT_GT(evaluations_, 1000);

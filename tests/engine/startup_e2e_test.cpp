@@ -1,60 +1,12 @@
 // The real program started in a scratch folder with a small korvane.ini:
 // what it prints, the games.txt it leaves and its exit status.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "program_fixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct RunResult {
-    std::string output;
-    int status;
-};
-
-class StartupEndToEnd : public ::testing::Test {
-protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("korvane-e2e-" + std::to_string(getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    void write_ini(const std::string& text) const { std::ofstream(folder / "korvane.ini") << text; }
-
-    // Runs korvane in the folder with `input` on standard input.
-    RunResult run(const std::string& input) const {
-        fs::path input_file = folder / "input.txt";
-        std::ofstream(input_file) << input;
-        std::string command = "cd '" + folder.string() + "' && '" KORVANE_PATH "' < input.txt 2>&1";
-        FILE* pipe = popen(command.c_str(), "r");
-        std::string output;
-        char buffer[4096];
-        size_t got;
-        while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
-        int status = pclose(pipe);
-        return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-    }
-
-    std::string read_file(const char* name) const {
-        std::ifstream file(folder / name);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-
-    fs::path folder;
-};
+using StartupEndToEnd = ProgramTest;
 
 // The speed figures vary from run to run; everything else is fixed.
 std::string mask_speed(std::string text) {
@@ -70,6 +22,8 @@ std::string mask_speed(std::string text) {
 
 }  // namespace
 
+// The configured variant is set up before the first game, as for every later
+// one; the command loop prompts once and returns at the end of input.
 TEST_F(StartupEndToEnd, StartsReadsSettingsAndShutsDownAtEndOfInput) {
     write_ini("My settings.\n*use_hashtables 1\n*pawn_piece_value 120\n*variant_knightmate 1\n");
     RunResult result = run("");
@@ -83,11 +37,13 @@ TEST_F(StartupEndToEnd, StartsReadsSettingsAndShutsDownAtEndOfInput) {
               "hash_maxindex*sizeof(hash) = 10485760 bytes\n"
               "allocated 20971520 bytes for hashtables\n"
               "\n End of check-hashtables\n"
+              "playing knightmate\n"
               "\n\nReady for a new game now...\n\n"
               "\n"
               "running PC-speedtest..."
               "\nPC-timetest:# "
               "\nPC-speedfactor: # "
+              "> "
               "\n\nReady for a new game now...\n\n"
               "\n");
     EXPECT_EQ(read_file("games.txt"),
@@ -105,7 +61,7 @@ TEST_F(StartupEndToEnd, MissingSettingsFileUsesDefaults) {
 }
 
 TEST_F(StartupEndToEnd, ExampleSettingsFileKeepsEveryBuiltInValue) {
-    fs::copy_file(fs::path(KORVANE_SOURCE_DIR) / "korvane.ini", folder / "korvane.ini");
+    std::filesystem::copy_file(std::filesystem::path(KORVANE_SOURCE_DIR) / "korvane.ini", folder / "korvane.ini");
     RunResult result = run("");
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.output.find("\nkorvane.ini found. Loading values....   \n\n"), std::string::npos);

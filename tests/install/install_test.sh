@@ -42,9 +42,10 @@ status=$?
 [ "$status" -eq 0 ] || fail "korvane --version exit status $status"
 [[ "$version" =~ ^korvane\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "korvane --version printed '$version'"
 
-"$prefix/bin/marvelon" --version </dev/null >"$scratch/marvelon-version.txt" 2>&1
+version=$("$prefix/bin/marvelon" --version </dev/null)
 status=$?
 [ "$status" -eq 0 ] || fail "marvelon --version exit status $status"
+[[ "$version" =~ ^marvelon\ [0-9]+\.[0-9]+ ]] || fail "marvelon --version printed '$version'"
 
 count=$("$prefix/bin/korvane-dev" perft 2 "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/w" 2>/dev/null | tail -n 1)
 [ "$count" = 400 ] || fail "korvane-dev perft 2 printed '$count'"

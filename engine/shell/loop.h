@@ -1,0 +1,73 @@
+// The command loop: the engine's dialogue with an xboard/WinBoard interface,
+// a chess server or a person at the console.  One line at a time is read; its
+// first word is looked up in the command table, and a word that is no
+// command is the opponent's move.
+#pragma once
+
+#include <cstdint>
+
+namespace korvane {
+
+// Where the loop goes after a command: read the next line (no prompt), back
+// to the top (refresh the root list, prompt), think (compute and play the
+// engine's move), or go on comparing the word with the next row.
+enum class Flow : int8_t { READ, TOP, THINK, NEXT };
+
+// One row of the command table.  The action runs when the word matches (a
+// row without a word matches every word that reaches it); when it returns
+// false the comparison goes on with the next row as if the word had not
+// matched, otherwise `then` says where the loop goes.
+struct CommandRow {
+    const char* word;
+    bool (*action)();
+    Flow then;
+    bool skipped_in_analysis;  // exit, quit and new of the normal table
+};
+
+// The rows tested first in analysis mode, and the normal table, in the order
+// the words are compared.
+extern const CommandRow analysis_rows[];
+extern const int analysis_row_count;
+extern const CommandRow command_rows[];
+extern const int command_row_count;
+
+// The line being served and its first word (the word also stands in
+// position_text, where the move parser and setboard work on it).
+extern char command_line[];
+
+// Loop state of this module.
+extern double white_score_total;   // endless self-play score accounts
+extern double black_score_total;
+extern int32_t position_refused;   // setboard refused a position: no moves until new or a good setboard
+extern int32_t saved_screen_info;  // screen info at loop entry, restored when self-play ends
+extern int32_t ping_number;        // last number read after ping
+extern int32_t gameinfo_reported;  // the trace file could not be created and that was said
+
+// Runs until standard input ends.  exit and quit end the process.
+void command_loop();
+// The root move list of the game position, by a move computation at minimum
+// strength that prints nothing.
+void refresh_root_moves();
+// Serves one line already in command_line: the table walk, or move entry.
+Flow serve_line();
+
+// Steps of the loop (loop_play.cpp).
+Flow top_of_loop();
+Flow enter_opponent_move();
+Flow think();
+Flow game_over();
+void charge_time(int side);
+
+// setboard and analyze (loop_position.cpp).
+Flow set_board_from_line();
+Flow start_analysis();
+
+// gameinfo.trc, created in the record folder when the loop starts; a file
+// that cannot be created is reported once per run.
+void open_gameinfo();
+void close_gameinfo();
+
+// Program-start values of the loop's own state (reset_engine_state).
+void reset_loop_state();
+
+}  // namespace korvane

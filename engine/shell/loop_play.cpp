@@ -1,0 +1,243 @@
+// The playing steps of the command loop: the top of the loop, the time
+// charge, the opponent's move, the engine's move (think), self-play and the
+// end of a game.
+#include <csignal>
+
+#include "engine/board/board.h"
+#include "engine/config/settings.h"
+#include "engine/rules/movegen.h"
+#include "engine/search/diagnostics.h"
+#include "engine/search/hash.h"
+#include "engine/search/search.h"
+#include "engine/shell/loop.h"
+#include "engine/shell/notation.h"
+#include "engine/shell/output.h"
+#include "engine/shell/resign.h"
+#include "engine/shell/shell.h"
+#include "engine/time/timing.h"
+
+namespace korvane {
+
+namespace {
+
+// A clock difference outside this range means the clock has wrapped; such a
+// move is charged as 30 seconds.
+constexpr double LONGEST_MOVE = 360000;  // hundredths: one hour
+constexpr double WRAPPED_MOVE_CHARGE = 3000;
+
+// Depth limits of the make-only node entry for the opponent's and the
+// engine's move.
+constexpr int32_t OPPONENT_MOVE_DEPTH_LIMIT = 77;
+constexpr int32_t ENGINE_MOVE_DEPTH_LIMIT = 1;
+
+// Endless self-play scores a game by the last root value, capped here.
+constexpr int32_t SCORE_CAP = 300;
+
+// Set when a game-over handling ran and no line has been read since: a start
+// position that is itself over (a fault of the variant's set-up) then waits
+// for input instead of starting game after game.
+bool game_over_unanswered = false;
+
+bool root_list_empty() { return move_from[0][0] == LIST_END; }
+void mark_root_list_empty() { move_from[0][0] = LIST_END; }
+
+void flip_engine_side() { engine_side = static_cast<int8_t>(-engine_side); }
+
+void print_time_line() {
+    out("\ntime: white:%6.2f black:%6.2f %s", white_time_used, black_time_used, happens);
+}
+
+// The moves of the record stand ten half-moves to a line.
+bool record_line_ends() { return (halfmoves_played + 1) % 10 == 0; }
+
+void leave_self_play_state() {
+    screen_info = saved_screen_info;
+    close_gameinfo();
+    in_command_loop = 0;
+    flip_engine_side();
+}
+
+// Endless self-play: the game just played is scored by the last root value
+// (white's view): the side it favours gains 0.5 to 1 point, the other the
+// rest.
+void score_self_play_game() {
+    int32_t v = ply_value[0];
+    int32_t m = v < 0 ? -v : v;
+    if (m > SCORE_CAP) m = SCORE_CAP;
+    double p = 0.5 + m / 600.0;
+    if (v > 0) {
+        white_score_total += p;
+        black_score_total += 1 - p;
+    } else {
+        black_score_total += p;
+        white_score_total += 1 - p;
+    }
+}
+
+// Endless self-play after a finished or stopped game: scored and restarted,
+// or left when the last computation was cut short by the clock.
+Flow score_or_leave_endless_play() {
+    if (time_out_flag) {
+        leave_self_play_state();
+        return Flow::READ;
+    }
+    score_self_play_game();
+    new_game();
+    engine_side = BLACK;
+    self_play_moves = 0;
+    return Flow::THINK;
+}
+
+Flow continue_self_play() {
+    if (self_play_moves < self_play_limit && (!time_out_flag || magic_number > 999)) {
+        move_start = read_clock();
+        return Flow::THINK;
+    }
+    if (play_mode == 3) {
+        play_mode = 0;
+        print_time_line();
+        leave_self_play_state();
+        return Flow::READ;
+    }
+    return score_or_leave_endless_play();
+}
+
+// The engine's chosen move (the first move of the principal variation) is
+// played when it stands in the root list; otherwise the happens line shows
+// why and the position stays as it is.
+bool play_chosen_move() {
+    int from = best_from[0];
+    int to = best_to[0];
+    if (from == LIST_END || !is_board_square(from)) {
+        happens[HAPPENS_NO_MOVE] = '4';
+        return false;
+    }
+    if (find_move(from, to) < 0) {
+        happens[HAPPENS_MOVE_NOT_LISTED] = '5';
+        return false;
+    }
+    depth_limit = ENGINE_MOVE_DEPTH_LIMIT;
+    enter_node(from, to, 1);
+    commit_move();
+    return true;
+}
+
+}  // namespace
+
+void charge_time(int side) {
+    double now = read_clock();
+    double spent = now - move_start;
+    if (spent < -1 || spent > LONGEST_MOVE) {
+        if (games_file_open) std::fprintf(games_file, " {midnight-30!?} ");
+        happens[HAPPENS_CLOCK_RANGE] = '3';
+        spent = WRAPPED_MOVE_CHARGE;
+    }
+    if (side == WHITE)
+        white_time_used += spent / 100;
+    else
+        black_time_used += spent / 100;
+}
+
+Flow top_of_loop() {
+    list_refresh = 1;
+    refresh_root_moves();
+    list_refresh = 0;
+    if (!game_over_unanswered && (game_end_test() || root_list_empty())) {
+        mark_root_list_empty();
+        return game_over();
+    }
+    game_over_unanswered = false;
+    move_start = read_clock();
+    std::signal(SIGINT, ignore_interrupt);
+    if (!xboard_mode) out("> ");
+    return Flow::READ;
+}
+
+Flow game_over() {
+    if (play_mode == 4) return score_or_leave_endless_play();
+    new_game();
+    engine_side = BLACK;
+    out("\n Oh, the game is over...   ");
+    self_play_moves = 0;
+    game_over_unanswered = true;
+    return Flow::TOP;
+}
+
+Flow enter_opponent_move() {
+    int from = 0, to = 0;
+    bool found = position_refused == 0 && read_move(position_text, POSITION_TEXT_SIZE, from, to);
+    if (found) {
+        found = false;
+        for (int i = 0; i < MOVE_ROW_ROOM && move_from[0][i] != LIST_END; ++i)
+            if (move_from[0][i] == from && move_to[0][i] == to) found = true;
+    }
+    if (!found) {
+        out("\n\n");
+        return Flow::TOP;
+    }
+    gameinfo_printf("\n Opponent move: %s\n", position_text);
+    if (games_file_open) {
+        std::fprintf(games_file, " %s ", position_text);
+        if (record_line_ends()) std::fprintf(games_file, "\n");
+    }
+    depth_limit = OPPONENT_MOVE_DEPTH_LIMIT;
+    enter_node(from, to, 1);
+    commit_move();
+    flip_engine_side();
+    return play_mode == 1 ? Flow::TOP : Flow::THINK;
+}
+
+Flow think() {
+    // A refused position is not the interface's position: nothing is
+    // computed on it.
+    if (position_refused) return Flow::TOP;
+    if (game_end_test()) {
+        out("\n");
+        mark_root_list_empty();
+        return game_over();
+    }
+    flip_engine_side();
+    if (magic_number == 22) clear_hash_table();
+    compute_move();
+    charge_time(engine_side);
+    if (play_mode != 3) print_time_line();
+    if (root_list_empty()) return game_over();
+    if (!play_chosen_move()) {
+        flip_engine_side();  // nothing was played: the opponent still moved last
+        return Flow::TOP;
+    }
+    ++self_play_moves;
+    if (play_mode == 3 && self_play_moves % 8 == 0) out("\n");
+    if (play_mode == 3 || play_mode == 4) return continue_self_play();
+    return Flow::TOP;
+}
+
+int answer_draw_offer() {
+    int32_t m = ply_value[0];
+    if (engine_side == BLACK) m = -m;
+    if (halfmoves_played > 200 && m <= 0) {
+        out("offer draw\n");
+        return 1;
+    }
+    out("draw offer declined!");
+    out("Korvane is still optimistic about it's chances\n");
+    out("to win!\n");
+    return 0;
+}
+
+void reset_loop_state() {
+    white_score_total = 0;
+    black_score_total = 0;
+    position_refused = 0;
+    saved_screen_info = 0;
+    ping_number = 0;
+    game_over_unanswered = false;
+    gameinfo_reported = 0;
+    close_gameinfo();
+    info_mode = 0;
+    in_command_loop = 0;
+    list_refresh = 0;
+    self_play_moves = 0;
+}
+
+}  // namespace korvane

@@ -1,0 +1,218 @@
+// Positions in the command loop: the root move list, setboard with its check
+// that a position can arise in a game, the analysis run, and the protocol
+// trace file.
+#include <cstdio>
+#include <cstring>
+
+#include "engine/board/board.h"
+#include "engine/config/settings.h"
+#include "engine/console/console.h"
+#include "engine/search/diagnostics.h"
+#include "engine/search/hash.h"
+#include "engine/search/search.h"
+#include "engine/shell/input.h"
+#include "engine/shell/loop.h"
+#include "engine/shell/output.h"
+#include "engine/shell/shell.h"
+#include "engine/shell/thinking.h"
+#include "engine/time/levels.h"
+
+namespace korvane {
+
+namespace {
+
+// Fields of a setboard line that are kept: board, side, castling, en
+// passant, the two counters and a few more (only board and side are used).
+constexpr int SETBOARD_FIELDS = 10;
+
+constexpr const char* ILLEGAL_POSITION_ANSWER = "tellusererror Illegal position\n";
+constexpr const char* ILLEGAL_POSITION_CONSOLE = "\nIllegal position - the game position stays as it was\n";
+
+// Analysis: the deepest iteration and the selective depth it searches with.
+constexpr int8_t ANALYSIS_DEPTH = 48;
+constexpr int32_t ANALYSIS_SELECTIVE_DEPTH = 6;
+constexpr int32_t ANALYSIS_TRACE_DEPTH = -30000;
+
+// The game position (ply 0) as setboard found it, kept while a new one is
+// tried so that a refused position leaves the game as it was.
+struct GamePosition {
+    int8_t board_cells[BOARD_MARGIN + 120 + BOARD_MARGIN];
+    PieceList lists[PIECE_LIST_COUNT];
+    int8_t white_king, black_king, side, engine, solution_from_square, solution_to_square;
+    char solution;
+    int32_t white_sum, black_sum, history_count, halfmoves;
+    PlyState state;
+    uint32_t history_a[HISTORY_SIZE], history_b[HISTORY_SIZE];
+    uint32_t key_a, key_b;
+    char last_text[POSITION_TEXT_SIZE];
+    double started;
+};
+GamePosition kept_position;
+
+void keep_game_position(GamePosition& p) {
+    std::memcpy(p.board_cells, board_block, sizeof p.board_cells);
+    std::memcpy(p.lists, piece_list, sizeof p.lists);
+    p.white_king = white_king_square;
+    p.black_king = black_king_square;
+    p.side = side_to_move;
+    p.engine = engine_side;
+    p.solution_from_square = solution_from;
+    p.solution_to_square = solution_to;
+    p.solution = solution_mark;
+    p.white_sum = white_material[0];
+    p.black_sum = black_material[0];
+    p.history_count = history_last;
+    p.halfmoves = halfmoves_played;
+    p.state = ply_state[0];
+    std::memcpy(p.history_a, history_key_a, sizeof p.history_a);
+    std::memcpy(p.history_b, history_key_b, sizeof p.history_b);
+    p.key_a = current_key_a;
+    p.key_b = current_key_b;
+    std::memcpy(p.last_text, last_position_text, sizeof p.last_text);
+    p.started = move_start;
+}
+
+void restore_game_position(const GamePosition& p) {
+    std::memcpy(board_block, p.board_cells, sizeof p.board_cells);
+    std::memcpy(piece_list, p.lists, sizeof p.lists);
+    white_king_square = p.white_king;
+    black_king_square = p.black_king;
+    side_to_move = p.side;
+    engine_side = p.engine;
+    solution_from = p.solution_from_square;
+    solution_to = p.solution_to_square;
+    solution_mark = p.solution;
+    white_material[0] = p.white_sum;
+    black_material[0] = p.black_sum;
+    history_last = p.history_count;
+    halfmoves_played = p.halfmoves;
+    ply_state[0] = p.state;
+    std::memcpy(history_key_a, p.history_a, sizeof p.history_a);
+    std::memcpy(history_key_b, p.history_b, sizeof p.history_b);
+    current_key_a = p.key_a;
+    current_key_b = p.key_b;
+    std::memcpy(last_position_text, p.last_text, sizeof p.last_text);
+    move_start = p.started;
+    reset_root();
+}
+
+// The fields after the word, joined with single spaces into position_text.
+void join_setboard_fields() {
+    char field[SETBOARD_FIELDS][LINE_LIMIT];
+    int found = std::sscanf(command_line, "setboard %255s %255s %255s %255s %255s %255s %255s %255s %255s %255s",
+                            field[0], field[1], field[2], field[3], field[4], field[5], field[6],
+                            field[7], field[8], field[9]);
+    position_text[0] = '\0';
+    for (int i = 0; i < found; ++i) {
+        if (i > 0) std::strncat(position_text, " ", POSITION_TEXT_SIZE - 1 - std::strlen(position_text));
+        std::strncat(position_text, field[i], POSITION_TEXT_SIZE - 1 - std::strlen(position_text));
+    }
+}
+
+void report_refused_position() {
+    if (xboard_mode)
+        out("%s", ILLEGAL_POSITION_ANSWER);
+    else
+        out("%s", ILLEGAL_POSITION_CONSOLE);
+}
+
+}  // namespace
+
+int32_t gameinfo_reported = 0;
+
+Flow set_board_from_line() {
+    keep_game_position(kept_position);
+    join_setboard_fields();
+    load_position();
+    // A position that cannot arise in a game (a king missing or doubled, a
+    // pawn on its first or last rank, a king that could be taken at once)
+    // would mislead the search and the evaluation: it is never played.
+    if (!position_is_playable()) {
+        restore_game_position(kept_position);
+        position_refused = 1;
+        report_refused_position();
+        return Flow::TOP;
+    }
+    position_refused = 0;
+    position_set = 1;
+    new_game();
+    engine_side = static_cast<int8_t>(-engine_side);
+    return Flow::TOP;
+}
+
+void refresh_root_moves() {
+    const int8_t depth = brute_force_depth;
+    const int32_t selective = selective_depth, check = check_search_depth, mate = mate_search_depth,
+                  info = screen_info, iterative = iterativ_search, hashing = use_hashtables;
+    const int32_t levels[] = {seconds_per_move, game_in_minutes, fischer_base, fischer_increment, moves_in_moves,
+                              moves_in_minutes, mate_in_moves,   max_time,     time_budget,       st_seconds};
+    const double hard_limit = hard_time_limit;
+    brute_force_depth = 1;
+    selective_depth = 1;
+    check_search_depth = mate_search_depth = screen_info = iterativ_search = use_hashtables = 0;
+    seconds_per_move = game_in_minutes = fischer_base = fischer_increment = moves_in_moves = 0;
+    moves_in_minutes = mate_in_moves = max_time = time_budget = st_seconds = 0;
+    hard_time_limit = NO_HARD_LIMIT;
+    engine_side = static_cast<int8_t>(-engine_side);
+    compute_move();
+    engine_side = static_cast<int8_t>(-engine_side);
+    brute_force_depth = depth;
+    selective_depth = selective;
+    check_search_depth = check;
+    mate_search_depth = mate;
+    screen_info = info;
+    iterativ_search = iterative;
+    use_hashtables = hashing;
+    seconds_per_move = levels[0];
+    game_in_minutes = levels[1];
+    fischer_base = levels[2];
+    fischer_increment = levels[3];
+    moves_in_moves = levels[4];
+    moves_in_minutes = levels[5];
+    mate_in_moves = levels[6];
+    max_time = levels[7];
+    time_budget = levels[8];
+    st_seconds = levels[9];
+    hard_time_limit = hard_limit;
+}
+
+Flow start_analysis() {
+    max_time = CLOCK_UNLIMITED;
+    analyze_mode = 1;
+    play_mode = 1;
+    screen_trace_depth = ANALYSIS_TRACE_DEPTH;
+    brute_force_depth = ANALYSIS_DEPTH;
+    selective_depth = ANALYSIS_SELECTIVE_DEPTH;
+    check_search_depth = 0;
+    time_budget = 0;
+    solution_found = 0;
+    reset_suite_counters();
+    clear_hash_table();
+    line_style = 1;
+    analysis_line = 1;
+    trace_file_depth = 0;
+    // Reloading the last position string would throw away the moves played
+    // on it since, and the interface analyses the position on its board: the
+    // string is reloaded only when no move has been played on it.
+    if (magic_number != 5 && halfmoves_played == 0) {
+        set_position_text(last_position_text);
+        load_position();
+    }
+    halfmoves_played = 0;
+    screen_info = 0;
+    compute_move();
+    return Flow::TOP;
+}
+
+void open_gameinfo() {
+    if (gameinfo_file != nullptr) std::fclose(gameinfo_file);
+    gameinfo_file = create_record_file("gameinfo.trc", "no protocol trace this run", gameinfo_reported);
+}
+
+void close_gameinfo() {
+    if (gameinfo_file == nullptr) return;
+    std::fclose(gameinfo_file);
+    gameinfo_file = nullptr;
+}
+
+}  // namespace korvane

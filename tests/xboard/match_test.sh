@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# korvane plays a short match against Fairy-Max in the real XBoard, headless
+# under a virtual X server.  Passes when every game of the match ends with a
+# result in the PGN file, and none ends by an illegal move, a time forfeit or
+# the loss of korvane's process.
+#
+# Usage: match_test.sh <path of korvane>
+# Exit status 77 (skipped) only when the programs are missing and cannot be
+# installed.
+set -uo pipefail
+
+korvane=$(readlink -f "$1")
+games=${MATCH_GAMES:-2}
+xboard=/usr/games/xboard
+fairymax=/usr/games/fairymax
+
+have_programs() { [[ -x $xboard && -x $fairymax ]] && command -v xvfb-run >/dev/null; }
+
+if ! have_programs; then
+    if [[ $(id -u) -eq 0 ]] && command -v apt-get >/dev/null; then
+        echo "installing xboard, xvfb and fairymax"
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get update >/dev/null 2>&1
+        apt-get install -y --no-install-recommends xboard xvfb xauth fairymax >/dev/null 2>&1
+    fi
+    if ! have_programs; then
+        echo "SKIPPED: xboard, xvfb-run or fairymax missing and not installable"
+        exit 77
+    fi
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/korvane" "$work/fairymax"
+pgn="$work/games.pgn"
+debug="$work/xboard.debug"
+
+# One second per move (XBoard sends "st 1"); draws by repetition and the
+# fifty-move rule are adjudicated as the engines see them, and long games
+# are ended as draws so that the match stays within a few minutes.  XBoard
+# exits after the match without waiting for a click on its message, and
+# saves no settings.
+timeout 420 xvfb-run -a "$xboard" -noGUI -xexit -saveSettingsOnExit false -mg "$games" -st 0:01 \
+    -fcp "$korvane" -fd "$work/korvane" \
+    -scp "$fairymax" -sd "$work/fairymax" \
+    -repeatsToDraw 3 -ruleMoves 50 -adjudicateDrawMoves 45 \
+    -saveGameFile "$pgn" -debug -nameOfDebugFile "$debug" >"$work/xboard.out" 2>&1
+status=$?
+
+fail() {
+    echo "FAILED: $*"
+    echo "--- games.pgn"; cat "$pgn" 2>/dev/null
+    echo "--- end of the XBoard log"; tail -n 60 "$debug" 2>/dev/null
+    exit 1
+}
+
+[[ $status -eq 124 ]] && fail "the match did not finish in time"
+[[ -s $pgn ]] || fail "no PGN file (xboard status $status)"
+
+results=$(grep -c '^\[Result "\(1-0\|0-1\|1/2-1/2\)"\]' "$pgn")
+[[ $results -eq $games ]] || fail "$results of $games games ended with a result"
+
+# The comment XBoard writes before each result says how the game ended.
+endings=$(grep -o '{[^}]*} *\(1-0\|0-1\|1/2-1/2\|\*\)$' "$pgn")
+echo "$endings"
+if grep -qi 'illegal\|time\|forfeit\|crash\|exit\|disconnect\|abort' <<<"$endings"; then
+    fail "a game ended by an illegal move, on time or by a lost engine"
+fi
+if grep -qi 'illegal move' "$debug"; then fail "XBoard saw an illegal move"; fi
+[[ -s $work/korvane/games.txt ]] || fail "korvane wrote no games.txt"
+echo "$games passed, 0 failed"
