@@ -110,8 +110,25 @@ void prepare_tables_quietly() {
     load_position();
 }
 
+namespace {
+
+// The first game was set up before the configured piece values replaced the
+// compiled ones, so its material is counted again with the values in force.
+void recount_game_material() {
+    white_material[0] = 0;
+    black_material[0] = 0;
+    for (int square = 21; square <= 98; ++square) {
+        int code = board[square];
+        if (code >= PAWN && code <= KING) white_material[0] += piece_value[code];
+        if (code <= -PAWN && code >= -KING) black_material[0] += piece_value[-code];
+    }
+}
+
+}  // namespace
+
 void start_play() {
     copy_configured_piece_values();
+    recount_game_material();
     command_loop();
 }
 
