@@ -110,8 +110,24 @@ void prepare_tables_quietly() {
     load_position();
 }
 
-void start_play() {
+void take_configured_piece_values() {
     copy_configured_piece_values();
+    // The first game was set up with the compiled values; its material sums
+    // are taken again with the values now in force, so that every move made
+    // on it keeps board and sums in agreement.
+    white_material[0] = 0;
+    black_material[0] = 0;
+    for (int square = SQUARE_A1; square <= SQUARE_H8; ++square) {
+        int code = board[square];
+        if (code >= PAWN)
+            white_material[0] += piece_value[code];
+        else if (code <= -PAWN)
+            black_material[0] += piece_value[-code];
+    }
+}
+
+void start_play() {
+    take_configured_piece_values();
     command_loop();
 }
 
