@@ -71,6 +71,9 @@ void start_up();
 void prepare_tables_quietly();
 // Writes the configured piece values that lie in 0..2000 into the table.
 void copy_configured_piece_values();
+// The same, and the material sums of the game position taken again with
+// them (start_play, before the first game is played).
+void take_configured_piece_values();
 // Start-up done: piece values copied, then the command loop runs until
 // standard input ends.
 void start_play();

@@ -110,25 +110,24 @@ void prepare_tables_quietly() {
     load_position();
 }
 
-namespace {
-
-// The first game was set up before the configured piece values replaced the
-// compiled ones, so its material is counted again with the values in force.
-void recount_game_material() {
+void take_configured_piece_values() {
+    copy_configured_piece_values();
+    // The first game was set up with the compiled values; its material sums
+    // are taken again with the values now in force, so that every move made
+    // on it keeps board and sums in agreement.
     white_material[0] = 0;
     black_material[0] = 0;
-    for (int square = 21; square <= 98; ++square) {
+    for (int square = SQUARE_A1; square <= SQUARE_H8; ++square) {
         int code = board[square];
-        if (code >= PAWN && code <= KING) white_material[0] += piece_value[code];
-        if (code <= -PAWN && code >= -KING) black_material[0] += piece_value[-code];
+        if (code >= PAWN)
+            white_material[0] += piece_value[code];
+        else if (code <= -PAWN)
+            black_material[0] += piece_value[-code];
     }
 }
 
-}  // namespace
-
 void start_play() {
-    copy_configured_piece_values();
-    recount_game_material();
+    take_configured_piece_values();
     command_loop();
 }
 

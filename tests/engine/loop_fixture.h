@@ -45,7 +45,7 @@ protected:
         korvane::open_game_record();
         korvane::select_variant();
         korvane::new_game();
-        korvane::copy_configured_piece_values();
+        korvane::take_configured_piece_values();
         return korvane::output_capture_end();
     }
 

@@ -5,6 +5,9 @@
 #include <string>
 
 #include "engine/board/board.h"
+#include "engine/board/consistency.h"
+#include "engine/config/settings.h"
+#include "engine/rules/pieces.h"
 #include "engine/rules/movegen.h"
 #include "engine/search/hash.h"
 #include "engine/search/search.h"
@@ -295,4 +298,16 @@ TEST_F(LoopTest, TimeChargeKeepsEachSidesTimeAndCatchesAWrappedClock) {
     EXPECT_EQ(happens[HAPPENS_CLOCK_RANGE], '3');
     close_game_record();
     EXPECT_EQ(count_of(read_file("games.txt"), " {midnight-30!?} "), 2);
+}
+
+// The first game is set up before the configured piece values are taken; its
+// material sums follow them before any move is made, so the game position
+// stays consistent through its first moves.
+TEST_F(LoopTest, FirstGameMaterialFollowsTheConfiguredPieceValues) {
+    knight_piece_value = 250;
+    queen_piece_value = 900;
+    play("force\ng1f3\n");
+    EXPECT_EQ(position_inconsistency(0, side_to_move), nullptr);
+    EXPECT_EQ(white_material[0], KING_VALUE + 8 * piece_value[PAWN] + 2 * 250 + 2 * piece_value[BISHOP] +
+                                     2 * piece_value[ROOK] + 900);
 }
