@@ -18,50 +18,17 @@
 #include <sstream>
 #include <string>
 
+#include "program_fixture.h"
+
 namespace {
 
-namespace fs = std::filesystem;
 
-struct RunResult {
-    std::string output;
-    int status;
-};
-
-class ConsoleEndToEnd : public ::testing::Test {
+class ConsoleEndToEnd : public ProgramTest {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("korvane-console-e2e-" + std::to_string(getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        write("korvane.ini", "*use_hashtables 1\n");
+        ProgramTest::SetUp();
+        write_ini("*use_hashtables 1\n");
     }
-    void TearDown() override { fs::remove_all(folder); }
-
-    void write(const char* name, const std::string& text) const { std::ofstream(folder / name) << text; }
-    std::string read(const char* name) const {
-        std::ifstream file(folder / name);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-
-    // Runs korvane in the folder with `input` on standard input (a file, so
-    // the engine sees no terminal).
-    RunResult run(const std::string& input) const {
-        write("input.txt", input);
-        std::string command = "cd '" + folder.string() + "' && timeout 120 '" KORVANE_PATH "' < input.txt 2>&1";
-        FILE* pipe = popen(command.c_str(), "r");
-        std::string output;
-        char buffer[4096];
-        size_t got;
-        while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
-        int status = pclose(pipe);
-        return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-    }
-
-    fs::path folder;
 };
 
 // Level key 0, answer 4: fixed depth with these brute-force, selective and
@@ -114,7 +81,7 @@ TEST_F(ConsoleEndToEnd, TypedPositionAndSpecialOptions) {
 }
 
 TEST_F(ConsoleEndToEnd, SuiteRunScoresAndTraces) {
-    write("mine.epd",
+    write_file("mine.epd",
           "# one solved, one failed, one without a solution\n"
           "k7/8/1K1P4/8/8/8/8/8/w d6-d7!\n"
           "k7/8/1K1P4/8/8/8/8/8/w Kb6-c6!\n"
@@ -129,7 +96,7 @@ TEST_F(ConsoleEndToEnd, SuiteRunScoresAndTraces) {
               std::string::npos);
     EXPECT_NE(out.find("     1 positions solved\n 1 positions wrong solution  |  2 positions unsolved/without a solution\n"),
               std::string::npos);
-    std::string trace = read("korvane.trc");
+    std::string trace = read_file("korvane.trc");
     EXPECT_EQ(trace.rfind("k7/8/1K1P4/8/8/8/8/8/w d6-d7!\n ", 0), 0u) << trace.substr(0, 200);
     EXPECT_NE(trace.find("Search to depth 1"), std::string::npos);
     EXPECT_NE(trace.find("best move so far: d6d7"), std::string::npos);
@@ -145,7 +112,7 @@ TEST_F(ConsoleEndToEnd, EndOfInputInsideAMenuEndsTheProgramCleanly) {
         RunResult result = run(input);
         EXPECT_EQ(result.status, 1) << input;
         EXPECT_LT(result.output.size(), 20000u) << input;  // no menu shown again and again
-        EXPECT_NE(read("games.txt").find("[Event \"x\"]"), std::string::npos) << input;
+        EXPECT_NE(read_file("games.txt").find("[Event \"x\"]"), std::string::npos) << input;
     }
 }
 

@@ -28,13 +28,17 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
 
-    void write_ini(const std::string& text) const { std::ofstream(folder / "korvane.ini") << text; }
+    void write_ini(const std::string& text) const { write_file("korvane.ini", text); }
+    void write_file(const char* name, const std::string& text) const {
+        std::ofstream(folder / name) << text;
+    }
 
-    // Runs korvane in the folder with `input` on standard input.
+    // Runs korvane in the folder with `input` on standard input (a file, so
+    // the engine sees no terminal), bounded to two minutes.
     RunResult run(const std::string& input) const {
-        std::filesystem::path input_file = folder / "input.txt";
-        std::ofstream(input_file) << input;
-        std::string command = "cd '" + folder.string() + "' && '" KORVANE_PATH "' < input.txt 2>&1";
+        write_file("input.txt", input);
+        std::string command =
+            "cd '" + folder.string() + "' && timeout 120 '" KORVANE_PATH "' < input.txt 2>&1";
         FILE* pipe = popen(command.c_str(), "r");
         std::string output;
         char buffer[4096];
