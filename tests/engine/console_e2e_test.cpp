@@ -22,7 +22,6 @@
 
 namespace {
 
-
 class ConsoleEndToEnd : public ProgramTest {
 protected:
     void SetUp() override {
