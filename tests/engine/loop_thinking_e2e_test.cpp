@@ -110,8 +110,11 @@ TEST_F(ThinkingEndToEnd, ProtocolTrafficDuringASearchWaitsForTheMove) {
     ASSERT_TRUE(engine.wait_for("\npong 5", thinking)) << engine.text;
     size_t move = engine.text.find("\nmove ", thinking);
     EXPECT_LT(move, engine.text.find("\npong 5", thinking));
-    // The whole budget was thought through, not cut at the first root test.
-    EXPECT_GE(black_seconds(engine.text.substr(0, engine.text.find("\npong 5", thinking))), 1.0) << engine.text;
+    // The traffic came 0.3 s into the search: a stop on it would have ended
+    // the move at the next root test, well before 0.8 s.  The budget (2 s)
+    // itself may end it from 0.9 s on, when a new iteration would begin
+    // after more than 30 percent of budget + 1 second has gone.
+    EXPECT_GE(black_seconds(engine.text.substr(0, engine.text.find("\npong 5", thinking))), 0.8) << engine.text;
     engine.send("quit\n");
     EXPECT_EQ(engine.exit_status(10), 0);
 }
