@@ -109,6 +109,18 @@ void join_setboard_fields() {
     }
 }
 
+// A pawn of the side to move that attacks the enemy king: the generator's
+// king-capture test does not see it when the capture would be a promotion
+// (a pawn on its seventh rank), so the test is made here as well.
+bool pawn_attacks_enemy_king() {
+    if (side_to_move == WHITE) {
+        int king = black_king_square;
+        return board[king - 9] == PAWN || board[king - 11] == PAWN;
+    }
+    int king = white_king_square;
+    return board[king + 9] == -PAWN || board[king + 11] == -PAWN;
+}
+
 void report_refused_position() {
     if (xboard_mode)
         out("%s", ILLEGAL_POSITION_ANSWER);
@@ -127,7 +139,7 @@ Flow set_board_from_line() {
     // A position that cannot arise in a game (a king missing or doubled, a
     // pawn on its first or last rank, a king that could be taken at once)
     // would mislead the search and the evaluation: it is never played.
-    if (!position_is_playable()) {
+    if (!position_is_playable() || pawn_attacks_enemy_king()) {
         restore_game_position(kept_position);
         position_refused = 1;
         report_refused_position();

@@ -154,6 +154,8 @@ TEST_F(LoopTest, SetboardRefusesImpossiblePositions) {
         "setboard xyz%%&&",                         // damaged
         "setboard kk6/8/8/8/8/8/8/4K3 w",           // two black kings
         "setboard 4k3/8/8/8/8/8/8/P3K3 w",          // a pawn on its first rank
+        "setboard 4k3/5P2/8/8/8/8/8/4K3 w",         // a pawn could take the king promoting
+        "setboard 4k3/8/8/8/8/8/3p4/4K3 b",         // the same for black
     };
     for (const char* line : refused) {
         SCOPED_TRACE(line);
