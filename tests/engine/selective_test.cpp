@@ -1,0 +1,215 @@
+// The selective search on its own: the quietness test that keeps a side with
+// a hanging piece from standing pat, the extension counter's update from the
+// size of a list, the move filter of stand-pat nodes deep beyond the
+// horizon, the null move's conditions and the stand-pat decision itself.
+#include <string>
+
+#include "engine/rules/attacks.h"
+#include "engine/rules/movegen.h"
+#include "engine/search/selective.h"
+#include "search_fixture.h"
+
+using namespace korvane;
+
+namespace {
+
+struct QuietCase {
+    const char* name;
+    const char* position;
+    bool quiet;
+};
+
+const QuietCase QUIET_CASES[] = {
+    // The king attacks the knight, which nothing defends: the threat must be
+    // answered, so the side may not stand on its static value.
+    {"UndefendedKnightAttackedByKing", "8/6n1/2p2K1p/R1P5/2P5/4P3/P6P/r5k1/b", false},
+    {"KnightAttackedByKingButDefended", "8/6n1/5K1k/8/8/8/8/8/b", true},
+    // A defended rook attacked by a knight still loses the exchange.
+    {"DefendedRookAttackedByKnight", "8/8/3k4/2r5/8/3N4/8/4K3/b", false},
+    {"DefendedRookAttackedByRook", "8/8/3k4/2r5/8/8/8/2R1K3/b", true},
+    {"OnlyAPawnAttacked", "k7/8/8/2p5/8/3N4/8/4K3/b", true},
+    {"UndefendedWhiteBishopAttackedByRook", "4k3/8/8/8/1r3B2/8/8/4K3/w", false},
+    {"NothingAttacked", "4k3/8/8/8/5B2/8/8/4K3/w", true},
+};
+
+class QuietTest : public SearchTest, public ::testing::WithParamInterface<QuietCase> {};
+
+}  // namespace
+
+TEST_P(QuietTest, HangingPiecesMakeThePositionRestless) {
+    const QuietCase& c = GetParam();
+    load(c.position);
+    build_node_maps();
+    EXPECT_EQ(quiet_test(), c.quiet);
+    EXPECT_EQ(quiet_flag, c.quiet ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, QuietTest, ::testing::ValuesIn(QUIET_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+struct CounterCase {
+    const char* name;
+    int ply;
+    int horizon;
+    bool stands_pat;
+    int moves;
+    int32_t before;
+    int32_t after;
+};
+
+const CounterCase COUNTER_CASES[] = {
+    {"ManyMovesAddNothing", 3, 10, false, 9, 0, 0},
+    {"SingleReplyBeyondTheHorizon", 3, 2, false, 1, 0, 12},
+    {"SingleReplyBeforeTheHorizon", 3, 6, false, 1, 0, 10},
+    {"TwoMoves", 3, 6, false, 2, 0, 6},
+    {"FourMoves", 3, 6, false, 4, 0, 4},
+    {"EightMoves", 3, 6, false, 8, 0, 2},
+    {"DeepStandPatCountsAsSix", 10, 2, true, 20, 0, 6},
+    {"DeeperStandPatCountsAsTen", 14, 2, true, 20, 0, 10},
+    {"ScaledDownBeyondPlyEighteen", 20, 30, false, 6, 48, 45},
+};
+
+class CounterTest : public SearchTest, public ::testing::WithParamInterface<CounterCase> {};
+
+}  // namespace
+
+TEST_P(CounterTest, FewMovesRaiseTheExtensionCounter) {
+    const CounterCase& c = GetParam();
+    horizon = c.horizon;
+    stand_pat_node[c.ply] = c.stands_pat ? 1 : 0;
+    extension_counter[c.ply] = c.before;
+    update_extension_counter(c.ply, c.moves);
+    EXPECT_EQ(extension_counter[c.ply], c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, CounterTest, ::testing::ValuesIn(COUNTER_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// A stand-pat node at `ply` with `count` moves of prevalue `prevalue` (white
+// to move): how many of them the filter lets the walk search.
+int moves_searched(int ply, int count, int32_t prevalue) {
+    side_to_move = WHITE;
+    move_count[ply] = static_cast<int16_t>(count);
+    move_index[ply] = 0;
+    ply_value[ply] = 0;
+    mated_value[ply + 1] = MATE_VALUE - (ply + 1);
+    for (int i = 0; i < count; ++i) ply_prevalue[ply][i] = prevalue;
+    int searched = 0;
+    while (move_index[ply] < count) {
+        ++searched;
+        advance_to_next_move(ply);
+    }
+    return searched;
+}
+
+}  // namespace
+
+TEST_F(SearchTest, StandPatNodesFarBeyondTheHorizonSearchOnlyTheirFirstMoves) {
+    horizon = 2;
+    stand_pat_node[10] = stand_pat_node[14] = stand_pat_node[9] = 1;
+    EXPECT_EQ(moves_searched(10, 6, 0), 3);  // horizon + 8
+    EXPECT_EQ(moves_searched(14, 6, 0), 2);  // horizon + 12
+    EXPECT_EQ(moves_searched(9, 6, 0), 6);   // horizon + 7: no limit yet
+    // Moves that lose material by their prevalue are left out, but the first
+    // is always searched; with magic number 11 they all stay.
+    EXPECT_EQ(moves_searched(9, 6, -50), 1);
+    magic_number = MAGIC_NO_PREVALUE_FILTER;
+    EXPECT_EQ(moves_searched(9, 6, -50), 6);
+    magic_number = 1;
+    // A node that does not stand pat searches everything.
+    stand_pat_node[10] = 0;
+    EXPECT_EQ(moves_searched(10, 6, -500), 6);
+}
+
+TEST_F(SearchTest, MateAtTheNextPlyEndsTheList) {
+    horizon = 2;
+    side_to_move = WHITE;
+    move_count[3] = 5;
+    move_index[3] = 0;
+    mated_value[4] = MATE_VALUE - 4;
+    ply_value[3] = mated_value[4];
+    advance_to_next_move(3);
+    EXPECT_EQ(move_index[3], LIST_ABANDONED);
+}
+
+namespace {
+
+// Node entry from the start position with a deep horizon, so that the first
+// plies may take the null move.
+class SelectiveEntryTest : public SearchTest {
+protected:
+    void SetUp() override {
+        SearchTest::SetUp();
+        load(ORTHODOX_START);
+        reset_root();
+        prepare_root_list();
+        iteration_depth = 10;
+        horizon = 10;
+        depth_limit = 16;
+        dynamic_limit = 100;
+        for (int p = 0; p < PLY_ROOM; ++p) mated_value[p] = p % 2 == 0 ? p - MATE_VALUE : MATE_VALUE - p;
+        ply_value[0] = mated_value[0];
+        null_move_request[0] = NO_NULL_MOVE;
+    }
+    static int enter(const char* from, const char* to) {
+        const int f = square_of(from[0] - 'a' + 1, from[1] - '0');
+        const int t = square_of(to[0] - 'a' + 1, to[1] - '0');
+        return enter_node(f, t, 0);
+    }
+};
+
+}  // namespace
+
+TEST_F(SelectiveEntryTest, NullMoveLowersTheLimitsOfTheWholeNodeButNeverFollowsItself) {
+    EXPECT_EQ(enter("g1", "f3"), RESULT_CONTINUE);
+    EXPECT_LT(null_move_request[1], NO_NULL_MOVE);
+    EXPECT_EQ(ply_horizon[1], 9);  // every move of ply 1 is searched one ply shorter
+    EXPECT_EQ(ply_depth_limit[1], 15);
+    // The reply to the null move may not pass in turn, whatever the material.
+    enter_node(NULL_MOVE_SQUARE, NULL_MOVE_SQUARE, 0);
+    EXPECT_EQ(null_move_done[2], 1);
+    EXPECT_EQ(null_move_request[2], NO_NULL_MOVE);
+    EXPECT_EQ(ply_horizon[2], 9);
+}
+
+TEST_F(SelectiveEntryTest, NoNullMoveCloseToTheHorizonOrWithoutMaterial) {
+    horizon = 2;  // ply 1 is closer to the horizon than two plies
+    enter("g1", "f3");
+    EXPECT_EQ(null_move_request[1], NO_NULL_MOVE);
+    EXPECT_EQ(ply_horizon[1], 2);
+    leave_node();
+    // Each side needs more than 800 besides its king: a lone black rook is
+    // too little, a rook and a queen are enough.
+    struct Case {
+        const char* position;
+        bool passes;
+    };
+    for (const Case& c : {Case{"4k2r/8/8/8/8/8/8/R2QK3/w", false}, Case{"3qk2r/8/8/8/8/8/8/R2QK3/w", true}}) {
+        load(c.position);
+        reset_root();
+        prepare_root_list();
+        horizon = 10;
+        depth_limit = 16;
+        enter("a1", "a2");
+        EXPECT_EQ(null_move_request[1] < NO_NULL_MOVE, c.passes) << c.position;
+        EXPECT_EQ(ply_horizon[1], c.passes ? 9 : 10) << c.position;
+        leave_node();
+    }
+}
+
+TEST_F(SelectiveEntryTest, QuietNodeBeyondTheHorizonStandsPatAndKeepsOnlyForcingMoves) {
+    horizon = 1;
+    depth_limit = 7;
+    EXPECT_EQ(enter("g1", "f3"), RESULT_CONTINUE);
+    EXPECT_EQ(stand_pat_node[1], 1);
+    // Black has no capture, check or pawn advance here: every move is left
+    // out, and the empty list must not read as a stalemate.
+    EXPECT_EQ(move_count[1], 0);
+    EXPECT_GT(rejected_count, 0);
+    EXPECT_EQ(legal_count[1], LEGAL_NOT_JUDGED);
+    EXPECT_EQ(ply_best[1], ply_value[1]);
+}
