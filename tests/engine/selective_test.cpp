@@ -144,17 +144,24 @@ class SelectiveEntryTest : public SearchTest {
 protected:
     void SetUp() override {
         SearchTest::SetUp();
-        load(ORTHODOX_START);
-        reset_root();
-        prepare_root_list();
+        start(ORTHODOX_START);
         iteration_depth = 10;
         horizon = 10;
         depth_limit = 16;
         dynamic_limit = 100;
         for (int p = 0; p < PLY_ROOM; ++p) mated_value[p] = p % 2 == 0 ? p - MATE_VALUE : MATE_VALUE - p;
         ply_value[0] = mated_value[0];
+    }
+    // A fresh root: the position loaded, its list generated, no null move
+    // pending at the root.
+    static void start(const char* position) {
+        load(position);
+        reset_root();
+        prepare_root_list();
         null_move_request[0] = NO_NULL_MOVE;
     }
+    // Enters one move by hand (the walk's own list position is not used, so
+    // the tests start each case from a fresh root instead of leaving nodes).
     static int enter(const char* from, const char* to) {
         const int f = square_of(from[0] - 'a' + 1, from[1] - '0');
         const int t = square_of(to[0] - 'a' + 1, to[1] - '0');
@@ -181,7 +188,6 @@ TEST_F(SelectiveEntryTest, NoNullMoveCloseToTheHorizonOrWithoutMaterial) {
     enter("g1", "f3");
     EXPECT_EQ(null_move_request[1], NO_NULL_MOVE);
     EXPECT_EQ(ply_horizon[1], 2);
-    leave_node();
     // Each side needs more than 800 besides its king: a lone black rook is
     // too little, a rook and a queen are enough.
     struct Case {
@@ -189,15 +195,12 @@ TEST_F(SelectiveEntryTest, NoNullMoveCloseToTheHorizonOrWithoutMaterial) {
         bool passes;
     };
     for (const Case& c : {Case{"4k2r/8/8/8/8/8/8/R2QK3/w", false}, Case{"3qk2r/8/8/8/8/8/8/R2QK3/w", true}}) {
-        load(c.position);
-        reset_root();
-        prepare_root_list();
+        start(c.position);
         horizon = 10;
         depth_limit = 16;
         enter("a1", "a2");
         EXPECT_EQ(null_move_request[1] < NO_NULL_MOVE, c.passes) << c.position;
         EXPECT_EQ(ply_horizon[1], c.passes ? 9 : 10) << c.position;
-        leave_node();
     }
 }
 
