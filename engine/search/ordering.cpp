@@ -427,11 +427,13 @@ void update_killers(int ply) {
         to = move_to[ply][i];
     }
     // A recapture on the square of the opponent's last move is no killer.
+    // That move was made by the side to move below `ply` (the walk calls
+    // this before stepping back up); a promotion names its square by code.
     if (ply >= 1) {
         const int parent = ply - 1;
         const int i = move_index[parent];
         if (i >= 0 && i < MOVE_ROW_ROOM && null_move_request[parent] >= NO_NULL_MOVE &&
-            to == move_to[parent][i])
+            to == destination_of(move_from[parent][i], move_to[parent][i], side_to_move))
             return;
     }
     Killer& k1 = killer_1[ply];
