@@ -217,7 +217,10 @@ void expand_node(int p) {
     king_capture_flag = 0;
     generate_list();
     if (iteration_depth == 0 && !king_capture_flag) set_node_budget(p);
-    if (stand_pat_node[p] && rejected_count > 0) legal_count[p] = LEGAL_NOT_JUDGED;
+    // A filtered list that left moves out says nothing about mate or
+    // stalemate: a stand-pat node, or a mate-search node whose side simply
+    // has no check to give.
+    if ((stand_pat_node[p] || selective_flag) && rejected_count > 0) legal_count[p] = LEGAL_NOT_JUDGED;
     if (king_capture_flag) pseudomove_count += 1;
 }
 
