@@ -219,8 +219,10 @@ void expand_node(int p) {
     if (iteration_depth == 0 && !king_capture_flag) set_node_budget(p);
     // A filtered list that left moves out says nothing about mate or
     // stalemate: a stand-pat node, or a mate-search node whose side simply
-    // has no check to give.
-    if ((stand_pat_node[p] || selective_flag) && rejected_count > 0) legal_count[p] = LEGAL_NOT_JUDGED;
+    // has no check to give.  (A mate-search node with checks keeps its count
+    // of them: the node budget measures its breadth by that count.)
+    if (rejected_count > 0 && (stand_pat_node[p] || (selective_flag && move_count[p] == 0)))
+        legal_count[p] = LEGAL_NOT_JUDGED;
     if (king_capture_flag) pseudomove_count += 1;
 }
 
