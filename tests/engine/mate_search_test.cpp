@@ -56,6 +56,10 @@ const PassCase PASSES[] = {
     {"ChecksRunningDryAreNoStalemate", "8/8/p5q1/1p6/1P6/5K2/5Q1p/7k/w", "none", false},
     // The same with the colours exchanged: Black's checks run dry.
     {"ChecksRunningDryForBlack", "7K/5q1P/5k2/1p6/1P6/P5Q1/8/8/b", "none", false},
+    // Ra7+ and then the free pawn steps to its seventh rank, which the
+    // filter keeps: the defender is not in check and has no forcing move
+    // left, which is no mate.
+    {"QuietPawnStepIsNoMate", "8/7k/4P3/8/8/8/8/R1K5/w", "none", false},
 };
 
 class MateSearchPassTest : public MateSearchTest, public ::testing::WithParamInterface<PassCase> {};
