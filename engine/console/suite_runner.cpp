@@ -11,6 +11,7 @@
 #include "engine/console/console.h"
 #include "engine/shell/thinking.h"
 #include "engine/search/hash.h"
+#include "engine/search/ordering.h"
 #include "engine/search/search.h"
 #include "engine/shell/notation.h"
 #include "engine/shell/output.h"
@@ -181,6 +182,7 @@ void run_position(const char* line, const RunChoices& run) {
         refuse_damaged_position();
         return;
     }
+    if (magic_number == MAGIC_EXCHANGE_DUMP) dump_static_exchange();
     out("\n%s", reference_text);
     if (run.pause == 1) {
         press_any_key();

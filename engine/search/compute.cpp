@@ -73,6 +73,8 @@ void clear_killers_and_marks() {
 
 int32_t root_balance() { return white_material[0] - black_material[0]; }
 
+}  // namespace
+
 void set_mated_values() {
     const int root_side = side_to_move;
     for (int k = 0; k <= MAX_SEARCH_PLY; ++k) {
@@ -107,6 +109,8 @@ bool set_up_mate_search() {
     mate_node_limit = static_cast<double>(speed_factor) * time_budget * 50;
     return true;
 }
+
+namespace {
 
 // A root position in which the side to move could take the enemy king, or
 // a king is missing, is no position to search: it ends at once.

@@ -217,7 +217,14 @@ void expand_node(int p) {
     king_capture_flag = 0;
     generate_list();
     if (iteration_depth == 0 && !king_capture_flag) set_node_budget(p);
-    if (stand_pat_node[p] && rejected_count > 0) legal_count[p] = LEGAL_NOT_JUDGED;
+    // A filtered list that left moves out says nothing about mate or
+    // stalemate: a stand-pat node, or a mate-search node where the side
+    // seeking the mate (the root side, to move at the even plies) simply has
+    // no check left; that node keeps the value it was entered with, "nothing
+    // found".  (A mate-search node with checks keeps its count of them: the
+    // node budget measures its breadth by that count.)
+    const bool out_of_checks = iteration_depth == 0 && p % 2 == 0 && selective_flag && move_count[p] == 0;
+    if (rejected_count > 0 && (stand_pat_node[p] || out_of_checks)) legal_count[p] = LEGAL_NOT_JUDGED;
     if (king_capture_flag) pseudomove_count += 1;
 }
 

@@ -29,6 +29,8 @@ namespace {
 constexpr int32_t TABLE_MOVE_PREVALUE = 30002;
 
 int value_of(int code) { return piece_value[code < 0 ? -code : code]; }
+// A man's value with its colour: white positive, black negative.
+int signed_value(int code) { return code < 0 ? -value_of(code) : value_of(code); }
 
 // ---- static exchange -------------------------------------------------------------
 
@@ -151,8 +153,10 @@ int32_t static_exchange(int square) {
     }
     const int32_t result = depth >= 1 ? gain[1] : 0;
     const int32_t balance = result > 0 ? result : 0;
-    if (korvane_trc != nullptr && trace_file_depth > 0 && current_ply <= 1)
-        trace_printf(" ** SEE %d  %d ** ", value_of(victim), balance);
+    if (korvane_trc != nullptr && trace_file_depth > 0 && current_ply <= 1) {
+        square_to_text(square);
+        trace_printf(" ** SEE %d  %s %d ** ", signed_value(victim), text_buffer, balance);
+    }
     return balance;
 }
 
@@ -453,6 +457,23 @@ void update_killers(int ply) {
         }
     } else {
         k1 = Killer{static_cast<int8_t>(from), static_cast<int8_t>(to), k2.count + 1};
+    }
+}
+
+// For every man on the board: its value with its colour, its square and the
+// static exchange on it, so a test position's tactics can be read at a glance.
+// The line breaks are written "/n" (slash and n), as the dump has always
+// looked.
+void dump_static_exchange() {
+    out("/n");
+    for (int square = 21; square <= 98; ++square) {
+        const int code = board[square];
+        const int kind = code < 0 ? -code : code;
+        if (!is_board_square(square) || kind < PAWN || kind > KING) continue;
+        square_to_text(square);
+        out(" ** SEE %d ", signed_value(code));
+        out(" %c%c", text_buffer[0], text_buffer[1]);
+        out(" %d ** /n", static_exchange(square));
     }
 }
 

@@ -19,5 +19,8 @@ void update_killers(int ply);
 // Static exchange of the man on `square`: what the side to move against it
 // wins by the best capture sequence (0 or more).
 int32_t static_exchange(int square);
+// Prints the static exchange of every man on the board (the suite runner's
+// dump under the diagnostic magic number).
+void dump_static_exchange();
 
 }  // namespace korvane

@@ -77,6 +77,15 @@ extern int8_t material_only_mark[PLY_ROOM];
 void compute_move();
 // One iteration at iteration_depth (with the mate-search passes at depth 0).
 void run_iteration();
+// The mated values of every ply for the coming iteration (in the mate search
+// the root side's plies hold the root balance instead), and the root's
+// starting value from them.
+void set_mated_values();
+// Prepares the mate search (iteration 0) when the settings and the time
+// budget ask for one: forcing moves only, no table, material evaluation, the
+// root list of checks, the node budget and limit.  False when there is no
+// mate search to run (the settings are then as before).
+bool set_up_mate_search();
 // The tree walk of one iteration from the root.
 void search_iteration();
 // Steps down: makes (from, to) at current_ply + 1 and settles or prepares the

@@ -122,6 +122,7 @@ enum MagicNumber : int32_t {
     MAGIC_COMPLETION_MARK = 32,    // finished nodes mark their table entry final
     MAGIC_RECAPTURE_VALUE = 33,    // a side behind in material may stand pat
     MAGIC_KEEP_BEST = 34,          // stand-pat does not set the node's best value
+    MAGIC_EXCHANGE_DUMP = 44,      // the suite runner dumps every man's static exchange
 };
 
 enum BishopPairSwitch : int32_t {

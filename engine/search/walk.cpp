@@ -289,7 +289,8 @@ bool checkpoint(int g) {
     return true;
 }
 
-// The mate search spends its nodes where the engine has few good moves.
+// The mate search spends its nodes where the engine has few good moves; at
+// the root (breadth unlimited) only the node limit and the depth end the list.
 void limit_mate_search(int g) {
     if (iteration_depth != 0 || side_to_move != engine_side) return;
     if (g > depth_limit || node_count > mate_node_limit ||
@@ -397,6 +398,7 @@ void search_iteration() {
     for (;;) {
         const int g = current_ply;
         if (g == 0) {
+            limit_mate_search(0);
             if (!root_may_go_on() || time_out_flag) break;
             select_next_move(0);
         } else if (!prepare_inner_move(g)) {

@@ -103,7 +103,7 @@ int32_t game_in_moves_left(int32_t level) {
 int32_t opening_reduction(int32_t b) {
     const int32_t h = home_piece_count;
     if (h > 6 && b > 1) {
-        b = b * (14 - h) / 12;
+        b = static_cast<int32_t>(static_cast<int64_t>(b) * (14 - h) / 12);
         if (b <= 2) b = 2;
     }
     return b;
@@ -123,7 +123,7 @@ void set_hard_limit() {
     if (!xboard_mode) return;
     if (st_seconds > 0 && seconds_per_move == st_seconds) {
         // Leave the interface a margin for the move to travel.
-        const int32_t margin = st_seconds * 5 > 10 ? st_seconds * 5 : 10;
+        const double margin = st_seconds * 5.0 > 10 ? st_seconds * 5.0 : 10;
         hard_time_limit = st_seconds * 100.0 - margin;
     } else if (clock_level_in_force() && max_time > 0 && max_time < CLOCK_UNLIMITED) {
         const double share = max_time / CLOCK_SHARE_DIVISOR +
@@ -255,9 +255,9 @@ void prepare_budget() {
     home_piece_count = count_home_pieces();
     hard_time_limit = NO_HARD_LIMIT;
     if (mate_in_moves > 0) return;
-    int32_t b = 0;
+    int64_t b = 0;
     if (clock_level_in_force() || seconds_per_move > 0) {
-        const int32_t budget = compute_budget();
+        const int64_t budget = compute_budget();
         b = seconds_per_move > 0 ? budget * adjust_time / 100 : budget;
     } else if (game_in_minutes == 0 && moves_in_moves == 0 && fischer_base == 0 &&
                seconds_per_move == 0) {
@@ -265,10 +265,12 @@ void prepare_budget() {
     } else {
         b = time_budget;  // a level setting below 0: the budget as it stands
     }
-    budget_trace.after_adjust = b;
+    if (b > MAX_TIME_BUDGET) b = MAX_TIME_BUDGET;
+    budget_trace.after_adjust = static_cast<int32_t>(b);
     b = b <= 1 ? 1 : b * 14 / 10;
-    budget_trace.after_scaling = b;
-    time_budget = b;
+    if (b > MAX_TIME_BUDGET) b = MAX_TIME_BUDGET;
+    budget_trace.after_scaling = static_cast<int32_t>(b);
+    time_budget = static_cast<int32_t>(b);
     brute_force_depth = 48;
     check_search_depth = 0;
     set_hard_limit();

@@ -41,6 +41,10 @@ constexpr double HARD_LIMIT_CHECK_NODES = 16384;
 
 // Own-clock value that means "no clock" (set by `sd` and analysis).
 constexpr int32_t CLOCK_UNLIMITED = 1000000;
+// The largest budget in seconds: its hundredths, and the search's
+// budget x 20 tests, still fit in 32 bits however large an `st` or a typed
+// number of seconds is.
+constexpr int32_t MAX_TIME_BUDGET = 20000000;
 // Both sides' material without kings at the start with the default piece
 // values: the material level divides by a tenth of it.
 constexpr int32_t START_MATERIAL_CONSTANT = 8120;

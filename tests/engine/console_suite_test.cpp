@@ -10,6 +10,7 @@
 
 #include "console_fixture.h"
 #include "engine/config/settings.h"
+#include "engine/rules/pieces.h"
 #include "engine/shell/thinking.h"
 
 using namespace korvane;
@@ -268,4 +269,24 @@ TEST_F(SuiteTest, EndOfInputDuringTheQuestionsEndsTheRunCleanly) {
     EXPECT_EQ(analysis_line, 0);
     printed = run("", [] { run_suite(); });
     EXPECT_EQ(printed.find("Bad OPEN"), std::string::npos);
+}
+
+// Under the diagnostic magic number every man's static exchange is dumped
+// before the position's line is scored: a black rook on c7, taken by the d6
+// pawn with nothing to retake, shows its whole value; safe men show 0.
+TEST_F(SuiteTest, MagicNumber44DumpsEveryMansStaticExchangeFirst) {
+    write("dump.epd", "k7/2r5/1K1P4/8/8/8/8/8/w\n");
+    moves = {{D6, D7, 0}};
+    magic_number = 44;
+    std::string printed = run_file("dump.epd", ALL_QUIETLY);
+    const int rook = piece_value[ROOK], pawn = piece_value[PAWN], king = piece_value[KING];
+    const std::string dump = "/n ** SEE " + std::to_string(king) + "  b6 0 ** /n" +
+                             " ** SEE " + std::to_string(pawn) + "  d6 0 ** /n" +
+                             " ** SEE " + std::to_string(-rook) + "  c7 " + std::to_string(rook) + " ** /n" +
+                             " ** SEE " + std::to_string(-king) + "  a8 0 ** /n";
+    EXPECT_NE(printed.find("k7/2r5/1K1P4/8/8/8/8/8/w\n" + dump + "\n"), std::string::npos) << printed;
+
+    magic_number = 0;
+    printed = run_file("dump.epd", ALL_QUIETLY);
+    EXPECT_EQ(printed.find("** SEE"), std::string::npos);
 }

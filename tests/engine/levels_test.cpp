@@ -177,3 +177,22 @@ TEST_F(LevelTest, RunningClockCapsAMoveAtAShareOfTheTimeLeft) {
 }
 
 }  // namespace
+
+// An interface or a user may send any number of seconds: the budget
+// saturates instead of wrapping round to a negative or tiny value, and the
+// hard limit stays a sensible large time.
+TEST_F(LevelTest, HugeSecondsPerMoveSaturateTheBudget) {
+    for (const char* command : {"st 2147483647", "st 300000000", "st 99999999"}) {
+        SCOPED_TRACE(command);
+        load(START);
+        adjust_time = 100;
+        st_command(command);
+        xboard_mode = 1;
+        prepare_budget();
+        EXPECT_EQ(time_budget, MAX_TIME_BUDGET);
+        EXPECT_GT(hard_time_limit, 1e9);
+        start_search_clock();
+        EXPECT_FALSE(hard_time_limit_reached());
+        EXPECT_EQ(budget_used_percent(), 0);
+    }
+}
