@@ -3,6 +3,8 @@
 // trapped, whom it pins or x-rays, and how central the minor pieces stand.
 // Everything is read from the board and the two attack maps of the node.
 
+#include <utility>
+
 #include "engine/eval/eval.h"
 #include "engine/eval/eval_view.h"
 #include "engine/search/makemove.h"
@@ -61,6 +63,22 @@ void cover_of(int square) {
 
 // A knight target is safe when the enemy does not attack it, or only pieces
 // attack it and the own side defends it.
+// Calls f(step) for every leap of the working knight table.  While the
+// orthodox tables are in force the compile-time set is walked instead: the
+// same leaps in the same order, unrolled with the leaps as constants.
+template <typename F, std::size_t... I>
+[[gnu::always_inline]] inline void for_each_orthodox_leap(F& f, std::index_sequence<I...>) {
+    (f(ORTHODOX_KNIGHT_SET.steps[I]), ...);
+}
+template <typename F>
+[[gnu::always_inline]] inline void for_each_knight_step(F&& f) {
+    if (orthodox_directions) {
+        for_each_orthodox_leap(f, std::make_index_sequence<ORTHODOX_KNIGHT_SET.count>());
+        return;
+    }
+    for (int i = 1; i < DIRECTION_TABLE_SIZE && knight_directions[i] != LIST_END; ++i) f(knight_directions[i]);
+}
+
 template <int C>
 bool safe_for_knight(int square) {
     const int attacker = enemy_attacker<C>(square);
@@ -77,8 +95,8 @@ void knight_of(int square) {
                      ? FREE
                      : 0;
     int32_t reach = 0, safe = 0;
-    for (int i = 1; i < DIRECTION_TABLE_SIZE && knight_directions[i] != LIST_END; ++i) {
-        const int target = square + knight_directions[i];
+    for_each_knight_step([&](int step) {
+        const int target = square + step;
         const int man = board[target];
         if (man == EMPTY) {
             ++reach;
@@ -90,7 +108,7 @@ void knight_of(int square) {
             if (safe_for_knight<C>(target)) ++safe;
             if (C * man <= -KNIGHT) flight = FREE;
         }
-    }
+    });
     mobility_score += C * reach;
     safe_squares += C * safe;
     pin_score += C * trapped_penalty(flight);
