@@ -5,6 +5,7 @@
 // scorer is the white one mirrored.
 #include "engine/search/ordering.h"
 
+#include <bit>
 #include <cstdlib>
 #include <utility>
 
@@ -41,15 +42,26 @@ struct Lanes {
     int8_t man[LANE_COUNT][LANE_ROOM];
     int8_t size[LANE_COUNT];
     int8_t front[LANE_COUNT];
+    uint32_t live;  // bit l set while lane l has a man at its front
 };
 
-void add_to_lane(Lanes& lanes, int lane, int code) {
-    if (lanes.size[lane] < LANE_ROOM) lanes.man[lane][lanes.size[lane]++] = static_cast<int8_t>(code);
+inline void add_to_lane(Lanes& lanes, int lane, int code) {
+    if (lanes.size[lane] < LANE_ROOM) {
+        lanes.man[lane][lanes.size[lane]++] = static_cast<int8_t>(code);
+        lanes.live |= 1u << lane;
+    }
+}
+
+// The man at the front of a lane captures: the one behind it moves up.
+inline int take_front(Lanes& lanes, int lane) {
+    const int code = lanes.man[lane][lanes.front[lane]++];
+    if (lanes.front[lane] >= lanes.size[lane]) lanes.live &= ~(1u << lane);
+    return code;
 }
 
 // One line from the square: sliders of the line's kind of either colour,
 // headed by an adjacent king or (on a diagonal) a pawn that takes onto it.
-void gather_line(Lanes& lanes, int lane, int square, int step, bool diagonal) {
+[[gnu::always_inline]] inline void gather_line(Lanes& lanes, int lane, int square, int step, bool diagonal) {
     int at = square + step;
     int code = board[at];
     if (code == KING || code == -KING) {
@@ -82,24 +94,40 @@ void gather_line(Lanes& lanes, int lane, int square, int step, bool diagonal) {
     }
 }
 
+inline void add_knight(Lanes& lanes, int code) {
+    if (code == KNIGHT) add_to_lane(lanes, 8, code);
+    if (code == -KNIGHT) add_to_lane(lanes, 9, code);
+}
+
+template <std::size_t... I>
+[[gnu::always_inline]] inline void gather_orthodox_knights(Lanes& lanes, int square, std::index_sequence<I...>) {
+    (add_knight(lanes, board[square + ORTHODOX_KNIGHT_SET.steps[I]]), ...);
+}
+
 void gather_knights(Lanes& lanes, int square) {
+    if (orthodox_directions) {
+        // The orthodox knight is a leaper with the set's eight leaps: the
+        // same squares as the working table, looked at with constant offsets.
+        gather_orthodox_knights(lanes, square, std::make_index_sequence<ORTHODOX_KNIGHT_SET.count>());
+        return;
+    }
     const int8_t* table = knight_directions;
     const bool rider = table[0] == RIDER;
     for (int i = 1; i < DIRECTION_TABLE_SIZE && table[i] != LIST_END; ++i) {
         int at = square + table[i];
         if (rider)
             while (board[at] == EMPTY) at += table[i];
-        const int code = board[at];
-        if (code == KNIGHT) add_to_lane(lanes, 8, code);
-        if (code == -KNIGHT) add_to_lane(lanes, 9, code);
+        add_knight(lanes, board[at]);
     }
 }
 
-// Cheapest man of `side` at the front of a lane; its lane, or -1.
-int cheapest_front(const Lanes& lanes, int side) {
+// Cheapest man of `side` at the front of a lane; its lane, or -1.  Only
+// lanes with a man left are visited, in increasing order as before, so a
+// tie still goes to the lowest lane.
+inline int cheapest_front(const Lanes& lanes, int side) {
     int best = -1, best_value = 0;
-    for (int l = 0; l < LANE_COUNT; ++l) {
-        if (lanes.front[l] >= lanes.size[l]) continue;
+    for (uint32_t bits = lanes.live; bits != 0; bits &= bits - 1) {
+        const int l = std::countr_zero(bits);
         const int code = lanes.man[l][lanes.front[l]];
         if (code * side <= 0) continue;
         const int v = value_of(code);
@@ -118,6 +146,7 @@ int32_t static_exchange(int square) {
     if (victim > -PAWN && victim < PAWN) return 0;
     Lanes lanes;  // only the counters need clearing; men are written before they are read
     for (int l = 0; l < LANE_COUNT; ++l) lanes.size[l] = lanes.front[l] = 0;
+    lanes.live = 0;
     static constexpr int8_t ORTHOGONAL[4] = {1, -1, 10, -10};
     static constexpr int8_t DIAGONAL[4] = {9, 11, -9, -11};
     for (int i = 0; i < 4; ++i) gather_line(lanes, i, square, ORTHOGONAL[i], false);
@@ -133,7 +162,7 @@ int32_t static_exchange(int square) {
     for (;;) {
         const int lane = cheapest_front(lanes, side);
         if (lane < 0) break;
-        const int code = lanes.man[lane][lanes.front[lane]++];
+        const int code = take_front(lanes, lane);
         ++depth;
         gain[depth] = on_square - gain[depth - 1];
         on_square = value_of(code);
