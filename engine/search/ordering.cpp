@@ -401,6 +401,23 @@ int last_destination(int ply) {
     return destination_of(move_from[parent][i], move_to[parent][i], -side_to_move);
 }
 
+// The first slot in first..count-1 with the best prevalue for `side`,
+// leaving out values at or beyond the mate bound against it; -1 when none.
+// Starting the running best at that bound makes "better than the bound" and
+// "better than the best so far" one comparison, so the loop needs no branch.
+template <int Side>
+int best_slot(const int32_t* values, int first, int count) {
+    int best = -1;
+    int32_t best_value = Side == WHITE ? -MATE_VALUE : MATE_VALUE;
+    for (int i = first; i < count; ++i) {
+        const int32_t v = values[i];
+        const bool better = Side == WHITE ? v > best_value : v < best_value;
+        best = better ? i : best;
+        best_value = better ? v : best_value;
+    }
+    return best;
+}
+
 void swap_slots(int ply, int i, int j) {
     std::swap(move_from[ply][i], move_from[ply][j]);
     std::swap(move_to[ply][i], move_to[ply][j]);
@@ -433,17 +450,8 @@ void select_next_move(int ply) {
     const int first = move_index[ply];
     const int count = move_count[ply];
     if (first >= count) return;
-    int best = -1;
-    int32_t best_value = 0;
-    const bool white = side_to_move == WHITE;
-    for (int i = first; i < count; ++i) {
-        const int32_t v = ply_prevalue[ply][i];
-        if (white ? v <= -MATE_VALUE : v >= MATE_VALUE) continue;
-        if (best < 0 || (white ? v > best_value : v < best_value)) {
-            best = i;
-            best_value = v;
-        }
-    }
+    const int best = side_to_move == WHITE ? best_slot<WHITE>(ply_prevalue[ply], first, count)
+                                           : best_slot<BLACK>(ply_prevalue[ply], first, count);
     if (best > first) swap_slots(ply, first, best);
 }
 
