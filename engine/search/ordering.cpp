@@ -203,6 +203,10 @@ Weights current_weights() {
     return w;
 }
 
+// x * weight / 7: at the usual weight 7 that is x itself, read without the
+// multiplication and division.
+inline int32_t in_sevenths(int32_t x, int weight) { return weight == 7 ? x : x * weight / 7; }
+
 // Maps in the mover's view: the code (2..7) of the cheapest attacker of a
 // square, or 8 when none.
 int enemy_attacker(int side, int square) {
@@ -331,7 +335,7 @@ int32_t capture_term(const ScoreContext& c, int b, int mover) {
     const int side = c.side;
     const int captured = board[b];
     if (captured * side > -PAWN) return 0;
-    int32_t u = value_of(captured) + (captured < 0 ? -captured : captured) * c.weights.capture_code / 7;
+    int32_t u = value_of(captured) + in_sevenths(captured < 0 ? -captured : captured, c.weights.capture_code);
     if (mover == PAWN && captured == -side * PAWN) {
         // The captured pawn was attacking one of the mover's pieces.
         const int left = board[b - 9 * side] * side, right = board[b - 11 * side] * side;
@@ -370,7 +374,7 @@ int32_t score_move(ScoreContext& c, int slot) {
         u = piece == QUEEN ? 150 : (piece == KNIGHT ? 90 : 50);
         V = 300;
     }
-    u += (centre_table[b] - centre_table[a]) * c.weights.centre / 7;
+    u += in_sevenths(centre_table[b] - centre_table[a], c.weights.centre);
     if (mover == KING) {
         u -= c.level;
         const int home = side == WHITE ? SQUARE_E1 : SQUARE_E8;
