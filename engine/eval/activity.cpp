@@ -3,6 +3,8 @@
 // trapped, whom it pins or x-rays, and how central the minor pieces stand.
 // Everything is read from the board and the two attack maps of the node.
 
+#include <utility>
+
 #include "engine/eval/eval.h"
 #include "engine/eval/eval_view.h"
 #include "engine/search/makemove.h"
@@ -61,6 +63,22 @@ void cover_of(int square) {
 
 // A knight target is safe when the enemy does not attack it, or only pieces
 // attack it and the own side defends it.
+// Calls f(step) for every leap of the working knight table.  While the
+// orthodox tables are in force the compile-time set is walked instead: the
+// same leaps in the same order, unrolled with the leaps as constants.
+template <typename F, std::size_t... I>
+[[gnu::always_inline]] inline void for_each_orthodox_leap(F& f, std::index_sequence<I...>) {
+    (f(ORTHODOX_KNIGHT_SET.steps[I]), ...);
+}
+template <typename F>
+[[gnu::always_inline]] inline void for_each_knight_step(F&& f) {
+    if (orthodox_directions) {
+        for_each_orthodox_leap(f, std::make_index_sequence<ORTHODOX_KNIGHT_SET.count>());
+        return;
+    }
+    for (int i = 1; i < DIRECTION_TABLE_SIZE && knight_directions[i] != LIST_END; ++i) f(knight_directions[i]);
+}
+
 template <int C>
 bool safe_for_knight(int square) {
     const int attacker = enemy_attacker<C>(square);
@@ -77,8 +95,8 @@ void knight_of(int square) {
                      ? FREE
                      : 0;
     int32_t reach = 0, safe = 0;
-    for (int i = 1; i < DIRECTION_TABLE_SIZE && knight_directions[i] != LIST_END; ++i) {
-        const int target = square + knight_directions[i];
+    for_each_knight_step([&](int step) {
+        const int target = square + step;
         const int man = board[target];
         if (man == EMPTY) {
             ++reach;
@@ -90,7 +108,7 @@ void knight_of(int square) {
             if (safe_for_knight<C>(target)) ++safe;
             if (C * man <= -KNIGHT) flight = FREE;
         }
-    }
+    });
     mobility_score += C * reach;
     safe_squares += C * safe;
     pin_score += C * trapped_penalty(flight);
@@ -117,8 +135,11 @@ struct SliderWalk {
     int flight = 0;
 };
 
-template <int C>
-void walk_empty_squares(SliderWalk& walk, int piece, int& square, int direction) {
+// P, when not 0, is the slider's code known at compile time (the caller has
+// checked that `piece` equals it), so that the comparisons with it fold.
+template <int C, int P>
+void walk_empty_squares(SliderWalk& walk, int piece_read, int& square, int direction) {
+    const int piece = P != 0 ? P : piece_read;
     while (board[square] == EMPTY) {
         ++walk.reach;
         const int attacker = enemy_attacker<C>(square);
@@ -134,10 +155,11 @@ void walk_empty_squares(SliderWalk& walk, int piece, int& square, int direction)
 // One ray: the empty squares reached, then, through the first man, pins,
 // skewers and x-rays on an enemy piece behind it, and on the king or queen
 // behind that.
-template <int C>
-void walk_ray(SliderWalk& walk, int piece, int origin, int direction) {
+template <int C, int P>
+void walk_ray(SliderWalk& walk, int piece_read, int origin, int direction) {
+    const int piece = P != 0 ? P : piece_read;
     int square = origin + direction;
-    walk_empty_squares<C>(walk, piece, square, direction);
+    walk_empty_squares<C, P>(walk, piece, square, direction);
     const int first = own_code<C>(square);
     if (first > -PAWN && first < PAWN) return;  // the board edge
     do square += direction;
@@ -169,9 +191,9 @@ void walk_ray(SliderWalk& walk, int piece, int origin, int direction) {
         walk.pins += 6;
 }
 
-template <int C>
-void slider_of(const int8_t* table, int square) {
-    const int piece = own_code<C>(square);
+template <int C, int P>
+void slider_walk(const int8_t* table, int square, int piece_read) {
+    const int piece = P != 0 ? P : piece_read;
     if (piece == BISHOP) centre_score += C * ((2 * centre_table[square] - 20) / 3);
     const int attacker = enemy_attacker<C>(square);
     SliderWalk walk;
@@ -180,12 +202,24 @@ void slider_of(const int8_t* table, int square) {
                       ? FREE
                       : 0;
     for (int i = 1; i < DIRECTION_TABLE_SIZE && table[i] != LIST_END; ++i)
-        walk_ray<C>(walk, piece, square, table[i]);
+        walk_ray<C, P>(walk, piece, square, table[i]);
     mobility_score += C * walk.reach;
     safe_squares += C * walk.safe;
     pin_score += C * (walk.pins + trapped_penalty(walk.flight));
     if (walk.reach < 2) mobility_score += C * (2 * walk.reach - 4);
     piece_reach = walk.reach;
+}
+
+// The walk of the man on `square`, specialised for the three slider codes.
+template <int C>
+void slider_of(const int8_t* table, int square) {
+    const int piece = own_code<C>(square);
+    switch (piece) {
+        case BISHOP: return slider_walk<C, BISHOP>(table, square, piece);
+        case ROOK: return slider_walk<C, ROOK>(table, square, piece);
+        case QUEEN: return slider_walk<C, QUEEN>(table, square, piece);
+        default: return slider_walk<C, 0>(table, square, piece);
+    }
 }
 
 // A far-reaching queen early on is less use than its reach suggests.

@@ -150,9 +150,23 @@ int32_t shelter_of() {
 
 // ---- pieces near the enemy king -----------------------------------------------
 
-int distance(int a, int b) {
-    return std::abs(file_of[a] - file_of[b]) + std::abs(rank_of[a] - rank_of[b]);
-}
+// Files and ranks apart, added up.  Read from a table built with the same
+// file and rank formula as file_of and rank_of (which hold 0 outside the
+// squares 21..98), so the sum is the one those tables give.
+struct DistanceTable {
+    int8_t steps[120][120];
+    static constexpr int file(int square) { return square >= 21 && square <= 98 ? (square - 10) % 10 : 0; }
+    static constexpr int rank(int square) { return square >= 21 && square <= 98 ? (square - 10) / 10 : 0; }
+    static constexpr int gap(int x) { return x < 0 ? -x : x; }
+    constexpr DistanceTable() : steps() {
+        for (int a = 0; a < 120; ++a)
+            for (int b = 0; b < 120; ++b)
+                steps[a][b] = static_cast<int8_t>(gap(file(a) - file(b)) + gap(rank(a) - rank(b)));
+    }
+};
+constexpr DistanceTable DISTANCES;
+
+int distance(int a, int b) { return DISTANCES.steps[a][b]; }
 
 template <int C>
 int32_t proximity_of(int list_index, int count_limit, int weight) {

@@ -54,12 +54,20 @@ int rooks_on_file(int file) {
 inline bool on_files(int file, int first, int last) { return file >= first && file <= last; }
 
 // A pawn storm: the pawn stands on the wing of the enemy king, the own king
-// sits on the other wing.
+// sits on the other wing.  The kings' part is the same for every pawn of a
+// side, so it is worked out once per side.
+struct StormWings {
+    bool kingside;   // enemy king on files f..h, own king on a..c
+    bool queenside;  // enemy king on a..c, own king on f..h
+};
 template <int C>
-bool storming(int file) {
+StormWings storm_wings() {
     const int own_king = file_of[king_of<C>()], enemy_king = file_of[king_of<-C>()];
-    return (on_files(file, 6, 8) && on_files(enemy_king, 6, 8) && on_files(own_king, 1, 3)) ||
-           (on_files(file, 1, 3) && on_files(enemy_king, 1, 3) && on_files(own_king, 6, 8));
+    return {on_files(enemy_king, 6, 8) && on_files(own_king, 1, 3),
+            on_files(enemy_king, 1, 3) && on_files(own_king, 6, 8)};
+}
+inline bool storming(int file, StormWings wings) {
+    return (on_files(file, 6, 8) && wings.kingside) || (on_files(file, 1, 3) && wings.queenside);
 }
 
 template <int C>
@@ -188,11 +196,11 @@ int32_t passed_pawn_value(int square, int rank) {
 
 // A pawn in the own view; C times the result is its white-positive value.
 template <int C>
-int32_t pawn_value(int square) {
+int32_t pawn_value(int square, StormWings wings) {
     const int rank = relative_rank<C>(square);
     const int file = file_of[square];
     int32_t value = 0;
-    if (storming<C>(file)) value = (8 * rank - 24) * phase / 10;
+    if (storming(file, wings)) value = (8 * rank - 24) * phase / 10;
     value += phase * (C == WHITE ? pawn_table_white[square] : pawn_table_black[square]) / 6;
     if (rank == 5 && phase > 3) {
         const int pawn = PAWN * C;
@@ -261,9 +269,10 @@ template <int C>
 int32_t pawns_of_side() {
     passed_pawn_allowance = FIRST_PASSED_ALLOWANCE;
     const PieceList& pawns = list_of<C>(WHITE_PAWNS);
+    const StormWings wings = storm_wings<C>();
     int32_t sum = 0;
     for (int i = 0; i < pawns.count && i < PIECE_LIST_ROOM; ++i)
-        sum += C * pawn_value<C>(pawns.squares[i]);
+        sum += C * pawn_value<C>(pawns.squares[i], wings);
     return sum;
 }
 
@@ -297,8 +306,8 @@ void count_pawns_per_file() {
     for (int i = 0; i < black.count && i < PIECE_LIST_ROOM; ++i) ++black_pawns_on_file[file_of[black.squares[i]]];
 }
 
-int32_t white_pawn_value(int square) { return pawn_value<WHITE>(square); }
-int32_t black_pawn_value(int square) { return -pawn_value<BLACK>(square); }
+int32_t white_pawn_value(int square) { return pawn_value<WHITE>(square, storm_wings<WHITE>()); }
+int32_t black_pawn_value(int square) { return -pawn_value<BLACK>(square, storm_wings<BLACK>()); }
 
 int32_t pawn_term() {
     count_pawns_per_file();

@@ -1,6 +1,7 @@
 #include "engine/rules/attacks.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "engine/board/board.h"
 #include "engine/rules/pieces.h"
@@ -71,6 +72,47 @@ bool table_reaches(int to, const int8_t* table, int king) {
     return false;
 }
 
+// With the orthodox tables a square lies on at most one line from another:
+// no two of the steps 1, 9, 10 and 11 share a multiple within 77, the
+// largest distance between two board squares.  So the one ray along that
+// step is the only one of a table's rays that can end on the king, and
+// walking it alone gives the same answer as trying every direction.
+constexpr int LINE_SPAN = 77;
+struct LineSteps {
+    int8_t step[2 * LINE_SPAN + 1];  // by (king - to) + LINE_SPAN: the ray step, 0 off every line
+    bool knight[2 * LINE_SPAN + 1];  // by (king - to) + LINE_SPAN: a knight's leap
+    constexpr LineSteps() : step(), knight() {
+        for (int d = 1; d <= 7; ++d)
+            for (int s : {1, 9, 10, 11}) {
+                step[LINE_SPAN + s * d] = static_cast<int8_t>(s);
+                step[LINE_SPAN - s * d] = static_cast<int8_t>(-s);
+            }
+        for (int s : {8, 19, 21, 12}) knight[LINE_SPAN + s] = knight[LINE_SPAN - s] = true;
+    }
+};
+constexpr LineSteps LINE_STEPS;
+
+inline bool within_span(int to, int king) { return static_cast<unsigned>(king - to + LINE_SPAN) <= 2 * LINE_SPAN; }
+
+// An orthodox rider on `to` with straight and/or diagonal rays reaches `king`.
+inline bool orthodox_ray_reaches(int to, int king, bool straight, bool diagonal) {
+    const int step = LINE_STEPS.step[king - to + LINE_SPAN];
+    if (step == 0) return false;
+    const bool is_straight = step == 1 || step == -1 || step == 10 || step == -10;
+    if (!(is_straight ? straight : diagonal)) return false;
+    int square = to + step;
+    while (board[square] == EMPTY) square += step;
+    return square == king;
+}
+
+// table_reaches for the working tables, taking the short way while they are
+// the orthodox ones.
+inline bool reaches(int to, const int8_t* table, int king, bool straight, bool diagonal) {
+    if (!orthodox_directions || !within_span(to, king)) return table_reaches(to, table, king);
+    if (!straight && !diagonal) return LINE_STEPS.knight[king - to + LINE_SPAN];
+    return orthodox_ray_reaches(to, king, straight, diagonal);
+}
+
 }  // namespace
 
 void mark_check_line() { walk_check_line(1); }
@@ -87,16 +129,16 @@ int gives_check(int from, int to) {
         case PAWN:
             return to + 9 * side == king || to + 11 * side == king;
         case KNIGHT:
-            return table_reaches(to, knight_directions, king);
+            return reaches(to, knight_directions, king, false, false);
         case BISHOP:
-            return table_reaches(to, bishop_directions, king);
+            return reaches(to, bishop_directions, king, false, true);
         case ROOK:
-            return table_reaches(to, rook_directions, king);
+            return reaches(to, rook_directions, king, true, false);
         case QUEEN:
-            if (table_reaches(to, queen_directions, king)) return 1;
+            if (reaches(to, queen_directions, king, true, true)) return 1;
             return variant_selected != 0 &&
                    (variant_number == CHANCELLOR || variant_number == ARCHBISHOP) &&
-                   table_reaches(to, knight_directions, king);
+                   reaches(to, knight_directions, king, false, false);
         default:
             return 0;  // a king never gives check
     }

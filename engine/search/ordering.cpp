@@ -5,6 +5,7 @@
 // scorer is the white one mirrored.
 #include "engine/search/ordering.h"
 
+#include <bit>
 #include <cstdlib>
 #include <utility>
 
@@ -43,15 +44,26 @@ struct Lanes {
     int8_t man[LANE_COUNT][LANE_ROOM];
     int8_t size[LANE_COUNT];
     int8_t front[LANE_COUNT];
+    uint32_t live;  // bit l set while lane l has a man at its front
 };
 
-void add_to_lane(Lanes& lanes, int lane, int code) {
-    if (lanes.size[lane] < LANE_ROOM) lanes.man[lane][lanes.size[lane]++] = static_cast<int8_t>(code);
+inline void add_to_lane(Lanes& lanes, int lane, int code) {
+    if (lanes.size[lane] < LANE_ROOM) {
+        lanes.man[lane][lanes.size[lane]++] = static_cast<int8_t>(code);
+        lanes.live |= 1u << lane;
+    }
+}
+
+// The man at the front of a lane captures: the one behind it moves up.
+inline int take_front(Lanes& lanes, int lane) {
+    const int code = lanes.man[lane][lanes.front[lane]++];
+    if (lanes.front[lane] >= lanes.size[lane]) lanes.live &= ~(1u << lane);
+    return code;
 }
 
 // One line from the square: sliders of the line's kind of either colour,
 // headed by an adjacent king or (on a diagonal) a pawn that takes onto it.
-void gather_line(Lanes& lanes, int lane, int square, int step, bool diagonal) {
+[[gnu::always_inline]] inline void gather_line(Lanes& lanes, int lane, int square, int step, bool diagonal) {
     int at = square + step;
     int code = board[at];
     if (code == KING || code == -KING) {
@@ -84,24 +96,40 @@ void gather_line(Lanes& lanes, int lane, int square, int step, bool diagonal) {
     }
 }
 
+inline void add_knight(Lanes& lanes, int code) {
+    if (code == KNIGHT) add_to_lane(lanes, 8, code);
+    if (code == -KNIGHT) add_to_lane(lanes, 9, code);
+}
+
+template <std::size_t... I>
+[[gnu::always_inline]] inline void gather_orthodox_knights(Lanes& lanes, int square, std::index_sequence<I...>) {
+    (add_knight(lanes, board[square + ORTHODOX_KNIGHT_SET.steps[I]]), ...);
+}
+
 void gather_knights(Lanes& lanes, int square) {
+    if (orthodox_directions) {
+        // The orthodox knight is a leaper with the set's eight leaps: the
+        // same squares as the working table, looked at with constant offsets.
+        gather_orthodox_knights(lanes, square, std::make_index_sequence<ORTHODOX_KNIGHT_SET.count>());
+        return;
+    }
     const int8_t* table = knight_directions;
     const bool rider = table[0] == RIDER;
     for (int i = 1; i < DIRECTION_TABLE_SIZE && table[i] != LIST_END; ++i) {
         int at = square + table[i];
         if (rider)
             while (board[at] == EMPTY) at += table[i];
-        const int code = board[at];
-        if (code == KNIGHT) add_to_lane(lanes, 8, code);
-        if (code == -KNIGHT) add_to_lane(lanes, 9, code);
+        add_knight(lanes, board[at]);
     }
 }
 
-// Cheapest man of `side` at the front of a lane; its lane, or -1.
-int cheapest_front(const Lanes& lanes, int side) {
+// Cheapest man of `side` at the front of a lane; its lane, or -1.  Only
+// lanes with a man left are visited, in increasing order as before, so a
+// tie still goes to the lowest lane.
+inline int cheapest_front(const Lanes& lanes, int side) {
     int best = -1, best_value = 0;
-    for (int l = 0; l < LANE_COUNT; ++l) {
-        if (lanes.front[l] >= lanes.size[l]) continue;
+    for (uint32_t bits = lanes.live; bits != 0; bits &= bits - 1) {
+        const int l = std::countr_zero(bits);
         const int code = lanes.man[l][lanes.front[l]];
         if (code * side <= 0) continue;
         const int v = value_of(code);
@@ -120,6 +148,7 @@ int32_t static_exchange(int square) {
     if (victim > -PAWN && victim < PAWN) return 0;
     Lanes lanes;  // only the counters need clearing; men are written before they are read
     for (int l = 0; l < LANE_COUNT; ++l) lanes.size[l] = lanes.front[l] = 0;
+    lanes.live = 0;
     static constexpr int8_t ORTHOGONAL[4] = {1, -1, 10, -10};
     static constexpr int8_t DIAGONAL[4] = {9, 11, -9, -11};
     for (int i = 0; i < 4; ++i) gather_line(lanes, i, square, ORTHOGONAL[i], false);
@@ -135,7 +164,7 @@ int32_t static_exchange(int square) {
     for (;;) {
         const int lane = cheapest_front(lanes, side);
         if (lane < 0) break;
-        const int code = lanes.man[lane][lanes.front[lane]++];
+        const int code = take_front(lanes, lane);
         ++depth;
         gain[depth] = on_square - gain[depth - 1];
         on_square = value_of(code);
@@ -177,6 +206,10 @@ Weights current_weights() {
     if (magic_number >= 440 && magic_number <= 459) w.capture_code = magic_number - 440;
     return w;
 }
+
+// x * weight / 7: at the usual weight 7 that is x itself, read without the
+// multiplication and division.
+inline int32_t in_sevenths(int32_t x, int weight) { return weight == 7 ? x : x * weight / 7; }
 
 // Maps in the mover's view: the code (2..7) of the cheapest attacker of a
 // square, or 8 when none.
@@ -306,7 +339,7 @@ int32_t capture_term(const ScoreContext& c, int b, int mover) {
     const int side = c.side;
     const int captured = board[b];
     if (captured * side > -PAWN) return 0;
-    int32_t u = value_of(captured) + (captured < 0 ? -captured : captured) * c.weights.capture_code / 7;
+    int32_t u = value_of(captured) + in_sevenths(captured < 0 ? -captured : captured, c.weights.capture_code);
     if (mover == PAWN && captured == -side * PAWN) {
         // The captured pawn was attacking one of the mover's pieces.
         const int left = board[b - 9 * side] * side, right = board[b - 11 * side] * side;
@@ -345,7 +378,7 @@ int32_t score_move(ScoreContext& c, int slot) {
         u = piece == QUEEN ? 150 : (piece == KNIGHT ? 90 : 50);
         V = 300;
     }
-    u += (centre_table[b] - centre_table[a]) * c.weights.centre / 7;
+    u += in_sevenths(centre_table[b] - centre_table[a], c.weights.centre);
     if (mover == KING) {
         u -= c.level;
         const int home = side == WHITE ? SQUARE_E1 : SQUARE_E8;
@@ -374,6 +407,23 @@ int last_destination(int ply) {
     const int i = move_index[parent];
     if (i < 0 || i >= MOVE_ROW_ROOM || null_move_request[parent] < NO_NULL_MOVE) return 0;
     return destination_of(move_from[parent][i], move_to[parent][i], -side_to_move);
+}
+
+// The first slot in first..count-1 with the best prevalue for `side`,
+// leaving out values at or beyond the mate bound against it; -1 when none.
+// Starting the running best at that bound makes "better than the bound" and
+// "better than the best so far" one comparison, so the loop needs no branch.
+template <int Side>
+int best_slot(const int32_t* values, int first, int count) {
+    int best = -1;
+    int32_t best_value = Side == WHITE ? -MATE_VALUE : MATE_VALUE;
+    for (int i = first; i < count; ++i) {
+        const int32_t v = values[i];
+        const bool better = Side == WHITE ? v > best_value : v < best_value;
+        best = better ? i : best;
+        best_value = better ? v : best_value;
+    }
+    return best;
 }
 
 void swap_slots(int ply, int i, int j) {
@@ -408,17 +458,8 @@ void select_next_move(int ply) {
     const int first = move_index[ply];
     const int count = move_count[ply];
     if (first >= count) return;
-    int best = -1;
-    int32_t best_value = 0;
-    const bool white = side_to_move == WHITE;
-    for (int i = first; i < count; ++i) {
-        const int32_t v = ply_prevalue[ply][i];
-        if (white ? v <= -MATE_VALUE : v >= MATE_VALUE) continue;
-        if (best < 0 || (white ? v > best_value : v < best_value)) {
-            best = i;
-            best_value = v;
-        }
-    }
+    const int best = side_to_move == WHITE ? best_slot<WHITE>(ply_prevalue[ply], first, count)
+                                           : best_slot<BLACK>(ply_prevalue[ply], first, count);
     if (best > first) swap_slots(ply, first, best);
 }
 

@@ -1,5 +1,6 @@
 // The move computation end to end: mates, draws, variants, broken root
 // positions, long lists, deep extensions and the time limit.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "engine/rules/movegen.h"
 #include "engine/rules/pieces.h"
 #include "engine/search/bench_positions.h"
+#include "engine/search/makemove.h"
 #include "engine/shell/shell.h"
 #include "engine/time/timing.h"
 #include "search_fixture.h"
@@ -124,6 +126,35 @@ TEST_F(NodeEntryTest, QuietMoveAtTheDepthLimitIsALeafACheckIsExpanded) {
     EXPECT_EQ(enter("g1", "f3"), RESULT_CONTINUE);
     EXPECT_EQ(legal_count[1], LEGAL_NOT_JUDGED);
     EXPECT_EQ(move_count[1], 0);
+}
+
+// A bad code where the man just moved should stand: the check test at the
+// depth limit rings the bell once more than making the move does, and the
+// node is still entered as a quiet leaf.  A checked build stops on such a
+// board by design, so the case runs in unchecked builds only.
+TEST_F(NodeEntryTest, BadCodeOnTheDestinationRingsTheBellAndEntryGoesOn) {
+#ifdef KORVANE_CHECKED
+    GTEST_SKIP() << "a checked build stops on an inconsistent board";
+#endif
+    const auto bells = [](const std::string& text) { return std::count(text.begin(), text.end(), '\a'); };
+    depth_limit = 1;
+    const int g1 = square_of(7, 1), f3 = square_of(6, 3);
+    for (const int8_t code : {int8_t{0}, int8_t{EDGE}, int8_t{KING + 2}, int8_t{-KING - 1}}) {
+        SCOPED_TRACE(static_cast<int>(code));
+        board[g1] = code;
+        output_capture_begin();
+        enter_node(g1, f3, 1);
+        const std::string made = output_capture_end();
+        take_back_move(g1, f3);
+        const double nodes = node_count;
+        output_capture_begin();
+        EXPECT_EQ(enter_node(g1, f3, 0), RESULT_CONTINUE);
+        const std::string entered = output_capture_end();
+        take_back_move(g1, f3);
+        EXPECT_EQ(bells(entered), bells(made) + 1);
+        EXPECT_EQ(legal_count[1], LEGAL_NOT_JUDGED);
+        EXPECT_EQ(node_count, nodes + 1);
+    }
 }
 
 TEST_F(SearchTest, EveryVariantFromItsStartGivesALegalMove) {
