@@ -34,6 +34,8 @@ constexpr int square_of(int file, int rank) { return 10 * (rank + 1) + file; }
 constexpr bool is_board_square(int index) {
     return index >= 21 && index <= 98 && index % 10 != 0 && index % 10 != 9;
 }
+// A man's code: 2..7 for white, -2..-7 for black (not empty, edge or junk).
+constexpr bool is_man_code(int code) { return code >= PAWN ? code <= KING : code <= -PAWN && code >= -KING; }
 
 // The 120 cells of the board.  They sit inside a larger block whose margins
 // hold EDGE too, so that a leap of up to 24 cells from any board square (the

@@ -195,10 +195,6 @@ bool repetition_draw(int p) {
     return false;
 }
 
-// A man's code: 2..7 for white, -2..-7 for black.  Anything else where a
-// man must stand (an empty or edge cell, a corrupt byte) rings the bell.
-inline bool is_man_code(int code) { return code >= PAWN ? code <= KING : code <= -PAWN && code >= -KING; }
-
 // Step 12: at the depth limit only a direct check is looked at further.  The
 // check test relies on the man now standing on the destination; a bad code
 // there beeps and the test goes on (it then finds no check).

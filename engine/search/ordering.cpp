@@ -509,8 +509,7 @@ void dump_static_exchange() {
     out("/n");
     for (int square = 21; square <= 98; ++square) {
         const int code = board[square];
-        const int kind = code < 0 ? -code : code;
-        if (!is_board_square(square) || kind < PAWN || kind > KING) continue;
+        if (!is_board_square(square) || !is_man_code(code)) continue;
         square_to_text(square);
         out(" ** SEE %d ", signed_value(code));
         out(" %c%c", text_buffer[0], text_buffer[1]);
