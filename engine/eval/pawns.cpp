@@ -3,6 +3,8 @@
 // files without own pawns.  Pawn attacks are read from the attack maps, where
 // a 2 (-2) means that a pawn is the cheapest white (black) man on the square.
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "engine/config/settings.h"
@@ -55,20 +57,20 @@ inline bool on_files(int file, int first, int last) { return file >= first && fi
 
 // A pawn storm: the pawn stands on the wing of the enemy king, the own king
 // sits on the other wing.  The kings' part is the same for every pawn of a
-// side, so it is worked out once per side.
-struct StormWings {
-    bool kingside;   // enemy king on files f..h, own king on a..c
-    bool queenside;  // enemy king on a..c, own king on f..h
-};
+// side, so it is worked out once per side, as the set of files (bit `file`)
+// on which a pawn storms: f..h when the enemy king is there and the own king
+// on a..c, a..c the other way round.
+constexpr unsigned KINGSIDE_FILES = 0b111u << 6;   // files f, g, h
+constexpr unsigned QUEENSIDE_FILES = 0b111u << 1;  // files a, b, c
 template <int C>
-StormWings storm_wings() {
+unsigned storm_files() {
     const int own_king = file_of[king_of<C>()], enemy_king = file_of[king_of<-C>()];
-    return {on_files(enemy_king, 6, 8) && on_files(own_king, 1, 3),
-            on_files(enemy_king, 1, 3) && on_files(own_king, 6, 8)};
+    unsigned files = 0;
+    if (on_files(enemy_king, 6, 8) && on_files(own_king, 1, 3)) files |= KINGSIDE_FILES;
+    if (on_files(enemy_king, 1, 3) && on_files(own_king, 6, 8)) files |= QUEENSIDE_FILES;
+    return files;
 }
-inline bool storming(int file, StormWings wings) {
-    return (on_files(file, 6, 8) && wings.kingside) || (on_files(file, 1, 3) && wings.queenside);
-}
+inline bool storming(int file, unsigned files) { return (files >> file) & 1u; }
 
 template <int C>
 int32_t safety_of(int square, int rank) {
@@ -92,18 +94,56 @@ int32_t lever_of(int square, int rank) {
     return -(weight * rank / 5);
 }
 
-template <int C>
-int32_t isolation_of(int file) {
-    const int8_t* files = own_files<C>();
-    const int count = files[file] > 0 ? files[file] : 1;  // the pawn itself
+// Isolated and doubled pawns: `count` own pawns on the file (the pawn itself
+// counts when the file count is 0), `alone` when both neighbouring files hold
+// no own pawn.
+constexpr int32_t isolation(int count, bool alone) {
     int32_t value = 0;
-    if (files[file - 1] == 0 && files[file + 1] == 0) {
+    if (alone) {
         value -= 20 / count;
         if (count > 1) value -= 3;
     }
     if (count == 2) value -= 7;
     if (count >= 3) value -= 15 / count;
     return value;
+}
+
+// isolation() for every count a file can hold (a piece list has at most
+// PIECE_LIST_ROOM men), so a pawn reads its value instead of branching.
+struct IsolationTable {
+    int32_t value[PIECE_LIST_ROOM + 1][2];
+    constexpr IsolationTable() : value() {
+        for (int count = 1; count <= PIECE_LIST_ROOM; ++count) {
+            value[count][0] = isolation(count, false);
+            value[count][1] = isolation(count, true);
+        }
+        value[0][0] = value[1][0];
+        value[0][1] = value[1][1];
+    }
+};
+constexpr IsolationTable ISOLATION;
+
+// The pawn table's share of a pawn's value, phase * table / 6, for every
+// phase a position can have (0..10), worked out at compile time with the
+// same truncating division: one read per pawn instead of a multiplication
+// and a division.
+constexpr int PHASE_COUNT = 11;
+struct PhasedPawnTable {
+    int32_t share[PHASE_COUNT][120];
+    constexpr explicit PhasedPawnTable(bool mirrored) : share() {
+        const SquareTable table = square_table(PAWN_TABLE_ROWS, mirrored);
+        for (int p = 0; p < PHASE_COUNT; ++p)
+            for (int square = 0; square < 120; ++square) share[p][square] = p * table[square] / 6;
+    }
+};
+constexpr PhasedPawnTable WHITE_PAWN_SHARES(false);
+constexpr PhasedPawnTable BLACK_PAWN_SHARES(true);
+
+template <int C>
+int32_t isolation_of(int file) {
+    const int8_t* files = own_files<C>();
+    const bool alone = (files[file - 1] | files[file + 1]) == 0;
+    return ISOLATION.value[files[file]][alone];
 }
 
 template <int C>
@@ -194,14 +234,41 @@ int32_t passed_pawn_value(int square, int rank) {
     return value;
 }
 
-// A pawn in the own view; C times the result is its white-positive value.
+// The rest of a pawn's value when no enemy pawn stands on its file: enemy
+// rooks bearing down on a weak pawn, then the passed-pawn rules.  Kept apart
+// from pawn_value() because most pawns never get here.
 template <int C>
-int32_t pawn_value(int square, StormWings wings) {
+int32_t free_file_value(int square, int rank, int file, bool is_supported, bool is_backward) {
+    int32_t value = 0;
+    if (is_backward) {
+        value -= 10;
+        // The enemy rooks bear down on the backward pawn's open file.  For a
+        // white pawn one rook or two cost the same; a black pawn pays for
+        // each of them.
+        const int rooks = rooks_on_file<-C>(file);
+        if (C == WHITE)
+            value -= rooks > 0 ? 10 : 0;
+        else
+            value -= 10 * rooks;
+    } else if (!is_supported) {
+        value -= 8 * rooks_on_file<-C>(file);
+    }
+    if (!passed<C>(square)) {
+        if (rank == 6)
+            value += is_attacker(enemy_attacker<C>(square + forward<C>())) ? 20 : 30;
+        return value;
+    }
+    return value + passed_pawn_value<C>(square, rank);
+}
+
+// A pawn in the own view; C times the result is its white-positive value.
+// `shares` holds the pawn table's share for the current phase.
+template <int C>
+int32_t pawn_value(int square, unsigned storm, const int32_t* shares) {
     const int rank = relative_rank<C>(square);
     const int file = file_of[square];
-    int32_t value = 0;
-    if (storming(file, wings)) value = (8 * rank - 24) * phase / 10;
-    value += phase * (C == WHITE ? pawn_table_white[square] : pawn_table_black[square]) / 6;
+    int32_t value = shares[square];
+    if (storming(file, storm)) value += (8 * rank - 24) * phase / 10;
     if (rank == 5 && phase > 3) {
         const int pawn = PAWN * C;
         const int behind = square - forward<C>();
@@ -210,34 +277,13 @@ int32_t pawn_value(int square, StormWings wings) {
     value += safety_of<C>(square, rank);
     value += lever_of<C>(square, rank);
     value += isolation_of<C>(file);
-    const bool enemy_pawn_on_file = enemy_files<C>()[file] > 0;
-    if (supported<C>(square)) {
-        if (enemy_pawn_on_file) return value;
-    } else {
-        value -= 10;
-        if (backward<C>(square)) {
-            value -= 15;
-            if (enemy_pawn_on_file) return value;
-            value -= 10;
-            // The enemy rooks bear down on the backward pawn's open file.  For
-            // a white pawn one rook or two cost the same; a black pawn pays
-            // for each of them.
-            const int rooks = rooks_on_file<-C>(file);
-            if (C == WHITE)
-                value -= rooks > 0 ? 10 : 0;
-            else
-                value -= 10 * rooks;
-        } else {
-            if (enemy_pawn_on_file) return value;
-            value -= 8 * rooks_on_file<-C>(file);
-        }
-    }
-    if (!passed<C>(square)) {
-        if (rank == 6)
-            value += is_attacker(enemy_attacker<C>(square + forward<C>())) ? 20 : 30;
-        return value;
-    }
-    return value + passed_pawn_value<C>(square, rank);
+    // An unsupported pawn costs 10, a backward one 15 more.  Backwardness is
+    // only asked of unsupported pawns.
+    const bool is_supported = supported<C>(square);
+    const bool is_backward = !is_supported && backward<C>(square);
+    if (!is_supported) value -= is_backward ? 25 : 10;
+    if (enemy_files<C>()[file] > 0) return value;
+    return value + free_file_value<C>(square, rank, file, is_supported, is_backward);
 }
 
 // Empty squares on the file of the rook, counted up and down from it to the
@@ -265,15 +311,36 @@ int32_t rooks_on_open_files() {
     return C * value;
 }
 
+// The values of `count` pawns of colour C in list order, white-positive.
+// This loop is the only caller of pawn_value<C>, so the compiler folds the
+// pawn rules into it and keeps what all pawns of the side share (the phase,
+// the storm files) in registers instead of setting up a call for every pawn.
+template <int C>
+int32_t pawn_values(const int8_t* squares, int count) {
+    const unsigned storm = storm_files<C>();
+    const PhasedPawnTable& table = C == WHITE ? WHITE_PAWN_SHARES : BLACK_PAWN_SHARES;
+    int32_t worked_out[120];  // a phase outside 0..10 (set by hand): the same formula
+    const int32_t* shares = table.share[0];
+    if (phase >= 0 && phase < PHASE_COUNT) {
+        shares = table.share[phase];
+    } else {
+        const SquareTable& plain = C == WHITE ? pawn_table_white : pawn_table_black;
+        for (int square = 0; square < 120; ++square) worked_out[square] = phase * plain[square] / 6;
+        shares = worked_out;
+    }
+    int32_t sum = 0;
+    for (int i = 0; i < count; ++i) sum += C * pawn_value<C>(squares[i], storm, shares);
+    return sum;
+}
+
+// Number of entries of a piece list that hold men.
+int listed(const PieceList& list) { return list.count < PIECE_LIST_ROOM ? list.count : PIECE_LIST_ROOM; }
+
 template <int C>
 int32_t pawns_of_side() {
     passed_pawn_allowance = FIRST_PASSED_ALLOWANCE;
     const PieceList& pawns = list_of<C>(WHITE_PAWNS);
-    const StormWings wings = storm_wings<C>();
-    int32_t sum = 0;
-    for (int i = 0; i < pawns.count && i < PIECE_LIST_ROOM; ++i)
-        sum += C * pawn_value<C>(pawns.squares[i], wings);
-    return sum;
+    return pawn_values<C>(pawns.squares, listed(pawns));
 }
 
 void keep_statistics(int32_t result) {
@@ -298,16 +365,27 @@ int32_t pawn_term_maximum = 0;
 double lazy_margin_raises = 0;
 double pawn_term_calls = 0;
 
+// Counted in local tables and copied once: an increment of the process-wide
+// tables themselves may alias any memory, which would make the compiler
+// reload the piece list after every pawn.
 void count_pawns_per_file() {
-    for (int file = 0; file < 10; ++file) white_pawns_on_file[file] = black_pawns_on_file[file] = 0;
-    const PieceList& white = piece_list[WHITE_PAWNS];
-    for (int i = 0; i < white.count && i < PIECE_LIST_ROOM; ++i) ++white_pawns_on_file[file_of[white.squares[i]]];
-    const PieceList& black = piece_list[BLACK_PAWNS];
-    for (int i = 0; i < black.count && i < PIECE_LIST_ROOM; ++i) ++black_pawns_on_file[file_of[black.squares[i]]];
+    std::array<int8_t, 10> white{}, black{};
+    const PieceList& white_list = piece_list[WHITE_PAWNS];
+    for (int i = 0, n = listed(white_list); i < n; ++i) ++white[file_of[white_list.squares[i]]];
+    const PieceList& black_list = piece_list[BLACK_PAWNS];
+    for (int i = 0, n = listed(black_list); i < n; ++i) ++black[file_of[black_list.squares[i]]];
+    std::copy(white.begin(), white.end(), white_pawns_on_file);
+    std::copy(black.begin(), black.end(), black_pawns_on_file);
 }
 
-int32_t white_pawn_value(int square) { return pawn_value<WHITE>(square, storm_wings<WHITE>()); }
-int32_t black_pawn_value(int square) { return -pawn_value<BLACK>(square, storm_wings<BLACK>()); }
+int32_t white_pawn_value(int square) {
+    const int8_t pawn[1] = {static_cast<int8_t>(square)};
+    return pawn_values<WHITE>(pawn, 1);
+}
+int32_t black_pawn_value(int square) {
+    const int8_t pawn[1] = {static_cast<int8_t>(square)};
+    return pawn_values<BLACK>(pawn, 1);
+}
 
 int32_t pawn_term() {
     count_pawns_per_file();
