@@ -4,7 +4,6 @@
 // order with the running total kept after every term.
 
 #include <cstdlib>
-#include <initializer_list>
 
 #include "engine/board/board.h"
 #include "engine/config/settings.h"
@@ -30,6 +29,16 @@ double last_eval_node_count = -1;
 int32_t last_eval_result = 0;
 double repeated_evaluations = 0;
 int32_t lazy_margin = 20;
+
+// Read from a table instead of worked out with a division and a remainder by
+// 10 for every black piece the rules look at.
+constexpr std::array<int8_t, 120> mirrored_cells() {
+    std::array<int8_t, 120> cells{};
+    for (int square = 0; square < 120; ++square)
+        cells[square] = static_cast<int8_t>(relative_square<BLACK>(square));
+    return cells;
+}
+constexpr std::array<int8_t, 120> black_relative_square = mirrored_cells();
 
 namespace {
 
@@ -107,6 +116,12 @@ bool own_man(int square) {
     return own_code<C>(square) >= PAWN;
 }
 
+// An empty square that the enemy attacks.
+template <int C>
+bool exposed(int square) {
+    return board[square] == EMPTY && is_attacker(enemy_attacker<C>(square));
+}
+
 // The pawns and pieces around a king, in the own view.  One rule is not
 // mirrored: a white king earns the man diagonally in front on the centre side
 // only from its first two ranks, a black king on any rank.
@@ -125,7 +140,7 @@ int32_t shelter_of() {
     const int centre_side = file <= 4 ? 1 : -1;
     if (own_man<C>(king + centre_side)) s += 4;
     if ((C == BLACK || rank <= 2) && own_man<C>(king + centre_side + ahead)) s += 4;
-    const int home = relative_square<C>(king);
+    const int home = C == WHITE ? king : black_relative_square[king];
     if (home == SQUARE_B1 || home == SQUARE_G1) s += 8;
     const PlyState& state = ply_state[current_ply];
     const bool may_castle = C == WHITE
@@ -136,15 +151,19 @@ int32_t shelter_of() {
     if (rank <= 2 && (file <= 3 || file >= 6)) {
         const int first_file = file <= 3 ? 1 : 6;
         for (int shield_file = first_file; shield_file < first_file + 3; ++shield_file) {
-            const int second = relative_square<C>(square_of(shield_file, 2));
-            const int third = relative_square<C>(square_of(shield_file, 3));
+            // The king side's second and third ranks (7 and 6 for Black).
+            const int second = square_of(shield_file, C == WHITE ? 2 : 7);
+            const int third = square_of(shield_file, C == WHITE ? 3 : 6);
             if (own_code<C>(second) == PAWN || own_code<C>(third) == PAWN) s += 10;
         }
     }
-    for (const int offset : {-1, 1, ahead + 1, ahead, ahead - 1}) {
-        const int square = king + offset;
-        if (board[square] == EMPTY && is_attacker(enemy_attacker<C>(square))) s -= 3;
-    }
+    // Empty squares beside and in front of the king that the enemy attacks
+    // (written out square by square rather than as a loop over offsets).
+    if (exposed<C>(king - 1)) s -= 3;
+    if (exposed<C>(king + 1)) s -= 3;
+    if (exposed<C>(king + ahead + 1)) s -= 3;
+    if (exposed<C>(king + ahead)) s -= 3;
+    if (exposed<C>(king + ahead - 1)) s -= 3;
     return s;
 }
 
@@ -168,21 +187,23 @@ constexpr DistanceTable DISTANCES;
 
 int distance(int a, int b) { return DISTANCES.steps[a][b]; }
 
+// `steps` is the distance row of the enemy king (the distance is symmetric,
+// so the row of the king serves for every piece).
 template <int C>
-int32_t proximity_of(int list_index, int count_limit, int weight) {
+int32_t proximity_of(const int8_t* steps, int list_index, int count_limit, int weight) {
     const PieceList& pieces = list_of<C>(list_index);
-    const int enemy_king = C == WHITE ? black_king_square : white_king_square;
+    const int count = pieces.count < count_limit ? pieces.count : count_limit;
     int32_t w = 0;
-    for (int i = 0; i < count_limit && i < pieces.count; ++i)
-        w += weight * (8 - distance(pieces.squares[i], enemy_king));
+    for (int i = 0; i < count; ++i) w += weight * (8 - steps[pieces.squares[i]]);
     return w;
 }
 
 template <int C>
 int32_t proximity_of_side() {
-    int32_t w = proximity_of<C>(WHITE_QUEENS, 1, 3) + proximity_of<C>(WHITE_BISHOPS, 2, 1) +
-                proximity_of<C>(WHITE_ROOKS, 2, 2);
-    if (variant_nightrider == 0) w += proximity_of<C>(WHITE_KNIGHTS, 2, 4);
+    const int8_t* steps = DISTANCES.steps[C == WHITE ? black_king_square : white_king_square];
+    int32_t w = proximity_of<C>(steps, WHITE_QUEENS, 1, 3) + proximity_of<C>(steps, WHITE_BISHOPS, 2, 1) +
+                proximity_of<C>(steps, WHITE_ROOKS, 2, 2);
+    if (variant_nightrider == 0) w += proximity_of<C>(steps, WHITE_KNIGHTS, 2, 4);
     return w;
 }
 
@@ -235,16 +256,30 @@ bool pawn_term_cannot_matter(int32_t v) {
     return v - lazy_margin > ply_value[parent_ply];
 }
 
-int centre_distance(int coordinate) { return std::abs((9 - 2 * coordinate) / 2); }
+constexpr int centre_distance(int coordinate) {
+    const int half = (9 - 2 * coordinate) / 2;
+    return half < 0 ? -half : half;
+}
+
+// centre_distance() of every file and rank number (0..8; 0 off the board).
+struct CentreDistances {
+    int8_t of[9];
+    constexpr CentreDistances() : of() {
+        for (int coordinate = 0; coordinate < 9; ++coordinate)
+            of[coordinate] = static_cast<int8_t>(centre_distance(coordinate));
+    }
+};
+constexpr CentreDistances CENTRE_DISTANCES;
 
 // With much material the kings belong at the edge, in the endgame in the
-// centre.
+// centre.  Each coordinate's share is d * k * m / 100 with its own
+// truncation; (-d * k * m) / 100 equals -(d * k * m / 100), as the division
+// truncates towards zero.
 int32_t king_centre_term() {
-    const int32_t k = king_in_centre;
-    const int32_t m = phase > 3 ? 7 - phase : 3;
+    const int32_t km = king_in_centre * (phase > 3 ? 7 - phase : 3);
+    const auto share = [km](int coordinate) { return CENTRE_DISTANCES.of[coordinate] * km / 100; };
     const int wk = white_king_square, bk = black_king_square;
-    return -centre_distance(file_of[wk]) * k * m / 100 - centre_distance(rank_of[wk]) * k * m / 100 +
-           centre_distance(file_of[bk]) * k * m / 100 + centre_distance(rank_of[bk]) * k * m / 100;
+    return -share(file_of[wk]) - share(rank_of[wk]) + share(file_of[bk]) + share(rank_of[bk]);
 }
 
 // A rook or more ahead: drive the weaker king towards h8 and bring the kings

@@ -312,8 +312,8 @@ int32_t rooks_on_open_files() {
 }
 
 // The values of `count` pawns of colour C in list order, white-positive.
-// This loop is the only caller of pawn_value<C>, so the compiler folds the
-// pawn rules into it and keeps what all pawns of the side share (the phase,
+// This loop is the only caller of pawn_value<C>, which lets the compiler fold
+// the pawn rules into it and keep what all pawns of the side share (the phase,
 // the storm files) in registers instead of setting up a call for every pawn.
 template <int C>
 int32_t pawn_values(const int8_t* squares, int count) {

@@ -37,6 +37,31 @@ TEST_F(PawnTest, LoneCentrePawnAgainstBareKing) {
     EXPECT_EQ(pawn_term(), -95);
 }
 
+TEST_F(PawnTest, LoneCentrePawnAtEveryKindOfPhase) {
+    // The pawn table's share (22 on e4) is phase * 22 / 6, truncated; the
+    // passed pawn earns 40 + (300 - 30 * phase) * 4 / 10, and the king race
+    // (own king three ranks off, enemy king four) counts below phase 6.
+    // Phases outside 0..10 only arise when set by hand; they follow the
+    // same formulas.
+    struct Case {
+        int phase;
+        int32_t value;
+    };
+    const Case cases[] = {
+        {0, 127},   // 0 - 37 + 160 + 4
+        {3, 101},   // 11 - 37 + 124 + (-8 + 11)
+        {10, 39},   // 36 - 37 + 40
+        {12, 23},   // 44 - 37 + 16
+        {-1, 136},  // -3 - 37 + 172 + (-13 + 17)
+    };
+    for (const Case& c : cases) {
+        pawns("4k3/8/8/8/4P3/8/8/4K3/w", c.phase);
+        EXPECT_EQ(white_pawn_value(square_of(5, 4)), c.value) << "phase " << c.phase;
+        pawns("4k3/8/8/4p3/8/8/8/4K3/b", c.phase);
+        EXPECT_EQ(black_pawn_value(square_of(5, 5)), -c.value) << "phase " << c.phase;
+    }
+}
+
 TEST_F(PawnTest, PassedPawnsShareTheAllowanceInListOrder) {
     pawns("4k3/8/8/8/8/8/P6P/4K3/w", 0);
     white_pawn_value(square_of(1, 2));
