@@ -62,33 +62,44 @@ constexpr int flight_level(int piece) { return 2 * piece - 1; }
 // knight puts that knight level (7) above a knight's threshold (6) and a
 // bishop's flight threshold (7) but below a bishop's safe threshold (8),
 // while the even levels of the other codes keep p <= a for both tests.
-// The loop runs over whole blocks of LEVEL_BLOCK squares without branches,
+// The loops run over whole blocks of LEVEL_BLOCK squares without branches,
 // so that the compiler folds many squares at a time; the local copies tell
 // it that the maps, the board and the tables do not overlap.
+inline int8_t level_of(int8_t enemy, int8_t own) {
+    const int8_t attacked = int8_t(-int8_t(enemy <= KING));  // all bits or none
+    const int8_t defended = int8_t(-int8_t(own <= KING));
+    const int8_t guarded = int8_t(2 * enemy + int8_t(enemy == KNIGHT));
+    return int8_t((attacked & defended & guarded) | (~attacked & NOT_ATTACKED_LEVEL));
+}
+// OCCUPIED_LEVEL is all bits set: the level survives on empty squares only.
+inline int8_t run_level_of(int8_t level, int8_t man) { return int8_t(level | ~int8_t(-int8_t(man == EMPTY))); }
+
+// One block of colour C's levels from the maps and the men of the block.
+template <int C>
+[[gnu::always_inline]] inline void fill_level_block(int first, const int8_t* white_map, const int8_t* black_map,
+                                                    const int8_t* men) {
+    int8_t level_block[LEVEL_BLOCK], run_block[LEVEL_BLOCK];
+    for (int i = 0; i < LEVEL_BLOCK; ++i) {
+        const int8_t enemy = C == WHITE ? int8_t(-black_map[i]) : white_map[i];
+        const int8_t own = C == WHITE ? white_map[i] : int8_t(-black_map[i]);
+        level_block[i] = level_of(enemy, own);
+        run_block[i] = run_level_of(level_block[i], men[i]);
+    }
+    std::memcpy(square_levels<C>() + first, level_block, LEVEL_BLOCK);
+    std::memcpy(run_levels<C>() + first, run_block, LEVEL_BLOCK);
+}
+
+// The levels of colour C, or with C = 0 of both colours, which then share
+// the reading of the maps and the board.
 template <int C>
 void fill_levels() {
-    int8_t* const square_level = square_levels<C>();
-    int8_t* const run_level = run_levels<C>();
     for (int first = LEVEL_FIRST_SQUARE; first < LEVEL_FIRST_SQUARE + LEVEL_SQUARES; first += LEVEL_BLOCK) {
         int8_t white_map[LEVEL_BLOCK], black_map[LEVEL_BLOCK], men[LEVEL_BLOCK];
-        int8_t level_block[LEVEL_BLOCK], run_block[LEVEL_BLOCK];
         std::memcpy(white_map, white_attacks + first, LEVEL_BLOCK);
         std::memcpy(black_map, black_attacks + first, LEVEL_BLOCK);
         std::memcpy(men, board + first, LEVEL_BLOCK);
-        for (int i = 0; i < LEVEL_BLOCK; ++i) {
-            const int8_t enemy = C == WHITE ? int8_t(-black_map[i]) : white_map[i];
-            const int8_t own = C == WHITE ? white_map[i] : int8_t(-black_map[i]);
-            const int8_t attacked = int8_t(-int8_t(enemy <= KING));  // all bits or none
-            const int8_t defended = int8_t(-int8_t(own <= KING));
-            const int8_t guarded = int8_t(2 * enemy + int8_t(enemy == KNIGHT));
-            const int8_t level =
-                int8_t((attacked & defended & guarded) | (~attacked & NOT_ATTACKED_LEVEL));
-            level_block[i] = level;
-            // OCCUPIED_LEVEL is all bits set: the level survives on empty squares only.
-            run_block[i] = int8_t(level | ~int8_t(-int8_t(men[i] == EMPTY)));
-        }
-        std::memcpy(square_level + first, level_block, LEVEL_BLOCK);
-        std::memcpy(run_level + first, run_block, LEVEL_BLOCK);
+        if (C != BLACK) fill_level_block<WHITE>(first, white_map, black_map, men);
+        if (C != WHITE) fill_level_block<BLACK>(first, white_map, black_map, men);
     }
 }
 
@@ -225,6 +236,9 @@ template <int C, int P>
     walk_empty_squares<C, P>(walk, piece, square, direction);
     const int first = own_code<C>(square);
     if (first > -PAWN && first < PAWN) return;  // the board edge
+    // An own man that hides the line ends the ray whatever stands behind
+    // it, so the walk to the second man is spared.
+    if (first > 0 && xray_blocked_by_own_man(piece, first, direction)) return;
     do square += direction;
     while (board[square] == EMPTY);
     const int second = own_code<C>(square);
@@ -236,8 +250,6 @@ template <int C, int P>
         ++walk.reach;
         walk.safe += square_levels<C>()[target] >= safe_level(piece);
         if (knight_as_bishop(-first) >= piece) walk.flight = FREE;
-    } else if (xray_blocked_by_own_man(piece, first, direction)) {
-        return;
     }
     const int weight = (first == PAWN || first == -PAWN) ? 3 : 10;
     if (second_worth > piece) walk.pins += (second_worth - piece) * weight;
@@ -334,11 +346,10 @@ void queen_correction() {
     if (piece_reach > 4) mobility_score -= C * ((20 - phase) * piece_reach / 30);
 }
 
-// The levels are filled once for the side and serve all its pieces: nothing
-// in the walk changes the board or the maps.
+// The levels, filled once for both sides, serve all the pieces: nothing in
+// the walk changes the board or the maps.
 template <int C>
 void activity_of_side() {
-    fill_levels<C>();
     const PieceList& knights = list_of<C>(WHITE_KNIGHTS);
     for (int i = 0; i < 2 && i < knights.count; ++i) {
         piece_cover(knights.squares[i]);
@@ -430,6 +441,7 @@ void slider_activity(const int8_t* table, int square) {
 
 void piece_activity() {
     pin_score = cover_score = mobility_score = safe_squares = centre_score = 0;
+    fill_levels<0>();
     activity_of_side<WHITE>();
     activity_of_side<BLACK>();
 }
