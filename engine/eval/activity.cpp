@@ -53,8 +53,8 @@ inline int8_t* run_levels() {
 constexpr int safe_level(int piece) { return 2 * piece; }
 constexpr int flight_level(int piece) { return 2 * piece - 1; }
 
-// Folds the board and the two attack maps into colour C's levels, once per
-// side and walk instead of once for every square a piece looks at.  The rule
+// Folds the board and the two attack maps into a colour's levels, once per
+// walk instead of once for every square a piece looks at.  The rule
 // for a square with enemy attacker a: not attacked (a above KING): safe and a
 // flight for every piece; attacked and not defended: neither for any piece;
 // attacked and defended: safe for p <= a and a flight for p <= a, a knight

@@ -50,7 +50,8 @@ extern int32_t safe_squares;    // reached squares that are safe for the piece
 extern int32_t centre_score;    // centralisation of knights and bishops
 
 // Safety levels of the squares for one side's pieces, folded from the board
-// and the two attack maps before that side's piece walk.  With L the enemy's
+// and the two attack maps before the piece walk (and before a single piece's
+// walk, for that piece's side); nothing reads them otherwise.  With L the enemy's
 // cheapest attacker code when the own side defends the square, the level is
 // 2L (2L + 1 for a knight, which counts as a bishop for flights), 0 when the
 // square is attacked and undefended, NOT_ATTACKED_LEVEL when it is not
