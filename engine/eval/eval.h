@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/board/board.h"
 #include "engine/rules/pieces.h"
 
 namespace korvane {
@@ -47,6 +48,25 @@ extern int32_t cover_score;     // hanging and undefended pieces
 extern int32_t mobility_score;  // squares reached, with small-reach corrections
 extern int32_t safe_squares;    // reached squares that are safe for the piece
 extern int32_t centre_score;    // centralisation of knights and bishops
+
+// Safety levels of the squares for one side's pieces, folded from the board
+// and the two attack maps before the piece walk (and before a single piece's
+// walk, for that piece's side); nothing reads them otherwise.  With L the enemy's
+// cheapest attacker code when the own side defends the square, the level is
+// 2L (2L + 1 for a knight, which counts as a bishop for flights), 0 when the
+// square is attacked and undefended, NOT_ATTACKED_LEVEL when it is not
+// attacked.  A piece of code p is safe there when level >= 2p and has a
+// flight there when level >= 2p - 1.
+constexpr int LEVEL_FIRST_SQUARE = 20;        // squares 20..99 cover a1..h8
+constexpr int LEVEL_SQUARES = 80;
+constexpr int LEVEL_BLOCK = 16;               // squares folded together
+constexpr int8_t NOT_ATTACKED_LEVEL = 16;     // above 2p for every piece
+constexpr int8_t OCCUPIED_LEVEL = -1;         // run level of a man or the edge
+using RunLevels = std::array<int8_t, BOARD_MARGIN + 120 + BOARD_MARGIN>;
+extern int8_t white_square_level[120];        // white pieces, every square 20..99
+extern int8_t black_square_level[120];        // black pieces, every square 20..99
+extern RunLevels white_run_level_block;       // white level of empty squares, else OCCUPIED_LEVEL (board margins too)
+extern RunLevels black_run_level_block;       // the same for black
 
 // Set during an evaluation when a side has too little material to mate.
 extern int32_t white_cannot_win;
@@ -96,6 +116,9 @@ void knight_activity(int square);
 void slider_activity(const int8_t* table, int square);
 // Connected, doubled and seventh-rank rooks.
 int32_t rook_placement();
+// Start-up values of the four level tables (0, and OCCUPIED_LEVEL throughout
+// the run tables).
+void reset_activity_levels();
 
 // Weighted pawn-structure term; keeps the statistics and the lazy margin.
 int32_t pawn_term();

@@ -76,6 +76,42 @@ TEST_F(ActivityTest, PinOfKnightAgainstRook) {
     EXPECT_EQ(mobility_score, 2 + 3);
 }
 
+// Squares attacked by an enemy knight and defended: not safe for a bishop,
+// but a flight for it (the knight counts as worth a bishop); neither for a
+// rook.  Each slider stands attacked and undefended, and its only empty
+// squares are two such squares.
+TEST_F(ActivityTest, KnightAttackedSquaresAreFlightsForBishopsOnly) {
+    struct Case {
+        const char* position;
+        const int8_t* table;
+        int square;
+        int32_t pins;
+    };
+    const Case cases[] = {
+        // Bishop a1 under the h1 rook; b2 and c3 attacked by the a4 knight.
+        {"6k1/8/8/8/n2P4/7K/8/B6r/w", bishop_directions, square_of(1, 1), 0},
+        // Rook a1 under the h8 bishop; b1 and c1 attacked by the a3 and d3 knights.
+        {"7b/8/7k/8/8/n2n4/P7/R2K4/w", rook_directions, square_of(1, 1), -150},
+    };
+    for (const Case& c : cases) {
+        walk_slider(c.position, c.table, c.square);
+        EXPECT_EQ(mobility_score, 2) << c.position;
+        EXPECT_EQ(safe_squares, 0) << c.position;
+        EXPECT_EQ(pin_score, c.pins) << c.position;
+    }
+    // The same squares for the black pieces in the mirrored positions.
+    const Case mirrored[] = {
+        {"b6R/8/7k/N2p4/8/8/8/6K1/b", bishop_directions, square_of(1, 8), 0},
+        {"r2k4/p7/N2N4/8/8/7K/8/7B/b", rook_directions, square_of(1, 8), 150},
+    };
+    for (const Case& c : mirrored) {
+        walk_slider(c.position, c.table, c.square);
+        EXPECT_EQ(mobility_score, -2) << c.position;
+        EXPECT_EQ(safe_squares, 0) << c.position;
+        EXPECT_EQ(pin_score, c.pins) << c.position;
+    }
+}
+
 TEST_F(ActivityTest, TrappedKnight) {
     // White knight a3, attacked by the b4 pawn, undefended; its targets b1,
     // c2 and c4 are covered by black pawns and b5 holds one.
