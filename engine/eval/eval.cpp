@@ -423,6 +423,7 @@ void reset_eval_state() {
     pawn_term_calls = 0;
     passed_pawn_allowance = 40;
     for (int file = 0; file < 10; ++file) white_pawns_on_file[file] = black_pawns_on_file[file] = 0;
+    reset_activity_levels();
 }
 
 }  // namespace korvane
