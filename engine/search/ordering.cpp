@@ -212,15 +212,20 @@ Weights current_weights() {
 inline int32_t in_sevenths(int32_t x, int weight) { return weight == 7 ? x : x * weight / 7; }
 
 // Maps in the mover's view: the code (2..7) of the cheapest attacker of a
-// square, or 8 when none.
-int enemy_attacker(int side, int square) {
-    return side == WHITE ? -black_attacks[square] : white_attacks[square];
+// square, or 8 when none.  The scorer is compiled once per colour, so the
+// choice of map is made by the compiler, not per move.
+template <int Side>
+int enemy_attacker(int square) {
+    return Side == WHITE ? -black_attacks[square] : white_attacks[square];
 }
-int own_attacker(int side, int square) {
-    return side == WHITE ? white_attacks[square] : -black_attacks[square];
+template <int Side>
+int own_attacker(int square) {
+    return Side == WHITE ? white_attacks[square] : -black_attacks[square];
 }
-bool enemy_attacks(int side, int square) { return enemy_attacker(side, square) <= KING; }
-bool own_attacks(int side, int square) { return own_attacker(side, square) <= KING; }
+template <int Side>
+bool enemy_attacks(int square) { return enemy_attacker<Side>(square) <= KING; }
+template <int Side>
+bool own_attacks(int square) { return own_attacker<Side>(square) <= KING; }
 
 // The first man behind `a` on the line from b through a, or 0.
 int man_behind(int a, int b, int& kind_of_line) {
@@ -238,33 +243,47 @@ int man_behind(int a, int b, int& kind_of_line) {
 
 // Value of the mover's own cheapest guard of b, or a slider lined up behind
 // `a` that would guard b once the mover has left.
-int defender_value(int side, int a, int b) {
-    if (own_attacks(side, b)) return value_of(own_attacker(side, b));
+template <int Side>
+int defender_value(int a, int b) {
+    if (own_attacks<Side>(b)) return value_of(own_attacker<Side>(b));
     int line = 0;
     const int behind = man_behind(a, b, line);
-    if (behind * side <= 0) return 0;
-    const int kind = behind * side;
+    if (behind * Side <= 0) return 0;
+    const int kind = behind * Side;
     if (kind == QUEEN || kind == line) return value_of(behind);
     return 0;
 }
 
+// What stays the same for every move of one list.  The settings, the table
+// entry, the killers of the ply and the depth limit are not touched while
+// a list is scored (scoring only reads the board, and restores the one
+// square pair it tries a move on), so reading them once per list gives each
+// move exactly the terms it got when they were read per move.
 struct ScoreContext {
-    int side;
     int ply;
     int level;          // material level 0..10
     int last_to;        // destination of the opponent's last move
     Weights weights;
+    int table_from;     // the table move's squares; -1 when it gets no top prevalue
+    int table_to;
+    int development;    // the bonus for leaving the first rank: 10 at level 8 or more, else 0
+    int32_t recapture;  // the bonus for taking back on last_to
+    int killer_from[2]; // the two killers' squares; -1 when killers are off
+    int killer_to[2];
+    int32_t killer_bonus[2];
+    bool records_loss;  // the ply just above the depth limit writes expected_loss
     int escape_from;    // the from-square of the cached escape term
     int32_t escape;
 };
 
+template <int Side>
 int32_t escape_term(ScoreContext& c, int a, int mover, int V) {
     if (c.escape_from == a) return c.escape;
     int32_t u = 0;
-    if (mover != KING && enemy_attacks(c.side, a)) {
-        const int m = enemy_attacker(c.side, a);
+    if (mover != KING && enemy_attacks<Side>(a)) {
+        const int m = enemy_attacker<Side>(a);
         u += 20 + m;
-        if (!own_attacks(c.side, a))
+        if (!own_attacks<Side>(a))
             u += V;
         else if (V > value_of(m))
             u += static_exchange(a);
@@ -274,15 +293,22 @@ int32_t escape_term(ScoreContext& c, int a, int mover, int V) {
     return u;
 }
 
+// Whether the mover is a pawn stepping diagonally forwards (a capture):
+// asked only when a guard of equal value was found, so it is no longer
+// worked out for every move.
+template <int Side>
+bool diagonal_pawn_move(int a, int b, int mover) {
+    return mover == PAWN && ((b - a) * Side == 9 || (b - a) * Side == 11);
+}
+
 // Steps 10 and 11: the danger to the mover on its destination.
-int32_t danger_term(ScoreContext& c, int a, int b, int mover, int V, int32_t& loss) {
-    const int side = c.side;
-    const bool diagonal_pawn = mover == PAWN && ((b - a) * side == 9 || (b - a) * side == 11);
-    if (enemy_attacks(side, b)) {
-        int32_t u = -(20 + (side == WHITE ? black_attacks[a] : -white_attacks[a]));
-        const int Va = value_of(enemy_attacker(side, b));
-        const int Dv = defender_value(side, a, b);
-        if (Dv == 0 || (Dv == V && diagonal_pawn)) {
+template <int Side>
+int32_t danger_term(int a, int b, int mover, int V, int32_t& loss) {
+    if (enemy_attacks<Side>(b)) {
+        int32_t u = -(20 + (Side == WHITE ? black_attacks[a] : -white_attacks[a]));
+        const int Va = value_of(enemy_attacker<Side>(b));
+        const int Dv = defender_value<Side>(a, b);
+        if (Dv == 0 || (Dv == V && diagonal_pawn_move<Side>(a, b, mover))) {
             loss = V;
             return u - V;
         }
@@ -298,15 +324,15 @@ int32_t danger_term(ScoreContext& c, int a, int b, int mover, int V, int32_t& lo
         }
         return u;
     }
-    if (!enemy_attacks(side, a)) return 0;
+    if (!enemy_attacks<Side>(a)) return 0;
     int line = 0;
     const int behind = man_behind(a, b, line);
-    if (behind * side >= 0) return 0;
-    const int kind = -behind * side;
+    if (behind * Side >= 0) return 0;
+    const int kind = -behind * Side;
     if (kind != QUEEN && kind != line) return 0;
     const int Va = value_of(behind);
-    const int Dv = defender_value(side, a, b);
-    if (Dv == 0 || (Dv == V && diagonal_pawn)) {
+    const int Dv = defender_value<Side>(a, b);
+    if (Dv == 0 || (Dv == V && diagonal_pawn_move<Side>(a, b, mover))) {
         loss = V;
         return -V;
     }
@@ -317,63 +343,54 @@ int32_t danger_term(ScoreContext& c, int a, int b, int mover, int V, int32_t& lo
     return 0;
 }
 
+// The killer bonuses of one list: the first killer is tried before the
+// second, as a move equal to both takes the first one's bonus.
 int32_t killer_term(const ScoreContext& c, int a, int t) {
-    if (simple_killers == 0) return 0;
-    const Killer& k1 = killer_1[c.ply];
-    const Killer& k2 = killer_2[c.ply];
-    const int m = magic_number;
-    if (k1.from == a && k1.to == t) {
-        if (simple_killers == 1) return 298;
-        if (m >= 200 && m <= 249) return 2 * m - 150;
-        return m >= 250 && m <= 299 ? 298 : 150;
-    }
-    if (k2.from == a && k2.to == t) {
-        if (simple_killers == 1) return 238;
-        if (m >= 200 && m <= 249) return 2 * m - 200;
-        return m >= 250 && m <= 299 ? 1548 - 5 * m : 120;
-    }
+    if (c.killer_from[0] == a && c.killer_to[0] == t) return c.killer_bonus[0];
+    if (c.killer_from[1] == a && c.killer_to[1] == t) return c.killer_bonus[1];
     return 0;
 }
 
+template <int Side>
 int32_t capture_term(const ScoreContext& c, int b, int mover) {
-    const int side = c.side;
     const int captured = board[b];
-    if (captured * side > -PAWN) return 0;
+    if (captured * Side > -PAWN) return 0;
     int32_t u = value_of(captured) + in_sevenths(captured < 0 ? -captured : captured, c.weights.capture_code);
-    if (mover == PAWN && captured == -side * PAWN) {
+    if (mover == PAWN && captured == -Side * PAWN) {
         // The captured pawn was attacking one of the mover's pieces.
-        const int left = board[b - 9 * side] * side, right = board[b - 11 * side] * side;
+        const int left = board[b - 9 * Side] * Side, right = board[b - 11 * Side] * Side;
         const int higher = left > right ? left : right;
         if (higher >= KNIGHT && higher <= QUEEN) u += piece_value[higher] / 2 + 300;
     }
     return u;
 }
 
+template <int Side>
 int32_t pawn_threat_term(const ScoreContext& c, int b) {
     int32_t u = 0;
     for (int step : {9, 11}) {
-        const int code = board[b + step * c.side] * c.side;
+        const int code = board[b + step * Side] * Side;
         if (code <= -KNIGHT && code >= -KING) u += (-code) * 4 * c.weights.pawn_threat / 49;
     }
     return u;
 }
 
+template <int Side>
 int32_t score_move(ScoreContext& c, int slot) {
-    const int side = c.side;
     const int a = move_from[c.ply][slot];
     const int t = move_to[c.ply][slot];
-    if (a == current_entry.from && t == current_entry.to && magic_number != MAGIC_NO_HASH_ORDER) {
+    if (a == c.table_from && t == c.table_to) {
         hash_counters.pre_va_hit += 1;
         if (korvane_trc != nullptr && trace_file_depth >= c.ply) trace_printf("P");
         if (c.ply == 1 && screen_info == 1) out("hash-pre-hit=");
         return TABLE_MOVE_PREVALUE;
     }
-    const int mover = board[a] * side;
+    const int mover = board[a] * Side;
     int V = value_of(mover);
     int b = t;
     int32_t u = 0;
     if (is_promotion_code(t)) {
-        b = a + side * promotion_step(t);
+        b = a + Side * promotion_step(t);
         const int piece = promotion_piece(t);
         u = piece == QUEEN ? 150 : (piece == KNIGHT ? 90 : 50);
         V = 300;
@@ -381,21 +398,18 @@ int32_t score_move(ScoreContext& c, int slot) {
     u += in_sevenths(centre_table[b] - centre_table[a], c.weights.centre);
     if (mover == KING) {
         u -= c.level;
-        const int home = side == WHITE ? SQUARE_E1 : SQUARE_E8;
+        const int home = Side == WHITE ? SQUARE_E1 : SQUARE_E8;
         if (a == home && (b == home + 2 || b == home - 2)) u += 30;
     }
-    const bool leaves_first_rank = side == WHITE ? (a <= 28 && b > 28) : (a >= 91 && b < 91);
-    if (c.level >= 8 && leaves_first_rank) u += 10;
-    if (mover == PAWN) u += pawn_threat_term(c, b);
-    if (b == c.last_to) {
-        const int m = magic_number;
-        u += (m >= 300 && m <= 349) ? 10 * m - 2895 : 245;
-    }
-    u += escape_term(c, a, mover, V);
+    const bool leaves_first_rank = Side == WHITE ? (a <= 28 && b > 28) : (a >= 91 && b < 91);
+    if (leaves_first_rank) u += c.development;
+    if (mover == PAWN) u += pawn_threat_term<Side>(c, b);
+    if (b == c.last_to) u += c.recapture;
+    u += escape_term<Side>(c, a, mover, V);
     int32_t loss = 0;
-    u += danger_term(c, a, b, mover, V, loss);
-    if (c.ply == depth_limit - 1 && slot < MOVE_SLOTS) expected_loss[c.ply][slot] = -loss * side;
-    u += capture_term(c, b, mover);
+    u += danger_term<Side>(a, b, mover, V, loss);
+    if (c.records_loss && slot < MOVE_SLOTS) expected_loss[c.ply][slot] = -loss * Side;
+    u += capture_term<Side>(c, b, mover);
     u += killer_term(c, a, t);
     return u;
 }
@@ -407,6 +421,62 @@ int last_destination(int ply) {
     const int i = move_index[parent];
     if (i < 0 || i >= MOVE_ROW_ROOM || null_move_request[parent] < NO_NULL_MOVE) return 0;
     return destination_of(move_from[parent][i], move_to[parent][i], -side_to_move);
+}
+
+// The killer bonuses under the current settings (`magic_number` 200..299
+// tunes them when the killers are not the simple kind).
+void set_killers(ScoreContext& c) {
+    const int m = magic_number;
+    if (simple_killers == 1) {
+        c.killer_bonus[0] = 298;
+        c.killer_bonus[1] = 238;
+    } else if (m >= 200 && m <= 249) {
+        c.killer_bonus[0] = 2 * m - 150;
+        c.killer_bonus[1] = 2 * m - 200;
+    } else if (m >= 250 && m <= 299) {
+        c.killer_bonus[0] = 298;
+        c.killer_bonus[1] = 1548 - 5 * m;
+    } else {
+        c.killer_bonus[0] = 150;
+        c.killer_bonus[1] = 120;
+    }
+    const Killer* slots[2] = {&killer_1[c.ply], &killer_2[c.ply]};
+    for (int k = 0; k < 2; ++k) {
+        // No move starts on square -1, so with the killers off none matches.
+        c.killer_from[k] = simple_killers == 0 ? -1 : slots[k]->from;
+        c.killer_to[k] = slots[k]->to;
+    }
+}
+
+ScoreContext list_context(int ply) {
+    const int divisor = start_material / 10 > 0 ? start_material / 10 : 1;
+    ScoreContext c{};
+    c.ply = ply;
+    c.level = (white_material[ply] + black_material[ply] - 2 * KING_VALUE) / divisor;
+    c.last_to = last_destination(ply);
+    c.weights = current_weights();
+    // No move starts on square -1: with the table order switched off the
+    // table move is scored like any other.
+    c.table_from = magic_number != MAGIC_NO_HASH_ORDER ? current_entry.from : -1;
+    c.table_to = current_entry.to;
+    c.development = c.level >= 8 ? 10 : 0;
+    const int m = magic_number;
+    c.recapture = (m >= 300 && m <= 349) ? 10 * m - 2895 : 245;
+    set_killers(c);
+    c.records_loss = ply == depth_limit - 1;
+    c.escape_from = -1;
+    return c;
+}
+
+template <int Side>
+void score_list(ScoreContext& c) {
+    const int n = move_count[c.ply] < MOVE_ROW_ROOM - 1 ? move_count[c.ply] : MOVE_ROW_ROOM - 1;
+    const bool zero_order = bishop_pair == BISHOP_PAIR_ZERO_ORDER;
+    int32_t* prevalue = ply_prevalue[c.ply];
+    for (int i = 0; i < n; ++i) {
+        const int32_t u = score_move<Side>(c, i);
+        prevalue[i] = zero_order ? 0 : u * Side;
+    }
 }
 
 // The first slot in first..count-1 with the best prevalue for `side`,
@@ -439,19 +509,11 @@ void score_prevalues(int side) {
     const int ply = current_ply;
     if (ply < 0 || ply >= MOVE_LIST_PLIES) return;
     hash_counters.pre_va += 1;
-    const int divisor = start_material / 10 > 0 ? start_material / 10 : 1;
-    ScoreContext c{};
-    c.side = side;
-    c.ply = ply;
-    c.level = (white_material[ply] + black_material[ply] - 2 * KING_VALUE) / divisor;
-    c.last_to = last_destination(ply);
-    c.weights = current_weights();
-    c.escape_from = -1;
-    const int n = move_count[ply];
-    for (int i = 0; i < n && i < MOVE_ROW_ROOM - 1; ++i) {
-        const int32_t u = score_move(c, i);
-        ply_prevalue[ply][i] = bishop_pair == BISHOP_PAIR_ZERO_ORDER ? 0 : u * side;
-    }
+    ScoreContext c = list_context(ply);
+    if (side == WHITE)
+        score_list<WHITE>(c);
+    else
+        score_list<BLACK>(c);
 }
 
 void select_next_move(int ply) {
