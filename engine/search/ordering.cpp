@@ -44,56 +44,83 @@ struct Lanes {
     int8_t man[LANE_COUNT][LANE_ROOM];
     int8_t size[LANE_COUNT];
     int8_t front[LANE_COUNT];
-    uint32_t live;  // bit l set while lane l has a man at its front
+    // fronted[c]: bit l set while lane l has a man of colour c at its front
+    // (c = 0 white, 1 black), so a side looks only at the lanes it can
+    // capture from.
+    uint32_t fronted[2];
 };
+
+// Index into Lanes::fronted of a side (WHITE or BLACK), or of a man's code.
+constexpr int colour_index(int side) { return side > 0 ? 0 : 1; }
 
 inline void add_to_lane(Lanes& lanes, int lane, int code) {
     if (lanes.size[lane] < LANE_ROOM) {
+        // Nothing has captured while the lanes are gathered: the first man
+        // of a lane is its front.
+        if (lanes.size[lane] == 0) lanes.fronted[colour_index(code)] |= 1u << lane;
         lanes.man[lane][lanes.size[lane]++] = static_cast<int8_t>(code);
-        lanes.live |= 1u << lane;
     }
 }
 
 // The man at the front of a lane captures: the one behind it moves up.
 inline int take_front(Lanes& lanes, int lane) {
     const int code = lanes.man[lane][lanes.front[lane]++];
-    if (lanes.front[lane] >= lanes.size[lane]) lanes.live &= ~(1u << lane);
+    lanes.fronted[colour_index(code)] &= ~(1u << lane);
+    if (lanes.front[lane] < lanes.size[lane])
+        lanes.fronted[colour_index(lanes.man[lane][lanes.front[lane]])] |= 1u << lane;
     return code;
 }
 
 // One line from the square: sliders of the line's kind of either colour,
 // headed by an adjacent king or (on a diagonal) a pawn that takes onto it.
-[[gnu::always_inline]] inline void gather_line(Lanes& lanes, int lane, int square, int step, bool diagonal) {
-    int at = square + step;
+// The step is a constant, so each of the eight lines is its own straight
+// piece of code.
+template <int Step, bool Diagonal>
+[[gnu::always_inline]] inline void gather_line(Lanes& lanes, int lane, int square) {
+    int at = square + Step;
     int code = board[at];
     if (code == KING || code == -KING) {
         add_to_lane(lanes, lane, code);
         return;
     }
-    if (diagonal && (code == PAWN || code == -PAWN)) {
+    if (Diagonal) {
         // A white pawn takes upwards (it stands below the square), a black one downwards.
-        if ((code == PAWN && step < 0) || (code == -PAWN && step > 0)) {
+        constexpr int TAKER = Step < 0 ? PAWN : -PAWN;
+        if (code == TAKER) {
             add_to_lane(lanes, lane, code);
-            at += step;
+            at += Step;
             code = board[at];
-        } else {
+        } else if (code == -TAKER) {
             return;
         }
     }
     for (;;) {
         while (code == EMPTY) {
-            at += step;
+            at += Step;
             code = board[at];
         }
         const int kind = code < 0 ? -code : code;
-        if (kind == QUEEN || kind == (diagonal ? BISHOP : ROOK)) {
+        if (kind == QUEEN || kind == (Diagonal ? BISHOP : ROOK)) {
             add_to_lane(lanes, lane, code);
-            at += step;
+            at += Step;
             code = board[at];
             continue;
         }
         return;
     }
+}
+
+// The lanes keep their numbers: ranks and files 0..3 (steps 1, -1, 10, -10),
+// diagonals 4..7 (steps 9, 11, -9, -11), knights 8 and 9.
+[[gnu::always_inline]] inline void gather_lines(Lanes& lanes, int square) {
+    gather_line<1, false>(lanes, 0, square);
+    gather_line<-1, false>(lanes, 1, square);
+    gather_line<10, false>(lanes, 2, square);
+    gather_line<-10, false>(lanes, 3, square);
+    gather_line<9, true>(lanes, 4, square);
+    gather_line<11, true>(lanes, 5, square);
+    gather_line<-9, true>(lanes, 6, square);
+    gather_line<-11, true>(lanes, 7, square);
 }
 
 inline void add_knight(Lanes& lanes, int code) {
@@ -124,15 +151,13 @@ void gather_knights(Lanes& lanes, int square) {
 }
 
 // Cheapest man of `side` at the front of a lane; its lane, or -1.  Only
-// lanes with a man left are visited, in increasing order as before, so a
-// tie still goes to the lowest lane.
+// the lanes that side fronts are visited, in increasing order, so a tie
+// still goes to the lowest lane.
 inline int cheapest_front(const Lanes& lanes, int side) {
     int best = -1, best_value = 0;
-    for (uint32_t bits = lanes.live; bits != 0; bits &= bits - 1) {
+    for (uint32_t bits = lanes.fronted[colour_index(side)]; bits != 0; bits &= bits - 1) {
         const int l = std::countr_zero(bits);
-        const int code = lanes.man[l][lanes.front[l]];
-        if (code * side <= 0) continue;
-        const int v = value_of(code);
+        const int v = value_of(lanes.man[l][lanes.front[l]]);
         if (best < 0 || v < best_value) {
             best = l;
             best_value = v;
@@ -148,11 +173,8 @@ int32_t static_exchange(int square) {
     if (victim > -PAWN && victim < PAWN) return 0;
     Lanes lanes;  // only the counters need clearing; men are written before they are read
     for (int l = 0; l < LANE_COUNT; ++l) lanes.size[l] = lanes.front[l] = 0;
-    lanes.live = 0;
-    static constexpr int8_t ORTHOGONAL[4] = {1, -1, 10, -10};
-    static constexpr int8_t DIAGONAL[4] = {9, 11, -9, -11};
-    for (int i = 0; i < 4; ++i) gather_line(lanes, i, square, ORTHOGONAL[i], false);
-    for (int i = 0; i < 4; ++i) gather_line(lanes, 4 + i, square, DIAGONAL[i], true);
+    lanes.fronted[0] = lanes.fronted[1] = 0;
+    gather_lines(lanes, square);
     gather_knights(lanes, square);
 
     // gain[d]: what the side making capture d wins if the exchange stops after it.
@@ -169,7 +191,7 @@ int32_t static_exchange(int square) {
         gain[depth] = on_square - gain[depth - 1];
         on_square = value_of(code);
         side = -side;
-        if (on_square == KING_VALUE && cheapest_front(lanes, side) >= 0) {
+        if (on_square == KING_VALUE && lanes.fronted[colour_index(side)] != 0) {
             // A king may not capture onto a defended square.
             --depth;
             break;
