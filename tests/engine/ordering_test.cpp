@@ -1,0 +1,151 @@
+// Move ordering's prevalues on whole generated lists: the black scorer is the
+// white one mirrored (same terms, opposite sign, ranks turned round), the
+// table move comes first for either side unless the diagnostic number turns
+// that off, and the killers add their bonus under each killer setting.
+#include <cctype>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "engine/rules/movegen.h"
+#include "engine/search/ordering.h"
+#include "search_fixture.h"
+
+using namespace korvane;
+
+namespace {
+
+using Move = std::pair<int, int>;
+using Prevalues = std::map<Move, int32_t>;
+
+// Tactics on both wings: captures, pawn threats, hanging and defended men,
+// lines through the moving man, castling.
+const char* const BUSY_POSITION = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R/w";
+
+// The same position seen from the other side: ranks in reverse order,
+// colours exchanged, the other side to move.
+std::string mirrored(const std::string& position) {
+    std::string ranks[8];
+    size_t at = 0;
+    for (std::string& rank : ranks) {
+        const size_t slash = position.find('/', at);
+        rank = position.substr(at, slash - at);
+        at = slash + 1;
+    }
+    std::string out;
+    for (int r = 7; r >= 0; --r) {
+        for (char ch : ranks[r]) out += std::isupper(static_cast<unsigned char>(ch)) ? std::tolower(ch) : std::toupper(ch);
+        out += '/';
+    }
+    return out + (position.substr(at) == "w" ? "b" : "w");
+}
+
+// A square (or a side-relative promotion code, kept as it is) seen from the other side.
+int mirrored_square(int square) { return square > 98 ? square : 10 * (11 - square / 10) + square % 10; }
+
+class OrderingTest : public SearchTest {
+protected:
+    // Loads `position`, generates its list at ply 0 and scores it; every
+    // move with its prevalue.
+    static Prevalues score(const std::string& position) {
+        reset_castling_rights();
+        load(position.c_str());
+        current_ply = 0;
+        build_node_maps();
+        move_count[0] = static_cast<int16_t>(generated_count);
+        score_prevalues(side_to_move);
+        Prevalues values;
+        for (int i = 0; i < move_count[0]; ++i) values[{move_from[0][i], move_to[0][i]}] = ply_prevalue[0][i];
+        return values;
+    }
+    static void clear_table_move() { current_entry.from = current_entry.to = 0; }
+};
+
+}  // namespace
+
+TEST_F(OrderingTest, BlackScorerIsTheWhiteOneMirrored) {
+    clear_table_move();
+    const Prevalues white = score(BUSY_POSITION);
+    const Prevalues black = score(mirrored(BUSY_POSITION));
+    ASSERT_EQ(white.size(), black.size());
+    int differing = 0;
+    for (const auto& [move, value] : white) {
+        const auto other = black.find({mirrored_square(move.first), mirrored_square(move.second)});
+        ASSERT_NE(other, black.end()) << move.first << "-" << move.second;
+        EXPECT_EQ(other->second, -value) << move.first << "-" << move.second;
+        differing += value != white.begin()->second;
+    }
+    EXPECT_GT(differing, 10);  // the list is really told apart by its prevalues
+}
+
+TEST_F(OrderingTest, TableMoveComesFirstForEitherSide) {
+    clear_table_move();
+    const Move knight_takes{65, 86};  // Ne5xf7
+    const int32_t plain = score(BUSY_POSITION).at(knight_takes);
+    current_entry.from = static_cast<int8_t>(knight_takes.first);
+    current_entry.to = static_cast<int8_t>(knight_takes.second);
+    EXPECT_EQ(score(BUSY_POSITION).at(knight_takes), 30002);
+    current_entry.from = static_cast<int8_t>(mirrored_square(knight_takes.first));
+    current_entry.to = static_cast<int8_t>(mirrored_square(knight_takes.second));
+    EXPECT_EQ(score(mirrored(BUSY_POSITION)).at({current_entry.from, current_entry.to}), -30002);
+    // The diagnostic number 10 scores the table move like any other.
+    magic_number = MAGIC_NO_HASH_ORDER;
+    current_entry.from = static_cast<int8_t>(knight_takes.first);
+    current_entry.to = static_cast<int8_t>(knight_takes.second);
+    EXPECT_EQ(score(BUSY_POSITION).at(knight_takes), plain);
+    EXPECT_NE(plain, 30002);
+}
+
+namespace {
+
+struct KillerBonusCase {
+    const char* name;
+    int simple;  // simple_killers
+    int magic;   // magic_number
+    int32_t first_bonus;
+    int32_t second_bonus;
+};
+
+const KillerBonusCase KILLER_BONUS_CASES[] = {
+    {"Off", 0, 0, 0, 0},
+    {"Simple", 1, 0, 298, 238},
+    {"Mate", 2, 0, 150, 120},
+    {"Advanced", -1, 0, 150, 120},
+    {"TunedLow", 2, 210, 270, 220},
+    {"TunedHigh", 2, 260, 298, 248},
+    {"SimpleIgnoresTuning", 1, 210, 298, 238},
+};
+
+class KillerBonusTest : public OrderingTest, public ::testing::WithParamInterface<KillerBonusCase> {};
+
+}  // namespace
+
+TEST_P(KillerBonusTest, KillersAddTheirBonusForEitherSide) {
+    const KillerBonusCase& c = GetParam();
+    clear_table_move();
+    for (bool black : {false, true}) {
+        const std::string position = black ? mirrored(BUSY_POSITION) : std::string(BUSY_POSITION);
+        const auto side_square = [black](int square) { return black ? mirrored_square(square) : square; };
+        const Move first{side_square(31), side_square(41)};   // a2-a3 (a7-a6 when mirrored)
+        const Move second{side_square(37), side_square(47)};  // g2-g3 (g7-g6)
+        simple_killers = 0;
+        magic_number = 0;
+        killer_1[0] = killer_2[0] = Killer{KILLER_EMPTY_FROM, KILLER_EMPTY_TO, 0};
+        const Prevalues plain = score(position);
+        simple_killers = c.simple;
+        magic_number = c.magic;
+        killer_1[0] = Killer{static_cast<int8_t>(first.first), static_cast<int8_t>(first.second), 3};
+        killer_2[0] = Killer{static_cast<int8_t>(second.first), static_cast<int8_t>(second.second), 1};
+        const Prevalues with_killers = score(position);
+        const int sign = black ? -1 : 1;
+        EXPECT_EQ(with_killers.at(first) - plain.at(first), sign * c.first_bonus) << (black ? "black" : "white");
+        EXPECT_EQ(with_killers.at(second) - plain.at(second), sign * c.second_bonus) << (black ? "black" : "white");
+        for (const auto& [move, value] : plain) {
+            if (move == first || move == second) continue;
+            EXPECT_EQ(with_killers.at(move), value) << move.first << "-" << move.second;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, KillerBonusTest, ::testing::ValuesIn(KILLER_BONUS_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
