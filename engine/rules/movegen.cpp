@@ -7,6 +7,7 @@
 #include "engine/rules/movegen.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <utility>
 
 #include "engine/board/board.h"
@@ -168,7 +169,7 @@ inline bool king_step_allowed(const Pass& pass, int from, int to, int direction)
 }
 
 template <int S>
-inline void consider_move(Pass& pass, int from, int to, int direction, bool king) {
+[[gnu::always_inline]] inline void consider_move(Pass& pass, int from, int to, int direction, bool king) {
     if (king) {
         if (!king_step_allowed<S>(pass, from, to, direction)) return;
     } else {
@@ -187,7 +188,7 @@ inline void consider_move(Pass& pass, int from, int to, int direction, bool king
 // either side ends the direction (an own man after being marked as defended,
 // an enemy man after being listed as a capture).
 template <int S, bool GEN, bool Rides>
-inline void walk_line(Pass& pass, const Man& man, int direction) {
+[[gnu::always_inline]] inline void walk_line(Pass& pass, const Man& man, int direction) {
     int square = man.from + direction;
     int target = board[square];
     if (Rides) {
@@ -286,19 +287,15 @@ inline void append_promotions(Pass& pass, int from, int queen_code) {
     append(pass, from, queen_code + 3);
 }
 
+// A pawn's capture square: marked with the pawn's code whatever stands
+// there; in a generation the capture is listed when there is something to
+// take.  (A scan records the pawn checks afterwards, see
+// record_pawn_checks.)
 template <int S, bool GEN>
-inline void pawn_capture(Pass& pass, int enemy_king, int from, int step, int queen_code) {
+inline void pawn_capture(Pass& pass, int from, int step, int queen_code) {
     int to = from + S * step;
     Side<S>::own_map()[to] = static_cast<int8_t>(S * PAWN);
-    if (!GEN) {
-        if (to == enemy_king) {
-            // A pawn check replaces any check recorded before it.
-            check_indicator = static_cast<int8_t>(S * step);
-            checking_square = static_cast<int8_t>(from);
-            king_in_check_square = static_cast<int8_t>(to);
-        }
-        return;
-    }
+    if (!GEN) return;
     if (!Side<S>::enemy(board[to]) && to != pass.ep_square) return;
     if (!pawn_target_allowed(pass, from, to)) return;
     if (Side<S>::on_seventh_rank(from))
@@ -324,23 +321,51 @@ inline void pawn_advances(Pass& pass, int from) {
         append(pass, from, double_to);
 }
 
-template <int S, bool GEN>
-inline void walk_pawn(Pass& pass, bool freeze, int enemy_king, int from) {
-    if (freeze && pawn_guard_freeze(from)) return;
+template <int S, bool GEN, bool Freeze>
+inline void walk_pawn(Pass& pass, int from) {
+    if (Freeze && pawn_guard_freeze(from)) return;
     if (GEN) pawn_advances<S>(pass, from);
-    pawn_capture<S, GEN>(pass, enemy_king, from, 9, PROMOTE_LEFT);
-    pawn_capture<S, GEN>(pass, enemy_king, from, 11, PROMOTE_RIGHT);
+    pawn_capture<S, GEN>(pass, from, 9, PROMOTE_LEFT);
+    pawn_capture<S, GEN>(pass, from, 11, PROMOTE_RIGHT);
 }
 
-// The pass record's fields that every pawn reads are copied into locals
-// first: the map stores could alias the record.
+// Pawn checks of a scan.  Each pawn's capture towards 9 and then towards 11
+// that lands on the enemy king sets the check state, a later one replacing an
+// earlier one (a pawn check also replaces a check recorded before the pawns).
+// During the pawns' walk nothing but a pawn writes the map, and a pawn
+// writes its code unconditionally, so a king square that does not hold the
+// pawn's code after the walk was reached by no pawn: the usual case costs
+// one look at the map instead of two comparisons per pawn.  When it does
+// hold the code, the pawns are gone through again in the same order with
+// the same freeze test (which reads only the board), and the last hit wins
+// as before.
+template <int S>
+void record_pawn_checks(const PieceList& pawns, int count, bool freeze, int enemy_king) {
+    if (enemy_king == 0 || Side<S>::own_map()[enemy_king] != S * PAWN) return;
+    for (int i = 0; i < count; ++i) {
+        int from = pawns.squares[i];
+        if (freeze && pawn_guard_freeze(from)) continue;
+        for (int step : {9, 11}) {
+            if (from + S * step != enemy_king) continue;
+            check_indicator = static_cast<int8_t>(S * step);
+            checking_square = static_cast<int8_t>(from);
+            king_in_check_square = static_cast<int8_t>(enemy_king);
+        }
+    }
+}
+
+// The freeze rule of knightwazir is settled once for the list, so the walk
+// of an orthodox pawn carries no test for it.
 template <int S, bool GEN>
 void walk_pawns(Pass& pass) {
     const bool freeze = pass.freeze;
-    const int enemy_king = pass.enemy_king;
     const PieceList& pawns = Side<S>::list(WHITE_PAWNS);
     int count = pawns.count < PIECE_LIST_ROOM ? pawns.count : PIECE_LIST_ROOM;
-    for (int i = 0; i < count; ++i) walk_pawn<S, GEN>(pass, freeze, enemy_king, pawns.squares[i]);
+    if (freeze)
+        for (int i = 0; i < count; ++i) walk_pawn<S, GEN, true>(pass, pawns.squares[i]);
+    else
+        for (int i = 0; i < count; ++i) walk_pawn<S, GEN, false>(pass, pawns.squares[i]);
+    if (!GEN) record_pawn_checks<S>(pawns, count, freeze, pass.enemy_king);
 }
 
 // Whether the walk stops because the enemy king was found capturable.  Only
