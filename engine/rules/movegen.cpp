@@ -106,10 +106,52 @@ inline bool other_grid_cell(int from, int to) {
     return variant_number != GRIDCHESS || grid_cell(from) != grid_cell(to);
 }
 
-// The selective filter as the last gate of a move; refused moves are counted.
+// The selective filter's rules for a move of the man `mover` (the code on
+// `from`, a man of side S), before the move is made.  Knowing the side lets
+// the rules compare without multiplying by it, and a pawn's direct check is
+// the look at its two capture squares that the gives-check test makes for a
+// pawn, taken here without the call.
+template <int S>
+bool filter_accepts(int mover, int from, int to) {
+    const bool pawn = mover == S * PAWN;
+    if (!(current_ply == 0 && iteration_depth == 0)) {
+        if (pawn && (S > 0 ? to >= 81 : to <= 38)) return true;
+        if (pawn && (S > 0 ? to >= 61 && to <= 80 : to >= 41 && to <= 58)) {
+            static constexpr int FRONT[6] = {9, 10, 11, 19, 20, 21};
+            bool stopped = false;
+            for (int offset : FRONT)
+                if (board[to + offset * S] == -S * PAWN) stopped = true;
+            if (!stopped) return true;
+        }
+        if (pawn && magic_number == 14) {
+            int left = board[to + 9 * S], right = board[to + 11 * S];
+            if ((left * S <= -KNIGHT) || (right * S <= -KNIGHT)) return true;
+        }
+        int captured = board[to];
+        if (iteration_depth > 0 && captured * S <= -PAWN) {
+            int gain = piece_value[captured < 0 ? -captured : captured];
+            if (attacked_by(-S, to)) gain -= piece_value[mover < 0 ? -mover : mover];
+            int d = current_ply - horizon;
+            if ((gain > -75 && d <= 2) || (gain > 75 && d <= 4) || gain > 175) return true;
+        }
+    }
+    if (pawn) {
+        const int king = S > 0 ? black_king_square : white_king_square;
+        return king != 0 && (to + 9 * S == king || to + 11 * S == king);
+    }
+    return gives_check(from, to) != 0;
+}
+
+// The selective filter as the last gate of a move of side S; refused moves
+// are counted.  The mover is the man on `from`; should the square not hold
+// a man of S, the general form of the filter decides as it always has.
+template <int S>
 inline bool passes_filter(int from, int to) {
     if (selective_flag == 0) return true;
-    if (selective_filter_accepts(from, to)) return true;
+    const int mover = board[from];
+    const bool accepted = (S > 0 ? mover > 0 : mover < 0) ? filter_accepts<S>(mover, from, to)
+                                                          : selective_filter_accepts(from, to);
+    if (accepted) return true;
     ++rejected_count;
     return false;
 }
@@ -143,7 +185,7 @@ struct Man {
 };
 
 template <int S, bool GEN>
-inline void mark_attack(const Man& man, int square, int direction) {
+[[gnu::always_inline]] inline void mark_attack(const Man& man, int square, int direction) {
     int8_t* map = Side<S>::own_map();
     int old = map[square];
     bool stored = S > 0 ? man.code < old : man.code > old;
@@ -179,7 +221,7 @@ template <int S>
         }
         if (pass.check_indicator != 0 && check_line[to] == 0) return;
     }
-    if (!passes_filter(from, to)) return;
+    if (!passes_filter<S>(from, to)) return;
     if (!other_grid_cell(from, to)) return;
     append(pass, from, to);
 }
@@ -300,7 +342,7 @@ inline void pawn_capture(Pass& pass, int from, int step, int queen_code) {
     if (!pawn_target_allowed(pass, from, to)) return;
     if (Side<S>::on_seventh_rank(from))
         append_promotions(pass, from, queen_code);
-    else if (passes_filter(from, to))
+    else if (passes_filter<S>(from, to))
         append(pass, from, to);
 }
 
@@ -311,13 +353,13 @@ inline void pawn_advances(Pass& pass, int from) {
     if (pawn_target_allowed(pass, from, to)) {
         if (Side<S>::on_seventh_rank(from))
             append_promotions(pass, from, PROMOTE_STRAIGHT);
-        else if (passes_filter(from, to))
+        else if (passes_filter<S>(from, to))
             append(pass, from, to);
     }
     if (variant_number == SHATRANJ || !Side<S>::on_second_rank(from)) return;
     int double_to = from + 20 * S;
     if (board[double_to] != EMPTY) return;
-    if (pawn_target_allowed(pass, from, double_to) && passes_filter(from, double_to))
+    if (pawn_target_allowed(pass, from, double_to) && passes_filter<S>(from, double_to))
         append(pass, from, double_to);
 }
 
@@ -581,31 +623,8 @@ void prepare_root_list(int remembered_from, int remembered_to, bool forcing_only
 }
 
 bool selective_filter_accepts(int from, int to) {
-    int mover = board[from];
-    int side = mover > 0 ? WHITE : BLACK;
-    if (!(current_ply == 0 && iteration_depth == 0)) {
-        bool pawn = mover == side * PAWN;
-        if (pawn && (side == WHITE ? to >= 81 : to <= 38)) return true;
-        if (pawn && (side == WHITE ? to >= 61 && to <= 80 : to >= 41 && to <= 58)) {
-            static constexpr int FRONT[6] = {9, 10, 11, 19, 20, 21};
-            bool stopped = false;
-            for (int offset : FRONT)
-                if (board[to + offset * side] == -side * PAWN) stopped = true;
-            if (!stopped) return true;
-        }
-        if (pawn && magic_number == 14) {
-            int left = board[to + 9 * side], right = board[to + 11 * side];
-            if ((left * side <= -KNIGHT) || (right * side <= -KNIGHT)) return true;
-        }
-        int captured = board[to];
-        if (iteration_depth > 0 && captured * side <= -PAWN) {
-            int gain = piece_value[captured < 0 ? -captured : captured];
-            if (attacked_by(-side, to)) gain -= piece_value[mover < 0 ? -mover : mover];
-            int d = current_ply - horizon;
-            if ((gain > -75 && d <= 2) || (gain > 75 && d <= 4) || gain > 175) return true;
-        }
-    }
-    return gives_check(from, to) != 0;
+    const int mover = board[from];
+    return mover > 0 ? filter_accepts<WHITE>(mover, from, to) : filter_accepts<BLACK>(mover, from, to);
 }
 
 void reset_movegen_state() {
