@@ -266,15 +266,16 @@ inline void walk_man(Pass& pass, int from, const int8_t* table, bool king) {
 // Piece mover over a compile-time set (the orthodox tables): the directions
 // are unrolled, each with its offset as a constant.  It is always inlined
 // into the walk of the side, which saves a call per man (measured: a few
-// per cent of a perft), and the binary does not grow.
+// per cent of a perft).  This walker never runs under the knightwazir freeze
+// rule (walk_side leaves such passes to the table walker), so it has no
+// freeze test to make.
 template <int S, bool GEN, const DirectionSet& Set, std::size_t... I>
-inline void walk_lines(Pass& pass, const Man& man, std::index_sequence<I...>) {
+[[gnu::always_inline]] inline void walk_lines(Pass& pass, const Man& man, std::index_sequence<I...>) {
     (walk_line<S, GEN, Set.rides>(pass, man, Set.steps[I]), ...);
 }
 
 template <int S, bool GEN, const DirectionSet& Set>
 [[gnu::always_inline]] inline void walk_man(Pass& pass, int from, bool king) {
-    if (pass.freeze && pawn_guard_freeze(from)) return;
     const Man man = {from, board[from], pass.enemy_king, king};
     walk_lines<S, GEN, Set>(pass, man, std::make_index_sequence<Set.count>());
 }
@@ -517,9 +518,12 @@ void walk_side(Pass& pass) {
     if (GEN) add_castlings<S>(pass);
 }
 
+// The compile-time sets serve while the tables are orthodox and no man can
+// be frozen; the table walker, which makes the freeze test, does the rest
+// (with orthodox tables it walks the same directions in the same order).
 template <int S>
 void walk_side(Pass& pass, bool generate) {
-    if (orthodox_directions)
+    if (orthodox_directions && !pass.freeze)
         generate ? walk_side<S, true, true>(pass) : walk_side<S, false, true>(pass);
     else
         generate ? walk_side<S, true, false>(pass) : walk_side<S, false, false>(pass);
