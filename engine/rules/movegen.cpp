@@ -7,6 +7,7 @@
 #include "engine/rules/movegen.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <utility>
 
 #include "engine/board/board.h"
@@ -105,10 +106,52 @@ inline bool other_grid_cell(int from, int to) {
     return variant_number != GRIDCHESS || grid_cell(from) != grid_cell(to);
 }
 
-// The selective filter as the last gate of a move; refused moves are counted.
+// The selective filter's rules for a move of the man `mover` (the code on
+// `from`, a man of side S), before the move is made.  Knowing the side lets
+// the rules compare without multiplying by it, and a pawn's direct check is
+// the look at its two capture squares that the gives-check test makes for a
+// pawn, taken here without the call.
+template <int S>
+bool filter_accepts(int mover, int from, int to) {
+    const bool pawn = mover == S * PAWN;
+    if (!(current_ply == 0 && iteration_depth == 0)) {
+        if (pawn && (S > 0 ? to >= 81 : to <= 38)) return true;
+        if (pawn && (S > 0 ? to >= 61 && to <= 80 : to >= 41 && to <= 58)) {
+            static constexpr int FRONT[6] = {9, 10, 11, 19, 20, 21};
+            bool stopped = false;
+            for (int offset : FRONT)
+                if (board[to + offset * S] == -S * PAWN) stopped = true;
+            if (!stopped) return true;
+        }
+        if (pawn && magic_number == 14) {
+            int left = board[to + 9 * S], right = board[to + 11 * S];
+            if ((left * S <= -KNIGHT) || (right * S <= -KNIGHT)) return true;
+        }
+        int captured = board[to];
+        if (iteration_depth > 0 && captured * S <= -PAWN) {
+            int gain = piece_value[captured < 0 ? -captured : captured];
+            if (attacked_by(-S, to)) gain -= piece_value[mover < 0 ? -mover : mover];
+            int d = current_ply - horizon;
+            if ((gain > -75 && d <= 2) || (gain > 75 && d <= 4) || gain > 175) return true;
+        }
+    }
+    if (pawn) {
+        const int king = S > 0 ? black_king_square : white_king_square;
+        return king != 0 && (to + 9 * S == king || to + 11 * S == king);
+    }
+    return gives_check(from, to) != 0;
+}
+
+// The selective filter as the last gate of a move of side S; refused moves
+// are counted.  The mover is the man on `from`; should the square not hold
+// a man of S, the general form of the filter decides as it always has.
+template <int S>
 inline bool passes_filter(int from, int to) {
     if (selective_flag == 0) return true;
-    if (selective_filter_accepts(from, to)) return true;
+    const int mover = board[from];
+    const bool accepted = (S > 0 ? mover > 0 : mover < 0) ? filter_accepts<S>(mover, from, to)
+                                                          : selective_filter_accepts(from, to);
+    if (accepted) return true;
     ++rejected_count;
     return false;
 }
@@ -142,7 +185,7 @@ struct Man {
 };
 
 template <int S, bool GEN>
-inline void mark_attack(const Man& man, int square, int direction) {
+[[gnu::always_inline]] inline void mark_attack(const Man& man, int square, int direction) {
     int8_t* map = Side<S>::own_map();
     int old = map[square];
     bool stored = S > 0 ? man.code < old : man.code > old;
@@ -168,7 +211,7 @@ inline bool king_step_allowed(const Pass& pass, int from, int to, int direction)
 }
 
 template <int S>
-inline void consider_move(Pass& pass, int from, int to, int direction, bool king) {
+[[gnu::always_inline]] inline void consider_move(Pass& pass, int from, int to, int direction, bool king) {
     if (king) {
         if (!king_step_allowed<S>(pass, from, to, direction)) return;
     } else {
@@ -178,7 +221,7 @@ inline void consider_move(Pass& pass, int from, int to, int direction, bool king
         }
         if (pass.check_indicator != 0 && check_line[to] == 0) return;
     }
-    if (!passes_filter(from, to)) return;
+    if (!passes_filter<S>(from, to)) return;
     if (!other_grid_cell(from, to)) return;
     append(pass, from, to);
 }
@@ -187,7 +230,7 @@ inline void consider_move(Pass& pass, int from, int to, int direction, bool king
 // either side ends the direction (an own man after being marked as defended,
 // an enemy man after being listed as a capture).
 template <int S, bool GEN, bool Rides>
-inline void walk_line(Pass& pass, const Man& man, int direction) {
+[[gnu::always_inline]] inline void walk_line(Pass& pass, const Man& man, int direction) {
     int square = man.from + direction;
     int target = board[square];
     if (Rides) {
@@ -223,15 +266,16 @@ inline void walk_man(Pass& pass, int from, const int8_t* table, bool king) {
 // Piece mover over a compile-time set (the orthodox tables): the directions
 // are unrolled, each with its offset as a constant.  It is always inlined
 // into the walk of the side, which saves a call per man (measured: a few
-// per cent of a perft), and the binary does not grow.
+// per cent of a perft).  This walker never runs under the knightwazir freeze
+// rule (walk_side leaves such passes to the table walker), so it has no
+// freeze test to make.
 template <int S, bool GEN, const DirectionSet& Set, std::size_t... I>
-inline void walk_lines(Pass& pass, const Man& man, std::index_sequence<I...>) {
+[[gnu::always_inline]] inline void walk_lines(Pass& pass, const Man& man, std::index_sequence<I...>) {
     (walk_line<S, GEN, Set.rides>(pass, man, Set.steps[I]), ...);
 }
 
 template <int S, bool GEN, const DirectionSet& Set>
 [[gnu::always_inline]] inline void walk_man(Pass& pass, int from, bool king) {
-    if (pass.freeze && pawn_guard_freeze(from)) return;
     const Man man = {from, board[from], pass.enemy_king, king};
     walk_lines<S, GEN, Set>(pass, man, std::make_index_sequence<Set.count>());
 }
@@ -286,24 +330,20 @@ inline void append_promotions(Pass& pass, int from, int queen_code) {
     append(pass, from, queen_code + 3);
 }
 
+// A pawn's capture square: marked with the pawn's code whatever stands
+// there; in a generation the capture is listed when there is something to
+// take.  (A scan records the pawn checks afterwards, see
+// record_pawn_checks.)
 template <int S, bool GEN>
-inline void pawn_capture(Pass& pass, int enemy_king, int from, int step, int queen_code) {
+inline void pawn_capture(Pass& pass, int from, int step, int queen_code) {
     int to = from + S * step;
     Side<S>::own_map()[to] = static_cast<int8_t>(S * PAWN);
-    if (!GEN) {
-        if (to == enemy_king) {
-            // A pawn check replaces any check recorded before it.
-            check_indicator = static_cast<int8_t>(S * step);
-            checking_square = static_cast<int8_t>(from);
-            king_in_check_square = static_cast<int8_t>(to);
-        }
-        return;
-    }
+    if (!GEN) return;
     if (!Side<S>::enemy(board[to]) && to != pass.ep_square) return;
     if (!pawn_target_allowed(pass, from, to)) return;
     if (Side<S>::on_seventh_rank(from))
         append_promotions(pass, from, queen_code);
-    else if (passes_filter(from, to))
+    else if (passes_filter<S>(from, to))
         append(pass, from, to);
 }
 
@@ -314,33 +354,61 @@ inline void pawn_advances(Pass& pass, int from) {
     if (pawn_target_allowed(pass, from, to)) {
         if (Side<S>::on_seventh_rank(from))
             append_promotions(pass, from, PROMOTE_STRAIGHT);
-        else if (passes_filter(from, to))
+        else if (passes_filter<S>(from, to))
             append(pass, from, to);
     }
     if (variant_number == SHATRANJ || !Side<S>::on_second_rank(from)) return;
     int double_to = from + 20 * S;
     if (board[double_to] != EMPTY) return;
-    if (pawn_target_allowed(pass, from, double_to) && passes_filter(from, double_to))
+    if (pawn_target_allowed(pass, from, double_to) && passes_filter<S>(from, double_to))
         append(pass, from, double_to);
 }
 
-template <int S, bool GEN>
-inline void walk_pawn(Pass& pass, bool freeze, int enemy_king, int from) {
-    if (freeze && pawn_guard_freeze(from)) return;
+template <int S, bool GEN, bool Freeze>
+inline void walk_pawn(Pass& pass, int from) {
+    if (Freeze && pawn_guard_freeze(from)) return;
     if (GEN) pawn_advances<S>(pass, from);
-    pawn_capture<S, GEN>(pass, enemy_king, from, 9, PROMOTE_LEFT);
-    pawn_capture<S, GEN>(pass, enemy_king, from, 11, PROMOTE_RIGHT);
+    pawn_capture<S, GEN>(pass, from, 9, PROMOTE_LEFT);
+    pawn_capture<S, GEN>(pass, from, 11, PROMOTE_RIGHT);
 }
 
-// The pass record's fields that every pawn reads are copied into locals
-// first: the map stores could alias the record.
+// Pawn checks of a scan.  Each pawn's capture towards 9 and then towards 11
+// that lands on the enemy king sets the check state, a later one replacing an
+// earlier one (a pawn check also replaces a check recorded before the pawns).
+// During the pawns' walk nothing but a pawn writes the map, and a pawn
+// writes its code unconditionally, so a king square that does not hold the
+// pawn's code after the walk was reached by no pawn: the usual case costs
+// one look at the map instead of two comparisons per pawn.  When it does
+// hold the code, the pawns are gone through again in the same order with
+// the same freeze test (which reads only the board), and the last hit wins
+// as before.
+template <int S>
+void record_pawn_checks(const PieceList& pawns, int count, bool freeze, int enemy_king) {
+    if (enemy_king == 0 || Side<S>::own_map()[enemy_king] != S * PAWN) return;
+    for (int i = 0; i < count; ++i) {
+        int from = pawns.squares[i];
+        if (freeze && pawn_guard_freeze(from)) continue;
+        for (int step : {9, 11}) {
+            if (from + S * step != enemy_king) continue;
+            check_indicator = static_cast<int8_t>(S * step);
+            checking_square = static_cast<int8_t>(from);
+            king_in_check_square = static_cast<int8_t>(enemy_king);
+        }
+    }
+}
+
+// The freeze rule of knightwazir is settled once for the list, so the walk
+// of an orthodox pawn carries no test for it.
 template <int S, bool GEN>
 void walk_pawns(Pass& pass) {
     const bool freeze = pass.freeze;
-    const int enemy_king = pass.enemy_king;
     const PieceList& pawns = Side<S>::list(WHITE_PAWNS);
     int count = pawns.count < PIECE_LIST_ROOM ? pawns.count : PIECE_LIST_ROOM;
-    for (int i = 0; i < count; ++i) walk_pawn<S, GEN>(pass, freeze, enemy_king, pawns.squares[i]);
+    if (freeze)
+        for (int i = 0; i < count; ++i) walk_pawn<S, GEN, true>(pass, pawns.squares[i]);
+    else
+        for (int i = 0; i < count; ++i) walk_pawn<S, GEN, false>(pass, pawns.squares[i]);
+    if (!GEN) record_pawn_checks<S>(pawns, count, freeze, pass.enemy_king);
 }
 
 // Whether the walk stops because the enemy king was found capturable.  Only
@@ -450,9 +518,12 @@ void walk_side(Pass& pass) {
     if (GEN) add_castlings<S>(pass);
 }
 
+// The compile-time sets serve while the tables are orthodox and no man can
+// be frozen; the table walker, which makes the freeze test, does the rest
+// (with orthodox tables it walks the same directions in the same order).
 template <int S>
 void walk_side(Pass& pass, bool generate) {
-    if (orthodox_directions)
+    if (orthodox_directions && !pass.freeze)
         generate ? walk_side<S, true, true>(pass) : walk_side<S, false, true>(pass);
     else
         generate ? walk_side<S, true, false>(pass) : walk_side<S, false, false>(pass);
@@ -556,31 +627,8 @@ void prepare_root_list(int remembered_from, int remembered_to, bool forcing_only
 }
 
 bool selective_filter_accepts(int from, int to) {
-    int mover = board[from];
-    int side = mover > 0 ? WHITE : BLACK;
-    if (!(current_ply == 0 && iteration_depth == 0)) {
-        bool pawn = mover == side * PAWN;
-        if (pawn && (side == WHITE ? to >= 81 : to <= 38)) return true;
-        if (pawn && (side == WHITE ? to >= 61 && to <= 80 : to >= 41 && to <= 58)) {
-            static constexpr int FRONT[6] = {9, 10, 11, 19, 20, 21};
-            bool stopped = false;
-            for (int offset : FRONT)
-                if (board[to + offset * side] == -side * PAWN) stopped = true;
-            if (!stopped) return true;
-        }
-        if (pawn && magic_number == 14) {
-            int left = board[to + 9 * side], right = board[to + 11 * side];
-            if ((left * side <= -KNIGHT) || (right * side <= -KNIGHT)) return true;
-        }
-        int captured = board[to];
-        if (iteration_depth > 0 && captured * side <= -PAWN) {
-            int gain = piece_value[captured < 0 ? -captured : captured];
-            if (attacked_by(-side, to)) gain -= piece_value[mover < 0 ? -mover : mover];
-            int d = current_ply - horizon;
-            if ((gain > -75 && d <= 2) || (gain > 75 && d <= 4) || gain > 175) return true;
-        }
-    }
-    return gives_check(from, to) != 0;
+    const int mover = board[from];
+    return mover > 0 ? filter_accepts<WHITE>(mover, from, to) : filter_accepts<BLACK>(mover, from, to);
 }
 
 void reset_movegen_state() {

@@ -217,6 +217,41 @@ TEST_F(GeneratorTest, SelectiveFilterRulesForPawnsAndCaptures) {
     EXPECT_FALSE(selective_filter_accepts(24, 64));
 }
 
+// The generator filters as it goes; its list must be the full list with
+// exactly the moves the filter refuses left out (promotions and castlings
+// never meet the filter), and each left-out move counted.  Pawn pushes to the fifth and
+// sixth ranks, pawn checks, captures and piece checks for both colours, in
+// a mate search's root and at an ordinary ply.
+TEST_F(GeneratorTest, FilteredListIsTheFullListLessTheRefusedMoves) {
+    const char* const positions[] = {
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R/w",
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R/b",
+        "3k4/2p1P3/8/1P1P1P2/8/8/8/4K2R/w",
+        "4k2r/8/8/8/1p1p1p2/8/2P1p3/3K4/b",
+    };
+    for (const char* position : positions)
+        for (int depth : {0, 2}) {
+            load_game(position);
+            iteration_depth = depth;
+            horizon = 0;
+            MoveList all = root_moves();
+            MoveList expected;
+            for (const Move& move : all) {
+                const bool castling = (board[move.first] == KING || board[move.first] == -KING) &&
+                                      (move.second - move.first == 2 || move.first - move.second == 2);
+                if (castling || is_promotion_code(move.second) ||
+                    selective_filter_accepts(move.first, move.second))
+                    expected.push_back(move);
+            }
+            prepare_root_list(0, 0, true);
+            MoveList filtered;
+            for (int i = 0; i < generated_count; ++i) filtered.emplace_back(move_from[0][i], move_to[0][i]);
+            EXPECT_EQ(filtered, expected) << position << " depth " << depth;
+            EXPECT_EQ(rejected_count, static_cast<int32_t>(all.size() - expected.size())) << position;
+            EXPECT_LT(expected.size(), all.size()) << position;
+        }
+}
+
 TEST_F(GeneratorTest, AnEnPassantCaptureOnlyPassesTheFilterByGivingCheck) {
     // d7-d5 has just been played; the c7 pawn keeps the pawn-advance rule
     // from accepting exd6 as a free pawn reaching the sixth rank.
@@ -263,6 +298,35 @@ TEST_F(GeneratorTest, PositionsWithoutKingsOrWithPawnsOnTheEdgeRanks) {
     load_game("8/8/8/8/8/8/8/P6p/w");
     // A white pawn on its first rank may step once or twice.
     EXPECT_EQ(moves_from(root_moves(), 21), (std::vector<int>{31, 41}));
+}
+
+// Two white pawns, d4 and f4, both attack the black king on e5 (a loaded
+// position, no game reaches it).  Each pawn check replaces the one before,
+// so the pawn later in the piece list is the one recorded; the list is put
+// in both orders.
+TEST_F(GeneratorTest, OfTwoCheckingPawnsTheLaterInTheListIsRecorded) {
+    struct Case {
+        int first, second, indicator;
+    };
+    for (const Case& c : {Case{54, 56, 9}, Case{56, 54, 11}}) {
+        load_game("8/8/8/4k3/3P1P2/8/8/4K3/b");
+        PieceList& pawns = piece_list[WHITE_PAWNS];
+        ASSERT_EQ(pawns.count, 2);
+        pawns.squares[0] = static_cast<int8_t>(c.first);
+        pawns.squares[1] = static_cast<int8_t>(c.second);
+        scan_side_that_moved();
+        EXPECT_EQ(check_indicator, c.indicator) << c.first;
+        EXPECT_EQ(checking_square, c.second) << c.first;
+        EXPECT_EQ(king_in_check_square, 65) << c.first;
+        EXPECT_EQ(second_check_direction, 0) << c.first;
+        EXPECT_EQ(check_line[c.second], 1) << c.first;
+        clear_check_line();
+    }
+    // No pawn on the king: no check, though both pawns mark their squares.
+    load_game("8/8/8/8/3P1P2/8/8/k3K3/b");
+    scan_side_that_moved();
+    EXPECT_EQ(check_indicator, 0);
+    EXPECT_EQ(white_attacks[65], PAWN);
 }
 
 using VariantRulesTest = RulesTest;
@@ -357,6 +421,24 @@ TEST_F(VariantRulesTest, KnightwazirFreezesGuardedMenAndTheKing) {
     EXPECT_EQ(white_attacks[64], NO_WHITE_ATTACKER);  // d5: a frozen knight attacks nothing
     EXPECT_EQ(white_attacks[34], NO_WHITE_ATTACKER);  // d2: the king attacks nothing
     EXPECT_EQ(white_attacks[35], KNIGHT);             // e2: the free g1 knight
+}
+
+TEST_F(VariantRulesTest, KnightwazirFrozenPawnGivesNoCheck) {
+    // d4 is guarded by c3 and stands still; f4 is free.  Whichever comes
+    // first in the list, the check is f4's, and d4 marks neither c5 nor e5.
+    play_variant(variant_knight_as_wazir);
+    for (bool frozen_last : {false, true}) {
+        load_game("8/8/8/4k3/3P1P2/2P5/8/4K3/b");
+        PieceList& pawns = piece_list[WHITE_PAWNS];
+        ASSERT_EQ(pawns.count, 3);
+        const int8_t order[2][3] = {{54, 56, 43}, {56, 43, 54}};
+        for (int i = 0; i < 3; ++i) pawns.squares[i] = order[frozen_last][i];
+        scan_side_that_moved();
+        EXPECT_EQ(check_indicator, 9) << frozen_last;
+        EXPECT_EQ(checking_square, 56) << frozen_last;
+        EXPECT_EQ(white_attacks[63], NO_WHITE_ATTACKER) << frozen_last;  // c5
+        clear_check_line();
+    }
 }
 
 }  // namespace
