@@ -76,6 +76,26 @@ TEST_F(ActivityTest, PinOfKnightAgainstRook) {
     EXPECT_EQ(mobility_score, 2 + 3);
 }
 
+// Black bishop g7 through the white pawn e5 onto the piece on c3, the only
+// white piece on that line (weight 3 behind a pawn): the king (3 times 3 for
+// its worth over the bishop, 3 + 7 undefended) or a knight that stands third
+// in its list (3 + 4 undefended).  The walk must find the piece behind
+// wherever it is kept.
+TEST_F(ActivityTest, PinOntoTheOnlyPieceBehind) {
+    struct Case {
+        const char* position;
+        int32_t pins;
+    };
+    const Case cases[] = {
+        {"4k3/6b1/8/4P3/8/2K5/8/8/b", -(9 + 10)},
+        {"4k3/6b1/8/4P3/8/2N5/7N/4K2N/b", -7},
+    };
+    for (const Case& c : cases) {
+        walk_slider(c.position, bishop_directions, square_of(7, 7));
+        EXPECT_EQ(pin_score, c.pins) << c.position;
+    }
+}
+
 // Squares attacked by an enemy knight and defended: not safe for a bishop,
 // but a flight for it (the knight counts as worth a bishop); neither for a
 // rook.  Each slider stands attacked and undefended, and its only empty
