@@ -6,6 +6,7 @@
 // the orthodox ones, the directions are too.
 #include "engine/rules/movegen.h"
 
+#include <cstddef>
 #include <cstring>
 #include <initializer_list>
 #include <utility>
@@ -176,25 +177,39 @@ struct Side {
 //
 // The man being walked is a small record built in locals by the piece mover
 // (it never leaves registers), so the map stores here do not make the
-// compiler read the enemy king's square from memory again.
+// compiler read the enemy king's square from memory again.  A square is
+// reached as an offset from the man's own square, read through pointers to
+// the man's square on the board and in the map: each step of the unrolled
+// directions is then a constant displacement from those two pointers,
+// without a square number to compute and widen for every look.  The enemy
+// king's square is kept as an offset too (king_offset), and offset ==
+// king_offset says exactly what square == enemy king said before; with no
+// enemy king (square 0) it is an offset to square 0, which lies in the edge
+// rows and is never marked.
 struct Man {
     int from;
     int code;
-    int enemy_king;
     bool king;  // the side's royal piece: its steps obey the king-step rule
+    std::ptrdiff_t king_offset;  // enemy king's square less `from`
+    const int8_t* at;            // the man's square on the board
+    int8_t* mark;                // the man's square in the side's map
 };
 
+template <int S>
+[[gnu::always_inline]] inline Man make_man(int from, int enemy_king, bool king) {
+    return Man{from, board[from], king, enemy_king - from, board + from, Side<S>::own_map() + from};
+}
+
 template <int S, bool GEN>
-[[gnu::always_inline]] inline void mark_attack(const Man& man, int square, int direction) {
-    int8_t* map = Side<S>::own_map();
-    int old = map[square];
+[[gnu::always_inline]] inline void mark_attack(const Man& man, std::ptrdiff_t offset, int direction) {
+    int old = man.mark[offset];
     bool stored = S > 0 ? man.code < old : man.code > old;
-    map[square] = static_cast<int8_t>(stored ? man.code : old);
-    if (square == man.enemy_king && stored) {
+    man.mark[offset] = static_cast<int8_t>(stored ? man.code : old);
+    if (offset == man.king_offset && stored) {
         if (GEN)
             king_capture_flag = 1;
         else
-            record_check(direction, man.from, square);
+            record_check(direction, man.from, man.from + static_cast<int>(offset));
     }
 }
 
@@ -231,26 +246,27 @@ template <int S>
 // an enemy man after being listed as a capture).
 template <int S, bool GEN, bool Rides>
 [[gnu::always_inline]] inline void walk_line(Pass& pass, const Man& man, int direction) {
-    int square = man.from + direction;
-    int target = board[square];
+    std::ptrdiff_t offset = direction;
+    int target = man.at[offset];
     if (Rides) {
         while (target == EMPTY) {
-            mark_attack<S, GEN>(man, square, direction);
-            if (GEN) consider_move<S>(pass, man.from, square, direction, man.king);
-            square += direction;
-            target = board[square];
+            mark_attack<S, GEN>(man, offset, direction);
+            if (GEN) consider_move<S>(pass, man.from, man.from + static_cast<int>(offset), direction, man.king);
+            offset += direction;
+            target = man.at[offset];
         }
     }
     if (target == EDGE) return;
-    mark_attack<S, GEN>(man, square, direction);
-    if (GEN && !Side<S>::own(target)) consider_move<S>(pass, man.from, square, direction, man.king);
+    mark_attack<S, GEN>(man, offset, direction);
+    if (GEN && !Side<S>::own(target))
+        consider_move<S>(pass, man.from, man.from + static_cast<int>(offset), direction, man.king);
 }
 
 // Piece mover over a working direction table (any variant).
 template <int S, bool GEN, bool Rides>
 void walk_man(Pass& pass, int from, const int8_t* table, bool king) {
     if (pass.freeze && pawn_guard_freeze(from)) return;
-    const Man man = {from, board[from], pass.enemy_king, king};
+    const Man man = make_man<S>(from, pass.enemy_king, king);
     for (int i = 1; i < DIRECTION_TABLE_SIZE && table[i] != LIST_END; ++i)
         walk_line<S, GEN, Rides>(pass, man, table[i]);
 }
@@ -276,7 +292,7 @@ template <int S, bool GEN, const DirectionSet& Set, std::size_t... I>
 
 template <int S, bool GEN, const DirectionSet& Set>
 [[gnu::always_inline]] inline void walk_man(Pass& pass, int from, bool king) {
-    const Man man = {from, board[from], pass.enemy_king, king};
+    const Man man = make_man<S>(from, pass.enemy_king, king);
     walk_lines<S, GEN, Set>(pass, man, std::make_index_sequence<Set.count>());
 }
 
