@@ -30,16 +30,6 @@ int32_t last_eval_result = 0;
 double repeated_evaluations = 0;
 int32_t lazy_margin = 20;
 
-// Read from a table instead of worked out with a division and a remainder by
-// 10 for every black piece the rules look at.
-constexpr std::array<int8_t, 120> mirrored_cells() {
-    std::array<int8_t, 120> cells{};
-    for (int square = 0; square < 120; ++square)
-        cells[square] = static_cast<int8_t>(relative_square<BLACK>(square));
-    return cells;
-}
-constexpr std::array<int8_t, 120> black_relative_square = mirrored_cells();
-
 namespace {
 
 int count_of(int list) { return piece_list[list].count; }
@@ -140,7 +130,7 @@ int32_t shelter_of() {
     const int centre_side = file <= 4 ? 1 : -1;
     if (own_man<C>(king + centre_side)) s += 4;
     if ((C == BLACK || rank <= 2) && own_man<C>(king + centre_side + ahead)) s += 4;
-    const int home = C == WHITE ? king : black_relative_square[king];
+    const int home = relative_square<C>(king);
     if (home == SQUARE_B1 || home == SQUARE_G1) s += 8;
     const PlyState& state = ply_state[current_ply];
     const bool may_castle = C == WHITE

@@ -95,8 +95,6 @@ extern const SquareTable knight_centre_white;  // knight centralisation
 extern const SquareTable knight_centre_black;
 extern const SquareTable pawn_table_white;     // pawn advance and centre
 extern const SquareTable pawn_table_black;
-// Every cell (0..119) as seen from Black's side, ranks mirrored (e7 -> e2).
-extern const std::array<int8_t, 120> black_relative_square;
 
 // The whole evaluation of the position at current_ply.
 int32_t evaluate();

@@ -57,11 +57,23 @@ inline int relative_rank(int square) {
     return C == WHITE ? rank : 9 - rank;
 }
 
-// The square as seen from colour C's side: for Black the ranks are mirrored
-// (e7 reads as e2).
+// Every cell 0..119 with its ranks mirrored (e7 -> e2), made at compile time
+// so that a black square costs one load instead of a division and a
+// remainder by 10.
+struct MirroredCells {
+    int8_t of[120];
+    constexpr MirroredCells() : of() {
+        for (int square = 0; square < 120; ++square)
+            of[square] = static_cast<int8_t>(10 * (11 - square / 10) + square % 10);
+    }
+};
+inline constexpr MirroredCells MIRRORED_CELLS;
+
+// The square (a cell 0..119) as seen from colour C's side: for Black the
+// ranks are mirrored (e7 reads as e2).
 template <int C>
 constexpr int relative_square(int square) {
-    return C == WHITE ? square : 10 * (11 - square / 10) + square % 10;
+    return C == WHITE ? square : MIRRORED_CELLS.of[square];
 }
 
 // One rank forward for the colour.

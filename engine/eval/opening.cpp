@@ -22,13 +22,6 @@ int man(const char* name) {
     return own_code<C>(relative_square<C>(square_of(name[0] - 'a' + 1, name[1] - '0')));
 }
 
-// A piece's square as seen from C's side (for Black read from the table of
-// mirrored cells).
-template <int C>
-int seen_from(int square) {
-    return C == WHITE ? square : black_relative_square[square];
-}
-
 bool occupied(int code) { return code >= PAWN || code <= -PAWN; }
 bool heavy_enemy(int code) { return code == -ROOK || code == -QUEEN || code == -KING; }
 
@@ -36,10 +29,10 @@ template <int C>
 int32_t queen_and_rook_sorties() {
     int32_t p = 0;
     const PieceList& queens = list_of<C>(WHITE_QUEENS);
-    if (queens.count > 0 && seen_from<C>(queens.squares[0]) < 52) p += 8;  // row 1
+    if (queens.count > 0 && relative_square<C>(queens.squares[0]) < 52) p += 8;  // row 1
     const PieceList& rooks = list_of<C>(WHITE_ROOKS);
     for (int i = 0; i < 2 && i < rooks.count; ++i)
-        if (seen_from<C>(rooks.squares[i]) > 38) p -= 20;  // row 21
+        if (relative_square<C>(rooks.squares[i]) > 38) p -= 20;  // row 21
     return p;
 }
 
