@@ -33,7 +33,7 @@ TEST_F(OpeningTest, PatternsAgainstTheStartPosition) {
         {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQ2KR/w", 17 + 33 + 30 - 32},
         // The rook moved to f1 as after castling (and h1 left, +2).
         {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQ1RK1/w", 17 + 33 + 30 + 2},
-        // Row 3 and its counterpart: P e3, B c1, P b2 against p e6, b c8, p b7.
+        // A bishop shut in behind its pawns, and the mirror image: P e3, B c1, P b2 against p e6, b c8, p b7.
         {"rnbqkbnr/pppp1ppp/4p3/8/8/4P3/PPPP1PPP/RNBQKBNR/w", 0},
         {"rnbqkbnr/pppppppp/8/8/8/4P3/PPPP1PPP/RNBQKBNR/w", -20 + 10 + 30 - 2},
     };
