@@ -13,6 +13,7 @@ std::uint64_t black_attacks;
 int knight_slide_flag = KNIGHT_LEAPS;
 int target_depth;
 int mating_side;
+PlayRules play_rules;
 std::uint64_t moves_searched;
 int largest_move_count;
 
@@ -372,6 +373,22 @@ void play_on_board(PlyState& before, PlyState& after, int from, int to_byte) {
     if (captured != EMPTY) flip_piece_bit<-SIDE>(-captured * SIDE, to);
 }
 
+// A move of a series that is not its last: the same side moves again. It
+// may not give check, since the other side gets no move to answer it, nor
+// leave its own king in check; and no en passant capture follows it, since
+// the other side does not move next.
+template <int SIDE>
+bool continue_series(PlyState& before, PlyState& after, int own_king, bool gives_check) {
+    if (gives_check) return true;
+    build_attacks<-SIDE>();
+    if (attacks_of<-SIDE>() & mask_of(own_king)) return true;
+    side_to_move = SIDE;
+    after.en_passant_square = 0;
+    generate<SIDE>(after);
+    before.legal_reply_found = true;
+    return false;
+}
+
 template <int SIDE>
 bool make_move_for(PlyState& before, PlyState& after, int next_ply) {
     ++moves_searched;
@@ -393,12 +410,15 @@ bool make_move_for(PlyState& before, PlyState& after, int next_ply) {
     build_attacks<SIDE>();
     const int own_king = SIDE == WHITE ? after.white_king_square : after.black_king_square;
     const int other_king = SIDE == WHITE ? after.black_king_square : after.white_king_square;
+    const bool gives_check = attacks_of<SIDE>() & mask_of(other_king);
+    before.gave_check = gives_check;
+    if (next_ply < play_rules.series_moves) return continue_series<SIDE>(before, after, own_king, gives_check);
     if (target_depth > 0 && next_ply >= target_depth) {
-        // The list of this ply would never be walked: a mating move that
-        // gives no check is refused whether legal or not, and a reply to
-        // the mating move is taken back at once. Only its length counts.
-        const bool gives_check = attacks_of<SIDE>() & mask_of(other_king);
-        if (next_ply == target_depth && !gives_check) {
+        // The list of this ply would never be walked: a last move that
+        // does not check as the goal asks (a mate checks, a stalemate does
+        // not) is refused whether legal or not, and a reply to the last
+        // move is taken back at once. Only its length counts.
+        if (next_ply == target_depth && gives_check != (play_rules.goal == Goal::MATE)) {
             note_move_count(count_moves<-SIDE>(after));
             return true;
         }
@@ -412,7 +432,6 @@ bool make_move_for(PlyState& before, PlyState& after, int next_ply) {
     generate<-SIDE>(after);
     if (attacks_of<-SIDE>() & mask_of(own_king)) return true;
     before.legal_reply_found = true;
-    if (next_ply == target_depth && !(attacks_of<SIDE>() & mask_of(other_king))) return true;
     return false;
 }
 
@@ -468,7 +487,8 @@ bool make_move() {
 void take_back() {
     const int ply = current_ply - 1;
     current_ply = ply;
-    side_to_move = -side_to_move;
+    // The side that moved: in a series it is also the side to move now.
+    side_to_move = plies[ply].moved_piece > 0 ? WHITE : BLACK;
     if (side_to_move == WHITE)
         take_back_for<WHITE>(plies[ply]);
     else

@@ -35,6 +35,23 @@ constexpr int FIRST_PROMOTION_CODE = 111;
 extern int target_depth;
 // The side that gives mate at the target depth.
 extern int mating_side;
+
+// What the last move of the play must bring about.
+enum class Goal { MATE, STALEMATE };
+
+// How the play of a search runs besides its length. The side to move at ply
+// 0 begins. Without a series the sides take turns; with series_moves n the
+// side to move makes n moves in a row, none of them but the last giving
+// check (the other side would have to answer it and has no move), and the
+// other side then makes the last move of the play. The last move mates, or
+// stalemates: the side to move then has no legal move and is not in check.
+struct PlayRules {
+    Goal goal = Goal::MATE;
+    int series_moves = 0;
+};
+// The rules of the current search; the dialogue always solves plain
+// helpmates with the start-up value.
+extern PlayRules play_rules;
 // Every move made, legal or not, since the last reset.
 extern std::uint64_t moves_searched;
 // The largest move list met since the last reset.

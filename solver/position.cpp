@@ -16,17 +16,6 @@ std::uint64_t pieces_by_kind[2][KING + 1];
 
 namespace {
 
-// A position as read from a string, before it replaces the current one.
-struct ReadPosition {
-    std::int8_t board[BOARD_CELLS];
-    int side;
-    int white_kings, black_kings;
-    int white_king_square, black_king_square;
-    bool fixed_rook_on[BOARD_CELLS];  // an S or s was read there
-};
-
-ReadPosition read;
-
 void clear_board(std::int8_t* cells) {
     for (int square = 0; square < BOARD_CELLS; ++square)
         cells[square] = static_cast<std::int8_t>(is_on_board(square) ? EMPTY : EDGE);
@@ -51,22 +40,11 @@ int piece_of_character(char character) {
     }
 }
 
-void place(int square, char character) {
-    const int piece = piece_of_character(character);
-    read.board[square] = static_cast<std::int8_t>(piece);
-    read.fixed_rook_on[square] = character == 'S' || character == 's';
-    if (piece == KING) {
-        ++read.white_kings;
-        read.white_king_square = square;
-    } else if (piece == -KING) {
-        ++read.black_kings;
-        read.black_king_square = square;
-    }
-}
-
 // Reads one rank starting at text[position]; returns the position after it
-// or reports why it is no rank of a board.
-PositionError read_rank(const char* text, int& position, int rank, bool& ended_by_slash) {
+// or reports why it is no rank of a board. An S or s marks its square in
+// fixed_rooks.
+PositionError read_rank(const char* text, int& position, int rank, bool& ended_by_slash, std::int8_t* cells,
+                        bool* fixed_rooks) {
     int file = 1;
     ended_by_slash = false;
     for (;;) {
@@ -83,46 +61,49 @@ PositionError read_rank(const char* text, int& position, int rank, bool& ended_b
             if (file > 9) return PositionError::RANK_TOO_LONG;
             continue;
         }
-        if (piece_of_character(character) == 0) return PositionError::UNKNOWN_CHARACTER;
+        const int piece = piece_of_character(character);
+        if (piece == 0) return PositionError::UNKNOWN_CHARACTER;
         if (file > 8) return PositionError::RANK_TOO_LONG;
-        place(square_at(file, rank), character);
+        const int square = square_at(file, rank);
+        cells[square] = static_cast<std::int8_t>(piece);
+        fixed_rooks[square] = character == 'S' || character == 's';
         ++file;
     }
 }
 
-PositionError read_board(const char* text) {
-    std::memset(&read, 0, sizeof read);
-    clear_board(read.board);
-    int position = 0;
-    for (int rank = 8; rank >= 1; --rank) {
-        bool ended_by_slash = false;
-        const PositionError error = read_rank(text, position, rank, ended_by_slash);
-        if (error != PositionError::NONE) return error;
-        if (!ended_by_slash && rank > 1) return PositionError::TOO_FEW_RANKS;
-    }
-    read.side = text[position] == 'b' ? BLACK : WHITE;
-    if (read.white_kings != 1 || read.black_kings != 1) return PositionError::KINGS_MISSING;
-    return PositionError::NONE;
+// True when the king and the rook of a castling stand at home.
+bool castling_men_at_home(const std::int8_t* cells, int king_home, int rook_home, int side) {
+    return cells[king_home] == KING * side && cells[rook_home] == ROOK * side;
 }
 
-// A castling right needs king and rook at home and no S / s on the corner.
-bool may_castle(int king_home, int rook_home, int king) {
-    return read.board[king_home] == king && read.board[rook_home] == ROOK * (king / KING) &&
-           !read.fixed_rook_on[rook_home];
+// The castlings in the order of the rights: king's square, rook's square, side.
+struct CastlingHomes {
+    int king, rook, side;
+};
+constexpr CastlingHomes CASTLING_HOMES[4] = {{E1, H1, WHITE}, {E1, A1, WHITE}, {E8, H8, BLACK}, {E8, A8, BLACK}};
+
+// An en passant square is real only behind a pawn of the side not to move
+// that has just come from its start square: the square itself and the one
+// the pawn started from are empty.
+bool en_passant_square_fits(const std::int8_t* cells, int square, int side) {
+    if (!is_on_board(square) || rank_of(square) != (side == WHITE ? 6 : 3)) return false;
+    return cells[square] == EMPTY && cells[square + 10 * side] == EMPTY && cells[square - 10 * side] == -PAWN * side;
 }
 
-void take_over_read_position() {
-    std::memcpy(board, read.board, sizeof board);
-    side_to_move = read.side;
+void take_over(const PositionSetup& setup, int white_king_square, int black_king_square) {
+    std::memcpy(board, setup.board, sizeof board);
+    side_to_move = setup.side;
     current_ply = 0;
     PlyState& start = plies[0];
-    start.en_passant_square = 0;
-    start.castling[WHITE_KINGSIDE] = may_castle(E1, H1, KING);
-    start.castling[WHITE_QUEENSIDE] = may_castle(E1, A1, KING);
-    start.castling[BLACK_KINGSIDE] = may_castle(E8, H8, -KING);
-    start.castling[BLACK_QUEENSIDE] = may_castle(E8, A8, -KING);
-    start.white_king_square = read.white_king_square;
-    start.black_king_square = read.black_king_square;
+    for (int right = 0; right < 4; ++right) {
+        const CastlingHomes& homes = CASTLING_HOMES[right];
+        start.castling[right] =
+            setup.castling[right] != 0 && castling_men_at_home(setup.board, homes.king, homes.rook, homes.side);
+    }
+    start.en_passant_square =
+        en_passant_square_fits(setup.board, setup.en_passant_square, setup.side) ? setup.en_passant_square : 0;
+    start.white_king_square = white_king_square;
+    start.black_king_square = black_king_square;
     recount_pieces();
 }
 
@@ -191,11 +172,46 @@ void set_up_ply_zero() {
     generate_moves(side_to_move);
 }
 
-PositionError read_position(const char* text) {
-    const PositionError error = read_board(text);
-    if (error != PositionError::NONE) return error;
+PositionSetup empty_setup() {
+    PositionSetup setup{};
+    clear_board(setup.board);
+    setup.side = WHITE;
+    return setup;
+}
+
+PositionError read_board(const char* text, PositionSetup& setup, int& end) {
+    setup = empty_setup();
+    bool fixed_rooks[BOARD_CELLS] = {};
+    int position = 0;
+    for (int rank = 8; rank >= 1; --rank) {
+        bool ended_by_slash = false;
+        const PositionError error = read_rank(text, position, rank, ended_by_slash, setup.board, fixed_rooks);
+        if (error != PositionError::NONE) return error;
+        if (!ended_by_slash && rank > 1) return PositionError::TOO_FEW_RANKS;
+    }
+    end = position;
+    // Kings and rooks at home may castle, unless the rook was written S / s.
+    for (int right = 0; right < 4; ++right) {
+        const CastlingHomes& homes = CASTLING_HOMES[right];
+        setup.castling[right] = castling_men_at_home(setup.board, homes.king, homes.rook, homes.side) &&
+                                !fixed_rooks[homes.rook];
+    }
+    return PositionError::NONE;
+}
+
+PositionError set_up_position(const PositionSetup& setup) {
+    int kings[2] = {0, 0};
+    int king_squares[2] = {0, 0};
+    for (int square = A1; square <= H8; ++square) {
+        const int content = is_on_board(square) ? setup.board[square] : EMPTY;
+        if (content != KING && content != -KING) continue;
+        const int colour = content == KING ? 0 : 1;
+        ++kings[colour];
+        king_squares[colour] = square;
+    }
+    if (kings[0] != 1 || kings[1] != 1) return PositionError::KINGS_MISSING;
     keep_current_position();
-    take_over_read_position();
+    take_over(setup, king_squares[0], king_squares[1]);
     set_up_ply_zero();
     // Generating the moves of the side to move built its attack map: if it
     // attacks the other king, that side was left in check by a move that
@@ -206,6 +222,15 @@ PositionError read_position(const char* text) {
         return PositionError::SIDE_NOT_TO_MOVE_IN_CHECK;
     }
     return PositionError::NONE;
+}
+
+PositionError read_position(const char* text) {
+    PositionSetup setup;
+    int end = 0;
+    const PositionError error = read_board(text, setup, end);
+    if (error != PositionError::NONE) return error;
+    setup.side = text[end] == 'b' ? BLACK : WHITE;
+    return set_up_position(setup);
 }
 
 }  // namespace marvelon

@@ -85,6 +85,7 @@ struct PlyState {
     int moved_piece;          // the piece that moved (the pawn for a promotion)
     int captured_content;     // target square before the move (0 for en passant)
     int target_square;        // where the move went (decoded for promotions)
+    bool gave_check;          // the move checked the other king
 };
 extern PlyState plies[PLY_COUNT];
 
@@ -115,11 +116,35 @@ enum class PositionError {
     SIDE_NOT_TO_MOVE_IN_CHECK,
 };
 
-// Reads a position string (board ranks 8 to 1 separated by '/', then the
-// side letter 'b' or 'w'; the rest is ignored) and sets up ply 0 with the
-// moves of the side to move. A string that cannot describe a position leaves
-// the current position untouched and returns the reason; so does a position
-// in which the side not to move is in check (its king could be taken).
+// A position to set up, however it was written down: the board (EDGE
+// around the 64 squares), who moves first, the castling rights and the en
+// passant square (0 for none).
+struct PositionSetup {
+    std::int8_t board[BOARD_CELLS];
+    int side;
+    std::int8_t castling[4];
+    int en_passant_square;
+};
+
+// An empty board, White to move, no castling, no en passant.
+PositionSetup empty_setup();
+
+// Reads the board part of a position string (ranks 8 to 1 separated by
+// '/', 'S' / 's' for a rook that may not castle) into the setup, with the
+// castling rights of the kings and rooks at home. `end` receives the
+// position of the character after the eighth rank. Nothing is set up yet.
+PositionError read_board(const char* text, PositionSetup& setup, int& end);
+
+// Sets up ply 0 from the setup with the moves of the side to move. A castling
+// right is kept only with its king and rook at home, an en passant square
+// only where a pawn of the other side has just made its double step past it.
+// A board without one king of each colour, or on which the side not to move
+// is in check (its king could be taken), is refused with the reason; the
+// current position then stays untouched.
+PositionError set_up_position(const PositionSetup& setup);
+
+// Reads a position string (the board as read_board reads it, then the side
+// letter 'b' or 'w' after the last '/'; the rest is ignored) and sets it up.
 PositionError read_position(const char* text);
 
 // Rebuilds the occupancy bits from the board (after the board was set up).

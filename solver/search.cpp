@@ -15,8 +15,12 @@ int solutions_found;
 int solutions_on_page;
 bool pruning_enabled = true;
 long waiting_hundredths;
+SearchReporting search_reporting;
 
 namespace {
+
+// Set when the solution sink asks to end the search.
+bool search_stopped = false;
 
 constexpr int SOLUTIONS_PER_PAGE = 10;
 
@@ -59,10 +63,35 @@ void print_solution(int depth) {
     out("#");
 }
 
+Solution solution_at(int depth) {
+    Solution solution{};
+    solution.length = depth;
+    for (int ply = 0; ply < depth; ++ply) {
+        const PlyState& state = plies[ply];
+        solution.moves[ply] = {state.moved_piece, state.move_from[state.move_index], state.move_to[state.move_index],
+                               state.target_square, state.captured_content, state.gave_check};
+    }
+    return solution;
+}
+
+// Hands the line that reached the goal to the sink, or prints it.
+void deliver_solution(int depth) {
+    if (!search_reporting.take_solution) {
+        print_solution(depth);
+        return;
+    }
+    ++solutions_found;
+    if (!search_reporting.take_solution(solution_at(depth))) search_stopped = true;
+}
+
+void print_progress_line_at_root() {
+    if (current_ply == 0 && solutions_found == 0 && search_reporting.progress_lines) print_progress_line();
+}
+
 // After a move was taken back at the target depth with no legal reply found,
-// or the mated side had no move at all, the position was mate.
+// or the mated side had no move at all, the position was mate (stalemate).
 void note_mate_if_any(int depth) {
-    if (current_ply == depth && !plies[depth].legal_reply_found) print_solution(depth);
+    if (current_ply == depth && !plies[depth].legal_reply_found) deliver_solution(depth);
 }
 
 // Walks back up after a move: takes moves back until a ply still has moves
@@ -85,11 +114,15 @@ bool back_up(int depth, bool list_exhausted) {
 // replies are tried; each one leads to ply depth + 1 and is taken back at once.
 void enumerate_helpmates(int depth) {
     for (;;) {
-        if (current_ply == 0 && solutions_found == 0) print_progress_line();
+        print_progress_line_at_root();
         const bool rejected = make_move();
         const bool no_moves = !rejected && plies[current_ply].move_count == 0;
         if (!rejected && !no_moves && current_ply <= depth) continue;
         if (!back_up(depth, no_moves)) return;
+        if (search_stopped) {
+            while (current_ply > 0) take_back();
+            return;
+        }
     }
 }
 
@@ -99,12 +132,28 @@ void enumerate_helpmates(int depth) {
 // it leaves out only moves and positions that provably lead to no solution,
 // so the solutions come out as the plain enumeration prints them.
 
-// At the target depth the mating move has given check: it mates unless the
-// mated side has a legal reply.
+// The filters of the last plies and the reach test know what a mate needs;
+// a stalemate needs none of it, so they stay off for it.
+bool mate_filters_apply() { return play_rules.goal == Goal::MATE; }
+
+void prepare_filter(MoveFilter& filter, int plies_left) {
+    if (mate_filters_apply())
+        prepare_move_filter(filter, plies_left);
+    else
+        filter.kind = FilterKind::NOTHING;
+}
+
+// The reach test counts the moves of both sides as if they took turns.
+bool mate_provably_out_of_reach(int plies_left) {
+    return mate_filters_apply() && play_rules.series_moves == 0 && mate_out_of_reach(plies_left);
+}
+
+// At the target depth the last move has given check (for a stalemate: has
+// given none): it reaches the goal unless the other side has a legal reply.
 void judge_mating_move(int depth) {
     PlyState& replies = plies[depth];
     MoveFilter filter;
-    if (pruning_enabled) prepare_move_filter(filter, 0);
+    if (pruning_enabled) prepare_filter(filter, 0);
     while (replies.move_index < replies.move_count) {
         if (pruning_enabled && !filter_admits(filter, replies.move_from[replies.move_index], replies.move_to[replies.move_index])) {
             ++replies.move_index;
@@ -114,7 +163,7 @@ void judge_mating_move(int depth) {
         take_back();
         if (!rejected) return;
     }
-    print_solution(depth);
+    deliver_solution(depth);
 }
 
 void walk_moves(int depth);
@@ -123,7 +172,7 @@ void walk_moves(int depth);
 // to hold no solution.
 void enter_position(int depth) {
     const int plies_left = depth - current_ply;
-    if (plies[current_ply].move_count == 0 || mate_out_of_reach(plies_left)) return;
+    if (plies[current_ply].move_count == 0 || mate_provably_out_of_reach(plies_left)) return;
     if (plies_left < MEMORY_FROM_PLIES_LEFT) {
         walk_moves(depth);
         return;
@@ -138,9 +187,9 @@ void enter_position(int depth) {
 void walk_moves(int depth) {
     PlyState& here = plies[current_ply];
     MoveFilter filter;
-    prepare_move_filter(filter, depth - current_ply);
-    while (here.move_index < here.move_count) {
-        if (current_ply == 0 && solutions_found == 0) print_progress_line();
+    prepare_filter(filter, depth - current_ply);
+    while (here.move_index < here.move_count && !search_stopped) {
+        print_progress_line_at_root();
         if (!filter_admits(filter, here.move_from[here.move_index], here.move_to[here.move_index])) {
             ++here.move_index;
             continue;
@@ -211,12 +260,17 @@ void print_search_speed(long start, long waited) {
     out("\n %8.0f nodes/sec.", moves / seconds);
 }
 
-void search(int depth) {
-    const long start = clock_hundredths();
-    mating_side = depth % 2 != 0 ? side_to_move : -side_to_move;
+void run_search(int depth) {
+    // The last move is the mating side's: in a series the side to move makes
+    // all moves but the last; otherwise the sides take turns.
+    if (play_rules.series_moves > 0)
+        mating_side = -side_to_move;
+    else
+        mating_side = depth % 2 != 0 ? side_to_move : -side_to_move;
     moves_searched = 0;
     solutions_on_page = 0;
     waiting_hundredths = 0;
+    search_stopped = false;
     target_depth = depth;
     current_ply = 0;
     plies[0].move_index = 0;
@@ -228,8 +282,13 @@ void search(int depth) {
     } else if (plies[0].move_count > 0) {
         enumerate_helpmates(depth);
     }
-    print_search_speed(start, waiting_hundredths);
     plies[0].move_index = 0;
+}
+
+void search(int depth) {
+    const long start = clock_hundredths();
+    run_search(depth);
+    print_search_speed(start, waiting_hundredths);
 }
 
 void solve() {

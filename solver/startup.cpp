@@ -27,6 +27,8 @@ void reset_solver_state() {
     knight_slide_flag = KNIGHT_LEAPS;
     target_depth = 0;
     mating_side = WHITE;
+    play_rules = PlayRules{};
+    search_reporting = SearchReporting{};
     moves_searched = 0;
     largest_move_count = 0;
     solutions_found = 0;

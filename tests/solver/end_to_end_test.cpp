@@ -209,10 +209,10 @@ TEST(EndToEnd, CommandLineArguments) {
     EXPECT_EQ(version.output, "marvelon 1.0\n");
     EXPECT_EQ(version.exit_status, 0);
     const ProgramRun help = run_marvelon("", "--help");
-    EXPECT_EQ(help.output.rfind("usage: marvelon [--exhaustive | --help | --version]\n", 0), 0u);
+    EXPECT_EQ(help.output.rfind("usage: marvelon [--exhaustive]", 0), 0u);
     EXPECT_TRUE(contains(help.output, "--exhaustive"));
     EXPECT_EQ(help.exit_status, 0);
-    for (const char* wrong : {"--exhaustiv", "-h", "extra", "--exhaustive --bogus"}) {
+    for (const char* wrong : {"--exhaustiv", "-h", "--extra", "--exhaustive --bogus", "--algebraic=yes"}) {
         const ProgramRun run = run_marvelon("!\n\n", wrong);
         EXPECT_EQ(run.exit_status, 2) << wrong;
         EXPECT_EQ(count_of(run.output, "\n"), 1) << wrong;  // one line, and no menu

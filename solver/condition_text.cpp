@@ -1,0 +1,127 @@
+#include "condition_text.h"
+
+#include <cctype>
+
+#include "position_text.h"
+
+namespace marvelon {
+
+namespace {
+
+// A piece letter without colour: K Q R B S (or N) P; 0 for none.
+int piece_of_letter(const std::string& letter) {
+    if (letter.size() != 1) return 0;
+    switch (std::toupper(static_cast<unsigned char>(letter[0]))) {
+        case 'K': return KING;
+        case 'Q': return QUEEN;
+        case 'R': return ROOK;
+        case 'B': return BISHOP;
+        case 'S': case 'N': return KNIGHT;
+        case 'P': return PAWN;
+        default: return 0;
+    }
+}
+
+// A man with its colour, as wQ or bS; 0 for none.
+int man_of(const std::string& text) {
+    if (text.size() != 2) return 0;
+    const int piece = piece_of_letter(text.substr(1));
+    const char colour = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    if (colour == 'w') return piece;
+    if (colour == 'b') return -piece;
+    return 0;
+}
+
+bool read_allowance(const std::string& text, int& allowance) {
+    if (text.empty() || text.size() > 2) return false;
+    for (const char character : text)
+        if (!std::isdigit(static_cast<unsigned char>(character))) return false;
+    allowance = std::stoi(text);
+    return true;
+}
+
+// Splits "SQUARE:REST"; false when there is no colon or no square before it.
+bool split_square(const std::string& value, int& square, std::string& rest) {
+    const std::size_t colon = value.find(':');
+    if (colon == std::string::npos) return false;
+    square = square_named(value.substr(0, colon));
+    rest = value.substr(colon + 1);
+    return square != 0;
+}
+
+bool read_mate_by(const std::string& value, ConditionSet& conditions) {
+    const int piece = piece_of_letter(value);
+    if (piece == 0) return false;
+    conditions.mate_by = piece;
+    return true;
+}
+
+bool read_mate_captures(const std::string& value, ConditionSet& conditions) {
+    const int piece = value == "nothing" ? EMPTY : piece_of_letter(value);
+    if (piece == 0 && value != "nothing") return false;
+    conditions.mate_captures = piece;
+    return true;
+}
+
+bool read_square(const std::string& value, ConditionSet& conditions) {
+    int square = 0;
+    std::string content;
+    if (!split_square(value, square, content)) return false;
+    const int man = content == "empty" ? EMPTY : man_of(content);
+    if (man == 0 && content != "empty") return false;
+    conditions.square = square;
+    conditions.square_content = man;
+    return true;
+}
+
+bool read_free(const std::string& value, ConditionSet& conditions) {
+    int square = 0;
+    std::string count;
+    int allowance = 0;
+    if (!split_square(value, square, count) || !read_allowance(count, allowance)) return false;
+    conditions.free_squares[conditions.free_count] = square;
+    conditions.free_allowances[conditions.free_count] = allowance;
+    ++conditions.free_count;
+    return true;
+}
+
+struct ConditionKind {
+    const char* name;
+    const char* form;  // what the value looks like, for the message
+    bool (*read)(const std::string& value, ConditionSet& conditions);
+    bool (*given)(const ConditionSet& conditions);
+};
+
+constexpr ConditionKind CONDITION_KINDS[] = {
+    {"mate-by", "a piece letter K Q R B S P", read_mate_by,
+     [](const ConditionSet& c) { return c.mate_by != ANY_PIECE; }},
+    {"mate-captures", "a piece letter K Q R B S P or nothing", read_mate_captures,
+     [](const ConditionSet& c) { return c.mate_captures != ANY_PIECE; }},
+    {"square", "SQUARE:CONTENT, as e4:wQ, e4:bS or e4:empty", read_square,
+     [](const ConditionSet& c) { return c.square != NO_SQUARE; }},
+    {"free", "SQUARE:N with N from 0 to 99, as e1:2", read_free,
+     [](const ConditionSet& c) { return c.free_count == MOST_FREE_MEN; }},
+};
+
+}  // namespace
+
+bool read_condition(const std::string& text, ConditionSet& conditions, std::string& error) {
+    const std::size_t equals = text.find('=');
+    const std::string name = text.substr(0, equals);
+    for (const ConditionKind& kind : CONDITION_KINDS) {
+        if (name != kind.name) continue;
+        if (kind.given(conditions)) {
+            error = std::string("condition ") + kind.name + " given " + (kind.name == std::string("free") ? "more than twice" : "twice");
+            return false;
+        }
+        if (equals == std::string::npos || !kind.read(text.substr(equals + 1), conditions)) {
+            error = "bad condition '" + text + "': " + kind.name + "=" + kind.form;
+            return false;
+        }
+        return true;
+    }
+    error = "unknown condition '" + text + "' (mate-by=, mate-captures=, square=, free=)";
+    return false;
+}
+
+}  // namespace marvelon

@@ -1,0 +1,255 @@
+#include "front_end.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "output.h"
+#include "position_text.h"
+#include "problem.h"
+#include "problem_file.h"
+
+namespace marvelon {
+
+namespace {
+
+// A file larger than this is not read.
+constexpr std::streamoff LARGEST_FILE = 16 * 1024 * 1024;
+
+int worse(int status, int other) { return status > other ? status : other; }
+
+// ---- one play ----
+
+void print_summary(const char* prefix, const PlayReport& report, int max_solutions) {
+    out("%s%d solution%s", prefix, report.solutions, report.solutions == 1 ? "" : "s");
+    if (max_solutions > 0 && report.solutions >= max_solutions) out(" (the most asked for)");
+    out(", %llu positions, %.2f s\n", static_cast<unsigned long long>(report.positions),
+        static_cast<double>(report.hundredths) / 100.0);
+}
+
+// Solves the problem set up last and prints its solutions and summary.
+PlayReport print_play(const Problem& problem, const FrontEndOptions& options, const char* summary_prefix) {
+    LineContext context;
+    context.goal = problem.stipulation.goal;
+    context.mating_side = mating_side_of(problem.stipulation, problem.position.side);
+    context.nightrider = problem.nightrider;
+    const PlayReport report = solve_problem(problem.stipulation, options.max_solutions, [&](const Solution& solution) {
+        print_solution_line(solution, options.style, context);
+    });
+    print_summary(summary_prefix, report, options.max_solutions);
+    return report;
+}
+
+// The set play: the other side begins, one half-move shorter, no en passant
+// (only the side to move could have used it).
+void print_set_play(const Problem& problem, const FrontEndOptions& options) {
+    Problem set_play = problem;
+    set_play_of(problem.stipulation, set_play.stipulation);
+    set_play.position.side = -problem.position.side;
+    set_play.position.en_passant_square = 0;
+    out("set play (%s, %s begins):\n", stipulation_text(set_play.stipulation).c_str(),
+        side_name(set_play.position.side));
+    const std::string fault = set_up_problem(set_play);
+    if (!fault.empty()) {
+        out("set play: none (%s)\n", fault.c_str());
+        return;
+    }
+    print_play(set_play, options, "set play: ");
+}
+
+// Solves the problem with its set play when asked; returns the status, or
+// the reason it cannot be solved in `fault`.
+int solve_and_print(const Problem& problem, const FrontEndOptions& options, bool set_play, std::string& fault) {
+    fault = set_up_problem(problem);
+    if (!fault.empty()) return BAD_INPUT;
+    if (set_play) {
+        print_set_play(problem, options);
+        set_up_problem(problem);
+    }
+    return print_play(problem, options, "").solutions > 0 ? SOLVED : NO_SOLUTION;
+}
+
+// ---- problem files ----
+
+const char* twin_label(int index, char* buffer, std::size_t size) {
+    if (index < 26)
+        std::snprintf(buffer, size, "%c)", 'a' + index);
+    else
+        std::snprintf(buffer, size, "%d)", index + 1);
+    return buffer;
+}
+
+std::string apply_change(const TwinChange& change, std::int8_t* men, Stipulation& stipulation) {
+    switch (change.kind) {
+        case TwinChange::Kind::MOVE:
+            if (men[change.from] == EMPTY) return "Move: " + square_name(change.from) + " is empty";
+            if (men[change.to] != EMPTY) return "Move: " + square_name(change.to) + " is not empty";
+            men[change.to] = men[change.from];
+            men[change.from] = EMPTY;
+            return "";
+        case TwinChange::Kind::REMOVE:
+            if (men[change.from] == EMPTY) return "Remove: " + square_name(change.from) + " is empty";
+            men[change.from] = EMPTY;
+            return "";
+        case TwinChange::Kind::ADD:
+            if (men[change.to] != EMPTY) return "Add: " + square_name(change.to) + " is not empty";
+            men[change.to] = static_cast<std::int8_t>(change.man);
+            return "";
+        case TwinChange::Kind::EXCHANGE:
+            std::swap(men[change.from], men[change.to]);
+            return "";
+        case TwinChange::Kind::STIPULATION:
+            stipulation = change.stipulation;
+            return "";
+    }
+    return "";
+}
+
+// The diagram of the file as a problem of marvelon's: its nightriders take
+// the knight's slot, which then holds no knight. The side to move follows
+// from the stipulation.
+std::string problem_of_diagram(const std::int8_t* men, const Stipulation& stipulation, const FrontEndOptions& options,
+                               Problem& problem) {
+    problem.position = empty_setup();
+    bool knights = false;
+    bool nightriders = false;
+    for (int square = A1; square <= H8; ++square) {
+        if (!is_on_board(square)) continue;
+        int man = men[square];
+        if (man == KNIGHT || man == -KNIGHT) knights = true;
+        if (man == NIGHTRIDER_MAN || man == -NIGHTRIDER_MAN) {
+            nightriders = true;
+            man = man > 0 ? KNIGHT : -KNIGHT;
+        }
+        problem.position.board[square] = static_cast<std::int8_t>(man);
+    }
+    if (knights && nightriders && !options.nightrider)
+        return "not supported: knights (S) and nightriders (N) in one problem";
+    // Kings and rooks at home may castle (set up keeps only those rights).
+    for (std::int8_t& right : problem.position.castling) right = 1;
+    problem.position.side = usual_first_side(stipulation);
+    problem.stipulation = stipulation;
+    problem.conditions = options.conditions;
+    problem.nightrider = nightriders || options.nightrider;
+    return "";
+}
+
+// Solves each twin of the problem in turn; returns the worst status.
+int solve_twins(const FileProblem& file_problem, const FrontEndOptions& options) {
+    const std::size_t twin_count = file_problem.twins.size();
+    std::int8_t diagram[BOARD_CELLS];
+    std::memcpy(diagram, file_problem.men, sizeof diagram);
+    std::int8_t men[BOARD_CELLS];
+    Stipulation stipulation = file_problem.stipulation;
+    int status = SOLVED;
+    bool previous_good = true;
+    for (std::size_t index = 0; index <= twin_count; ++index) {
+        char label[16];
+        std::string fault;
+        if (index == 0) {
+            std::memcpy(men, diagram, sizeof men);
+            out("%s%s\n", twin_count > 0 ? "a) " : "", stipulation_text(stipulation).c_str());
+        } else {
+            const Twin& twin = file_problem.twins[index - 1];
+            out("%s %s\n", twin_label(static_cast<int>(index), label, sizeof label), twin.text.c_str());
+            if (!twin.continued) {
+                std::memcpy(men, diagram, sizeof men);
+                stipulation = file_problem.stipulation;
+            } else if (!previous_good) {
+                fault = "it continues a twin that could not be solved";
+            }
+            for (std::size_t i = 0; i < twin.changes.size() && fault.empty(); ++i)
+                fault = apply_change(twin.changes[i], men, stipulation);
+        }
+        Problem problem;
+        if (fault.empty()) fault = problem_of_diagram(men, stipulation, options, problem);
+        Stipulation set_play;
+        if (fault.empty() && file_problem.set_play && !set_play_of(stipulation, set_play))
+            fault = "not supported: set play of " + stipulation_text(stipulation);
+        if (fault.empty() && index == 0 && !file_problem.no_board) print_diagram(problem.position, problem.nightrider);
+        FrontEndOptions twin_options = options;
+        if (file_problem.max_solutions > 0) twin_options.max_solutions = file_problem.max_solutions;
+        const int twin_status =
+            fault.empty() ? solve_and_print(problem, twin_options, file_problem.set_play, fault) : BAD_INPUT;
+        if (!fault.empty())
+            out("%s%s\n", fault.rfind("not supported", 0) == 0 ? "" : "bad input: ", fault.c_str());
+        previous_good = fault.empty();
+        status = worse(status, twin_status);
+    }
+    return status;
+}
+
+// ---- the command line's problem ----
+
+int refuse_given_problem(const std::string& message) {
+    out_error("marvelon: %s\n", message.c_str());
+    return BAD_INPUT;
+}
+
+}  // namespace
+
+int solve_given_problem(const std::string& position, const std::string& stipulation_text_given,
+                        const FrontEndOptions& options) {
+    Problem problem;
+    bool side_given = false;
+    std::string error;
+    if (!read_position_text(position, problem.position, side_given, error))
+        return refuse_given_problem("bad position: " + error);
+    if (!read_stipulation(stipulation_text_given, problem.stipulation, error)) return refuse_given_problem(error);
+    Stipulation set_play;
+    if (options.set_play && !set_play_of(problem.stipulation, set_play))
+        return refuse_given_problem(stipulation_text(problem.stipulation) + " has no set play");
+    if (!side_given) problem.position.side = usual_first_side(problem.stipulation);
+    problem.conditions = options.conditions;
+    problem.nightrider = options.nightrider;
+    const int status = solve_and_print(problem, options, options.set_play, error);
+    if (!error.empty()) return refuse_given_problem("bad position: " + error);
+    return status;
+}
+
+int solve_problem_text(const std::string& text, const std::string& name, const FrontEndOptions& options) {
+    ProblemFileReader reader(text);
+    FileProblem problem;
+    int status = SOLVED;
+    while (reader.next(problem)) {
+        if (problem.number > 1) out("\n");
+        out("problem %d (%s, line %d)\n", problem.number, name.c_str(), problem.line);
+        for (const std::string& note : problem.notes) out("%s\n", note.c_str());
+        if (!problem.refusal.empty()) {
+            out("%s\n", problem.refusal.c_str());
+            status = BAD_INPUT;
+            continue;
+        }
+        status = worse(status, solve_twins(problem, options));
+    }
+    return status;
+}
+
+int solve_problem_files(const std::vector<std::string>& files, const FrontEndOptions& options) {
+    int status = SOLVED;
+    for (const std::string& name : files) {
+        std::ifstream file(name, std::ios::binary);
+        std::ostringstream text;
+        if (file) {
+            file.seekg(0, std::ios::end);
+            const std::streamoff size = file.tellg();
+            file.seekg(0, std::ios::beg);
+            if (size > LARGEST_FILE) {
+                out_error("marvelon: %s: larger than %lld bytes\n", name.c_str(), static_cast<long long>(LARGEST_FILE));
+                status = BAD_INPUT;
+                continue;
+            }
+            text << file.rdbuf();
+        }
+        if (!file) {
+            out_error("marvelon: cannot read %s\n", name.c_str());
+            status = BAD_INPUT;
+            continue;
+        }
+        status = worse(status, solve_problem_text(text.str(), name, options));
+    }
+    return status;
+}
+
+}  // namespace marvelon
