@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
 #include <string>
 
 namespace marvelon_test {
@@ -49,5 +50,11 @@ std::string mask_times(const std::string& output);
 
 // The solution lines (those ending in '#'), in the order printed.
 std::string solution_lines(const std::string& output);
+
+// A random position string of the two kings and `pieces` other men, the
+// side to move at random. Every other one has no riders (pawns and knights
+// only), where the flight squares decide what the pruned search leaves out;
+// now and then a king and a rook stand at home, for castling.
+std::string random_position(std::mt19937& random, int pieces);
 
 }  // namespace marvelon_test
