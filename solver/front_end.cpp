@@ -50,22 +50,29 @@ void print_set_play(const Problem& problem, const FrontEndOptions& options) {
     set_play.position.en_passant_square = 0;
     out("set play (%s, %s begins):\n", stipulation_text(set_play.stipulation).c_str(),
         side_name(set_play.position.side));
-    const std::string fault = set_up_problem(set_play);
-    if (!fault.empty()) {
+    std::string fault;
+    if (set_up_problem(set_play, fault) != ProblemFault::NONE) {
         out("set play: none (%s)\n", fault.c_str());
         return;
     }
     print_play(set_play, options, "set play: ");
 }
 
+std::string fault_text(ProblemFault kind, const std::string& reason) {
+    return (kind == ProblemFault::POSITION ? "bad position: " : "bad condition ") + reason;
+}
+
 // Solves the problem with its set play when asked; returns the status, or
-// the reason it cannot be solved in `fault`.
+// BAD_INPUT with the reason the problem cannot be solved in `fault`.
 int solve_and_print(const Problem& problem, const FrontEndOptions& options, bool set_play, std::string& fault) {
-    fault = set_up_problem(problem);
-    if (!fault.empty()) return BAD_INPUT;
+    const ProblemFault kind = set_up_problem(problem, fault);
+    if (kind != ProblemFault::NONE) {
+        fault = fault_text(kind, fault);
+        return BAD_INPUT;
+    }
     if (set_play) {
         print_set_play(problem, options);
-        set_up_problem(problem);
+        set_up_problem(problem, fault);
     }
     return print_play(problem, options, "").solutions > 0 ? SOLVED : NO_SOLUTION;
 }
@@ -157,10 +164,11 @@ int solve_twins(const FileProblem& file_problem, const FrontEndOptions& options)
                 std::memcpy(men, diagram, sizeof men);
                 stipulation = file_problem.stipulation;
             } else if (!previous_good) {
-                fault = "it continues a twin that could not be solved";
+                fault = "bad twin: it continues a twin that could not be solved";
             }
             for (std::size_t i = 0; i < twin.changes.size() && fault.empty(); ++i)
                 fault = apply_change(twin.changes[i], men, stipulation);
+            if (!fault.empty() && fault.rfind("bad twin", 0) != 0) fault = "bad twin: " + fault;
         }
         Problem problem;
         if (fault.empty()) fault = problem_of_diagram(men, stipulation, options, problem);
@@ -172,8 +180,7 @@ int solve_twins(const FileProblem& file_problem, const FrontEndOptions& options)
         if (file_problem.max_solutions > 0) twin_options.max_solutions = file_problem.max_solutions;
         const int twin_status =
             fault.empty() ? solve_and_print(problem, twin_options, file_problem.set_play, fault) : BAD_INPUT;
-        if (!fault.empty())
-            out("%s%s\n", fault.rfind("not supported", 0) == 0 ? "" : "bad input: ", fault.c_str());
+        if (!fault.empty()) out("%s\n", fault.c_str());
         previous_good = fault.empty();
         status = worse(status, twin_status);
     }
@@ -203,9 +210,13 @@ int solve_given_problem(const std::string& position, const std::string& stipulat
     if (!side_given) problem.position.side = usual_first_side(problem.stipulation);
     problem.conditions = options.conditions;
     problem.nightrider = options.nightrider;
-    const int status = solve_and_print(problem, options, options.set_play, error);
-    if (!error.empty()) return refuse_given_problem("bad position: " + error);
-    return status;
+    const ProblemFault fault = set_up_problem(problem, error);
+    if (fault != ProblemFault::NONE)
+        return refuse_given_problem(fault_text(fault, error));
+    if (side_given && problem.position.side != usual_first_side(problem.stipulation))
+        out("note: %s begins, as the position says (%s usually has %s begin)\n", side_name(problem.position.side),
+            stipulation_text(problem.stipulation).c_str(), side_name(-problem.position.side));
+    return solve_and_print(problem, options, options.set_play, error);
 }
 
 int solve_problem_text(const std::string& text, const std::string& name, const FrontEndOptions& options) {

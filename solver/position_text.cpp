@@ -77,8 +77,9 @@ bool read_rank(const std::string& text, int rank, BoardLetters letters, Position
         if (squares > 8) break;
     }
     if (squares != 8) {
-        error = "rank " + std::to_string(rank) + (squares > 8 ? " has more than 8 squares" :
-                " has " + std::to_string(squares) + " squares, not 8");
+        error = "rank " + std::to_string(rank) +
+                (squares > 8 ? " has more than 8 squares"
+                             : " has " + std::to_string(squares) + (squares == 1 ? " square" : " squares") + ", not 8");
         return false;
     }
     return true;
@@ -219,15 +220,15 @@ bool read_position_text(const std::string& text, PositionSetup& setup, bool& sid
     }
     std::string board = fields[0];
     side_given = false;
-    // marvelon's own string: the side letter after a ninth '/'.
+    // marvelon's own string: the side letter after the last '/'.
     const std::vector<std::string> parts = split(board, '/');
     std::string side_letter;
-    if (parts.size() == 9) {
-        side_letter = parts[8];
+    if (parts.size() == 9 || (parts.size() > 1 && (parts.back() == "w" || parts.back() == "b"))) {
+        side_letter = parts.back();
         board.resize(board.size() - side_letter.size() - 1);
     }
     if (!read_board_field(board, BoardLetters::FEN, setup, error)) return false;
-    if (parts.size() == 9) {
+    if (!side_letter.empty() || parts.size() == 9) {
         if (!read_side(side_letter, setup)) {
             error = "side to move '" + side_letter + "' after the eighth rank: w or b expected";
             return false;

@@ -26,7 +26,7 @@ std::string place_free_men(const Problem& problem, int mating, Trackers& tracker
         if (man == EMPTY) return "free=" + square_name(square) + ": no man stands on " + square_name(square);
         const int side = man > 0 ? WHITE : BLACK;
         Tracker& tracker = side == mating ? trackers.mating : trackers.mated;
-        if (tracker.square != NO_SQUARE) return std::string("two free men for ") + side_name(side);
+        if (tracker.square != NO_SQUARE) return std::string("free: two free men for ") + side_name(side) + " (one per side)";
         tracker = {square, conditions.free_allowances[i]};
     }
     return "";
@@ -47,22 +47,23 @@ void set_conditions(const ConditionSet& conditions, int mating, const Trackers& 
 
 }  // namespace
 
-std::string set_up_problem(const Problem& problem) {
-    const std::string fault = setup_fault(problem.position);
-    if (!fault.empty()) return fault;
+ProblemFault set_up_problem(const Problem& problem, std::string& reason) {
+    reason = setup_fault(problem.position);
+    if (!reason.empty()) return ProblemFault::POSITION;
     const int first = problem.position.side;
     const int mating = mating_side_of(problem.stipulation, first);
     Trackers trackers;
-    const std::string misplaced = place_free_men(problem, mating, trackers);
-    if (!misplaced.empty()) return misplaced;
+    reason = place_free_men(problem, mating, trackers);
+    if (!reason.empty()) return ProblemFault::CONDITIONS;
     const int kept_knight = knight_slide_flag;
     knight_slide_flag = problem.nightrider ? KNIGHT_RIDES : KNIGHT_LEAPS;
     if (set_up_position(problem.position) != PositionError::NONE) {
         knight_slide_flag = kept_knight;
-        return std::string(side_name(-first)) + " is in check, but " + side_name(first) + " is to move";
+        reason = std::string(side_name(-first)) + " is in check, but " + side_name(first) + " is to move";
+        return ProblemFault::POSITION;
     }
     set_conditions(problem.conditions, mating, trackers);
-    return "";
+    return ProblemFault::NONE;
 }
 
 PlayReport solve_problem(const Stipulation& stipulation, int most_solutions, const SolutionHandler& handler) {

@@ -21,12 +21,15 @@ struct Problem {
     bool nightrider = false;  // every knight is a nightrider
 };
 
+// Why a problem cannot be set up: its position (a king missing, the side
+// not to move in check, ...) or its conditions (no man on a free square).
+enum class ProblemFault { NONE, POSITION, CONDITIONS };
+
 // Sets the problem up in the solver: the position at ply 0, the knight or
 // nightrider, and the conditions coloured for the side that makes the last
-// move. When the problem cannot be set up, returns why (a king missing, the
-// side not to move in check, no man on a free square, ...) and leaves the
-// solver as it was; otherwise returns an empty text.
-std::string set_up_problem(const Problem& problem);
+// move. When the problem cannot be set up, says why in `reason` and leaves
+// the solver as it was.
+ProblemFault set_up_problem(const Problem& problem, std::string& reason);
 
 // What one solve found and cost.
 struct PlayReport {

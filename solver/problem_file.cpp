@@ -220,6 +220,7 @@ bool ProblemFileReader::next(FileProblem& problem) {
 // `ended` tells that the text has ended.
 void ProblemFileReader::read_problem(FileProblem& problem, bool& ended) {
     Token token;
+    int begin_line = 0;
     while (next_token(token)) {
         const int word = word_index(token.text, TOP_WORDS);
         if (word == END) {
@@ -227,14 +228,17 @@ void ProblemFileReader::read_problem(FileProblem& problem, bool& ended) {
             return;
         }
         if (word == BEGIN || word == NEXT) {
-            if (problem.line == 0) continue;
+            if (problem.line == 0) {
+                if (word == BEGIN) begin_line = token.line;
+                continue;
+            }
             if (word == BEGIN) {
                 has_peeked_ = true;
                 peeked_ = token;
             }
             return;
         }
-        if (problem.line == 0) problem.line = token.line;
+        if (problem.line == 0) problem.line = begin_line != 0 ? begin_line : token.line;
         bool read = true;
         switch (word) {
             case TITLE: case AUTHOR: case ORIGIN: case AWARD: case REMARK:

@@ -87,7 +87,7 @@ protected:
         ASSERT_TRUE(read_position_text(position, problem.position, side_given, error)) << position << ": " << error;
         if (!side_given) problem.position.side = usual_first_side(stipulation);
         problem.stipulation = stipulation;
-        ASSERT_EQ(set_up_problem(problem), "") << position;
+        ASSERT_EQ(set_up_problem(problem, error), ProblemFault::NONE) << position << ": " << error;
         pruning_enabled = pruned;
     }
 
