@@ -182,6 +182,12 @@ bool ProblemFileReader::peek_token(Token& token) {
     return true;
 }
 
+// The value after a keyword; a keyword is no value and stays unread.
+bool ProblemFileReader::next_value(Token& token) {
+    if (!peek_token(token) || word_index(token.text, TOP_WORDS) >= 0) return false;
+    return next_token(token);
+}
+
 std::string ProblemFileReader::rest_of_line() {
     std::size_t end = position_;
     while (end < text_.size() && text_[end] != '\n') ++end;
@@ -329,7 +335,7 @@ bool ProblemFileReader::read_pieces(FileProblem& problem) {
 
 bool ProblemFileReader::read_forsyth(FileProblem& problem) {
     Token token;
-    if (!next_token(token)) return refuse(problem, "bad input: Forsyth without a board");
+    if (!next_value(token)) return refuse(problem, "bad input: Forsyth without a board");
     PositionSetup setup;
     std::string error;
     if (!read_board_field(token.text, BoardLetters::PROBLEM_FILE, setup, error))
@@ -343,7 +349,7 @@ bool ProblemFileReader::read_forsyth(FileProblem& problem) {
 
 bool ProblemFileReader::read_stipulation_keyword(FileProblem& problem) {
     Token token;
-    if (!next_token(token)) return refuse(problem, "bad input: Stipulation without a stipulation");
+    if (!next_value(token)) return refuse(problem, "bad input: Stipulation without a stipulation");
     std::string error;
     if (!read_stipulation(token.text, problem.stipulation, error))
         return refuse(problem, "not supported: " + printable(error, NOTE_LIMIT));
@@ -373,7 +379,7 @@ bool ProblemFileReader::read_options(FileProblem& problem) {
         if (option == NO_BOARD) problem.no_board = true;
         if (option == MAX_SOLUTIONS) {
             Token count;
-            const bool read = next_token(count) && !count.text.empty() && count.text.size() <= 7 &&
+            const bool read = next_value(count) && !count.text.empty() && count.text.size() <= 7 &&
                               count.text.find_first_not_of("0123456789,") == std::string::npos;
             const int value = read ? std::atoi(count.text.c_str()) : 0;
             if (value < 1 || value > MOST_MAX_SOLUTIONS)
@@ -386,7 +392,7 @@ bool ProblemFileReader::read_options(FileProblem& problem) {
 
 bool ProblemFileReader::read_square(FileProblem& problem, const char* what, int& square) {
     Token token;
-    if (!next_token(token) || (square = square_named(token.text)) == 0)
+    if (!next_value(token) || (square = square_named(token.text)) == 0)
         return refuse(problem, std::string("bad input: Twin ") + what + " needs squares such as e4");
     return true;
 }
@@ -394,7 +400,7 @@ bool ProblemFileReader::read_square(FileProblem& problem, const char* what, int&
 bool ProblemFileReader::read_added_men(FileProblem& problem, Twin& twin) {
     Token token;
     int colour = -1;
-    if (!next_token(token) || ((colour = word_index(token.text, COLOUR_WORDS)) != WHITE_WORD && colour != BLACK_WORD))
+    if (!next_value(token) || ((colour = word_index(token.text, COLOUR_WORDS)) != WHITE_WORD && colour != BLACK_WORD))
         return refuse(problem, "bad input: Twin Add needs White or Black, then the men");
     twin.text += " " + token.text;
     bool any = false;
@@ -442,7 +448,7 @@ bool ProblemFileReader::read_twin_change(FileProblem& problem, Twin& twin, int w
             change.kind = TwinChange::Kind::STIPULATION;
             Token token;
             std::string error;
-            if (!next_token(token)) return refuse(problem, "bad input: Twin Stipulation without a stipulation");
+            if (!next_value(token)) return refuse(problem, "bad input: Twin Stipulation without a stipulation");
             if (!read_stipulation(token.text, change.stipulation, error))
                 return refuse(problem, "not supported: " + printable(error, NOTE_LIMIT));
             twin.text += " " + stipulation_text(change.stipulation);

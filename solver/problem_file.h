@@ -79,6 +79,7 @@ private:
 
     bool next_token(Token& token);
     bool peek_token(Token& token);
+    bool next_value(Token& token);
     void skip_blanks_and_comments();
     std::string rest_of_line();
 
