@@ -26,8 +26,9 @@ constexpr const char* USAGE_TEXT =
     "                      string (\"8/8/8/8/8/1B2KN1k/8/8/b\") or the board alone (the\n"
     "                      stipulation then says who begins)\n"
     "  --stip STIPULATION  h#N (Black begins, White mates with its N-th move), h#N.5\n"
-    "                      (White begins), ser-h#N (N Black moves in a row, then White\n"
-    "                      mates), h=N, h=N.5, ser-h=N (the last move stalemates)\n"
+    "                      (White begins), ser-h#N (N Black moves in a row, none but\n"
+    "                      the last giving check, then White mates), h=N, h=N.5,\n"
+    "                      ser-h=N (the last move stalemates)\n"
     "  --condition NAME=VALUE   a condition on the solutions, may be repeated:\n"
     "      mate-by=PIECE          the last move is made by PIECE: K Q R B S (or N) P\n"
     "      mate-captures=PIECE    the last move captures PIECE, or: nothing\n"
@@ -42,6 +43,10 @@ constexpr const char* USAGE_TEXT =
     "  --exhaustive        enumerate every line, without pruning (slow; for checking)\n"
     "  --help              print this text and exit\n"
     "  --version           print the version and exit\n"
+    "A FILE holds problems in the keyword language of problem files: BeginProblem,\n"
+    "Title, Author, Pieces White Ke1 Sg1 Black Ke8 Pe7 (S the knight), Forsyth,\n"
+    "Stipulation, Option SetPlay NoBoard MaxSolutions N, Twin Move/Remove/Add/\n"
+    "Exchange/Stipulation/Continued, NextProblem, EndProblem (see marvelon(6)).\n"
     "Each solution is one line, then a summary line: solutions, positions, time.\n"
     "Exit status: 0 solutions found, 1 none, 2 bad input.\n";
 

@@ -29,12 +29,12 @@ void print_summary(const char* prefix, const PlayReport& report, int max_solutio
 }
 
 // Solves the problem set up last and prints its solutions and summary.
-PlayReport print_play(const Problem& problem, const FrontEndOptions& options, const char* summary_prefix) {
+PlayReport print_play(const ProblemStatement& problem, const FrontEndOptions& options, const char* summary_prefix) {
     LineContext context;
     context.goal = problem.stipulation.goal;
     context.mating_side = mating_side_of(problem.stipulation, problem.position.side);
     context.nightrider = problem.nightrider;
-    const PlayReport report = solve_problem(problem.stipulation, options.max_solutions, [&](const Solution& solution) {
+    const PlayReport report = run_problem(problem.stipulation, options.max_solutions, [&](const Solution& solution) {
         print_solution_line(solution, options.style, context);
     });
     print_summary(summary_prefix, report, options.max_solutions);
@@ -43,8 +43,8 @@ PlayReport print_play(const Problem& problem, const FrontEndOptions& options, co
 
 // The set play: the other side begins, one half-move shorter, no en passant
 // (only the side to move could have used it).
-void print_set_play(const Problem& problem, const FrontEndOptions& options) {
-    Problem set_play = problem;
+void print_set_play(const ProblemStatement& problem, const FrontEndOptions& options) {
+    ProblemStatement set_play = problem;
     set_play_of(problem.stipulation, set_play.stipulation);
     set_play.position.side = -problem.position.side;
     set_play.position.en_passant_square = 0;
@@ -64,7 +64,7 @@ std::string fault_text(ProblemFault kind, const std::string& reason) {
 
 // Solves the problem with its set play when asked; returns the status, or
 // BAD_INPUT with the reason the problem cannot be solved in `fault`.
-int solve_and_print(const Problem& problem, const FrontEndOptions& options, bool set_play, std::string& fault) {
+int solve_and_print(const ProblemStatement& problem, const FrontEndOptions& options, bool set_play, std::string& fault) {
     const ProblemFault kind = set_up_problem(problem, fault);
     if (kind != ProblemFault::NONE) {
         fault = fault_text(kind, fault);
@@ -117,7 +117,7 @@ std::string apply_change(const TwinChange& change, std::int8_t* men, Stipulation
 // the knight's slot, which then holds no knight. The side to move follows
 // from the stipulation.
 std::string problem_of_diagram(const std::int8_t* men, const Stipulation& stipulation, const FrontEndOptions& options,
-                               Problem& problem) {
+                               ProblemStatement& problem) {
     problem.position = empty_setup();
     bool knights = false;
     bool nightriders = false;
@@ -170,7 +170,7 @@ int solve_twins(const FileProblem& file_problem, const FrontEndOptions& options)
                 fault = apply_change(twin.changes[i], men, stipulation);
             if (!fault.empty() && fault.rfind("bad twin", 0) != 0) fault = "bad twin: " + fault;
         }
-        Problem problem;
+        ProblemStatement problem;
         if (fault.empty()) fault = problem_of_diagram(men, stipulation, options, problem);
         Stipulation set_play;
         if (fault.empty() && file_problem.set_play && !set_play_of(stipulation, set_play))
@@ -198,7 +198,7 @@ int refuse_given_problem(const std::string& message) {
 
 int solve_given_problem(const std::string& position, const std::string& stipulation_text_given,
                         const FrontEndOptions& options) {
-    Problem problem;
+    ProblemStatement problem;
     bool side_given = false;
     std::string error;
     if (!read_position_text(position, problem.position, side_given, error))

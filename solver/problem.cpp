@@ -18,7 +18,7 @@ struct Trackers {
 
 // Each free man's side decides whose tracker it is: the man on the square
 // belongs to the mating or to the mated side.
-std::string place_free_men(const Problem& problem, int mating, Trackers& trackers) {
+std::string place_free_men(const ProblemStatement& problem, int mating, Trackers& trackers) {
     const ConditionSet& conditions = problem.conditions;
     for (int i = 0; i < conditions.free_count; ++i) {
         const int square = conditions.free_squares[i];
@@ -47,7 +47,7 @@ void set_conditions(const ConditionSet& conditions, int mating, const Trackers& 
 
 }  // namespace
 
-ProblemFault set_up_problem(const Problem& problem, std::string& reason) {
+ProblemFault set_up_problem(const ProblemStatement& problem, std::string& reason) {
     reason = setup_fault(problem.position);
     if (!reason.empty()) return ProblemFault::POSITION;
     const int first = problem.position.side;
@@ -66,7 +66,7 @@ ProblemFault set_up_problem(const Problem& problem, std::string& reason) {
     return ProblemFault::NONE;
 }
 
-PlayReport solve_problem(const Stipulation& stipulation, int most_solutions, const SolutionHandler& handler) {
+PlayReport run_problem(const Stipulation& stipulation, int most_solutions, const SolutionHandler& handler) {
     PlayReport report;
     play_rules = play_rules_of(stipulation);
     search_reporting.progress_lines = false;

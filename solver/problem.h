@@ -1,6 +1,7 @@
-// One problem for the front ends beside the menus: the position, the
-// stipulation, the conditions and the knight's kind, set up in the solver in
-// one call and solved in another, every solution handed to a sink.
+// One problem for the front ends beside the menus, as it is stated: the
+// position, the stipulation, the conditions and the knight's kind. It is set
+// up in the solver in one call and solved in another, every solution handed
+// to a handler.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,7 @@
 
 namespace marvelon {
 
-struct Problem {
+struct ProblemStatement {
     PositionSetup position;  // its side to move begins
     Stipulation stipulation;
     ConditionSet conditions;
@@ -29,7 +30,7 @@ enum class ProblemFault { NONE, POSITION, CONDITIONS };
 // nightrider, and the conditions coloured for the side that makes the last
 // move. When the problem cannot be set up, says why in `reason` and leaves
 // the solver as it was.
-ProblemFault set_up_problem(const Problem& problem, std::string& reason);
+ProblemFault set_up_problem(const ProblemStatement& problem, std::string& reason);
 
 // What one solve found and cost.
 struct PlayReport {
@@ -44,6 +45,6 @@ using SolutionHandler = std::function<void(const Solution&)>;
 // Solves the stipulation of the problem set up last, handing each solution
 // to the handler in the order found; with most_solutions above 0 the search
 // ends after that many. No progress lines, no page breaks.
-PlayReport solve_problem(const Stipulation& stipulation, int most_solutions, const SolutionHandler& handler);
+PlayReport run_problem(const Stipulation& stipulation, int most_solutions, const SolutionHandler& handler);
 
 }  // namespace marvelon

@@ -81,7 +81,7 @@ protected:
     // Sets the position up for the stipulation; the side to move comes from
     // the position when it gives one.
     void set_up(const std::string& position, const Stipulation& stipulation, bool pruned = true) {
-        Problem problem;
+        ProblemStatement problem;
         bool side_given = false;
         std::string error;
         ASSERT_TRUE(read_position_text(position, problem.position, side_given, error)) << position << ": " << error;
@@ -94,7 +94,7 @@ protected:
     // The solutions written as the reference solver writes them.
     std::vector<std::string> solutions(const Stipulation& stipulation) {
         std::vector<std::string> lines;
-        solve_problem(stipulation, 0, [&](const Solution& solution) {
+        run_problem(stipulation, 0, [&](const Solution& solution) {
             std::string line;
             for (int ply = 0; ply < solution.length; ++ply)
                 line += std::to_string(solution.moves[ply].from) + "-" + std::to_string(solution.moves[ply].to_byte) + " ";
@@ -117,7 +117,7 @@ protected:
         context.goal = stipulation.goal;
         context.mating_side = mating_side_of(stipulation, side_to_move);
         printed();
-        solve_problem(stipulation, 0,
+        run_problem(stipulation, 0,
                       [&](const Solution& solution) { print_solution_line(solution, LineStyle::ALGEBRAIC, context); });
         return printed();
     }
