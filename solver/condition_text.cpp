@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "position_text.h"
+#include "text.h"
 
 namespace marvelon {
 
@@ -57,8 +58,9 @@ bool read_mate_by(const std::string& value, ConditionSet& conditions) {
 }
 
 bool read_mate_captures(const std::string& value, ConditionSet& conditions) {
-    const int piece = value == "nothing" ? EMPTY : piece_of_letter(value);
-    if (piece == 0 && value != "nothing") return false;
+    const bool nothing = lower_case(value) == "nothing";
+    const int piece = nothing ? EMPTY : piece_of_letter(value);
+    if (piece == 0 && !nothing) return false;
     conditions.mate_captures = piece;
     return true;
 }
@@ -67,8 +69,9 @@ bool read_square(const std::string& value, ConditionSet& conditions) {
     int square = 0;
     std::string content;
     if (!split_square(value, square, content)) return false;
-    const int man = content == "empty" ? EMPTY : man_of(content);
-    if (man == 0 && content != "empty") return false;
+    const bool empty = lower_case(content) == "empty";
+    const int man = empty ? EMPTY : man_of(content);
+    if (man == 0 && !empty) return false;
     conditions.square = square;
     conditions.square_content = man;
     return true;
@@ -89,18 +92,19 @@ struct ConditionKind {
     const char* name;
     const char* form;  // what the value looks like, for the message
     bool (*read)(const std::string& value, ConditionSet& conditions);
-    bool (*given)(const ConditionSet& conditions);
+    bool (*full)(const ConditionSet& conditions);  // no more of the kind may be given
+    const char* too_many;
 };
 
 constexpr ConditionKind CONDITION_KINDS[] = {
     {"mate-by", "a piece letter K Q R B S P", read_mate_by,
-     [](const ConditionSet& c) { return c.mate_by != ANY_PIECE; }},
+     [](const ConditionSet& c) { return c.mate_by != ANY_PIECE; }, "given twice"},
     {"mate-captures", "a piece letter K Q R B S P or nothing", read_mate_captures,
-     [](const ConditionSet& c) { return c.mate_captures != ANY_PIECE; }},
+     [](const ConditionSet& c) { return c.mate_captures != ANY_PIECE; }, "given twice"},
     {"square", "SQUARE:CONTENT, as e4:wQ, e4:bS or e4:empty", read_square,
-     [](const ConditionSet& c) { return c.square != NO_SQUARE; }},
+     [](const ConditionSet& c) { return c.square != NO_SQUARE; }, "given twice"},
     {"free", "SQUARE:N with N from 0 to 99, as e1:2", read_free,
-     [](const ConditionSet& c) { return c.free_count == MOST_FREE_MEN; }},
+     [](const ConditionSet& c) { return c.free_count == MOST_FREE_MEN; }, "given for more than two men"},
 };
 
 }  // namespace
@@ -110,8 +114,8 @@ bool read_condition(const std::string& text, ConditionSet& conditions, std::stri
     const std::string name = text.substr(0, equals);
     for (const ConditionKind& kind : CONDITION_KINDS) {
         if (name != kind.name) continue;
-        if (kind.given(conditions)) {
-            error = std::string("condition ") + kind.name + " given " + (kind.name == std::string("free") ? "more than twice" : "twice");
+        if (kind.full(conditions)) {
+            error = std::string("condition ") + kind.name + " " + kind.too_many;
             return false;
         }
         if (equals == std::string::npos || !kind.read(text.substr(equals + 1), conditions)) {

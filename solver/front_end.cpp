@@ -142,49 +142,83 @@ std::string problem_of_diagram(const std::int8_t* men, const Stipulation& stipul
     return "";
 }
 
-// Solves each twin of the problem in turn; returns the worst status.
-int solve_twins(const FileProblem& file_problem, const FrontEndOptions& options) {
-    const std::size_t twin_count = file_problem.twins.size();
-    std::int8_t diagram[BOARD_CELLS];
-    std::memcpy(diagram, file_problem.men, sizeof diagram);
+// The men and the stipulation of the twin being solved.
+struct TwinPosition {
     std::int8_t men[BOARD_CELLS];
-    Stipulation stipulation = file_problem.stipulation;
-    int status = SOLVED;
-    bool previous_good = true;
-    for (std::size_t index = 0; index <= twin_count; ++index) {
-        char label[16];
-        std::string fault;
-        if (index == 0) {
-            std::memcpy(men, diagram, sizeof men);
-            out("%s%s\n", twin_count > 0 ? "a) " : "", stipulation_text(stipulation).c_str());
-        } else {
-            const Twin& twin = file_problem.twins[index - 1];
-            out("%s %s\n", twin_label(static_cast<int>(index), label, sizeof label), twin.text.c_str());
-            if (!twin.continued) {
-                std::memcpy(men, diagram, sizeof men);
-                stipulation = file_problem.stipulation;
-            } else if (!previous_good) {
-                fault = "bad twin: it continues a twin that could not be solved";
-            }
-            for (std::size_t i = 0; i < twin.changes.size() && fault.empty(); ++i)
-                fault = apply_change(twin.changes[i], men, stipulation);
-            if (!fault.empty() && fault.rfind("bad twin", 0) != 0) fault = "bad twin: " + fault;
-        }
-        ProblemStatement problem;
-        if (fault.empty()) fault = problem_of_diagram(men, stipulation, options, problem);
-        Stipulation set_play;
-        if (fault.empty() && file_problem.set_play && !set_play_of(stipulation, set_play))
-            fault = "not supported: set play of " + stipulation_text(stipulation);
-        if (fault.empty() && index == 0 && !file_problem.no_board) print_diagram(problem.position, problem.nightrider);
-        FrontEndOptions twin_options = options;
-        if (file_problem.max_solutions > 0) twin_options.max_solutions = file_problem.max_solutions;
-        const int twin_status =
-            fault.empty() ? solve_and_print(problem, twin_options, file_problem.set_play, fault) : BAD_INPUT;
-        if (!fault.empty()) out("%s\n", fault.c_str());
-        previous_good = fault.empty();
-        status = worse(status, twin_status);
+    Stipulation stipulation;
+    bool good = true;  // it could be built
+};
+
+// Builds twin `index` (0: the diagram) from the diagram or, when it
+// continues, from the twin before; returns why it cannot be built.
+std::string build_twin(const FileProblem& file_problem, std::size_t index, TwinPosition& twin_position) {
+    if (index == 0) {
+        std::memcpy(twin_position.men, file_problem.men, sizeof twin_position.men);
+        twin_position.stipulation = file_problem.stipulation;
+        return "";
     }
+    const Twin& twin = file_problem.twins[index - 1];
+    if (!twin.continued) {
+        std::memcpy(twin_position.men, file_problem.men, sizeof twin_position.men);
+        twin_position.stipulation = file_problem.stipulation;
+    } else if (!twin_position.good) {
+        return "bad twin: it continues a twin that could not be built";
+    }
+    for (const TwinChange& change : twin.changes) {
+        const std::string fault = apply_change(change, twin_position.men, twin_position.stipulation);
+        if (!fault.empty()) return "bad twin: " + fault;
+    }
+    return "";
+}
+
+// Prints the twin's heading, builds it and solves it; returns its status.
+int solve_twin(const FileProblem& file_problem, std::size_t index, const FrontEndOptions& options,
+               TwinPosition& twin_position) {
+    const std::size_t twin_count = file_problem.twins.size();
+    std::string fault = build_twin(file_problem, index, twin_position);
+    if (index == 0) {
+        out("%s%s\n", twin_count > 0 ? "a) " : "", stipulation_text(twin_position.stipulation).c_str());
+    } else {
+        char label[16];
+        out("%s %s\n", twin_label(static_cast<int>(index), label, sizeof label),
+            file_problem.twins[index - 1].text.c_str());
+    }
+    ProblemStatement problem;
+    if (fault.empty()) fault = problem_of_diagram(twin_position.men, twin_position.stipulation, options, problem);
+    Stipulation set_play;
+    if (fault.empty() && file_problem.set_play && !set_play_of(twin_position.stipulation, set_play))
+        fault = "not supported: set play of " + stipulation_text(twin_position.stipulation);
+    if (fault.empty() && index == 0 && !file_problem.no_board) print_diagram(problem.position, problem.nightrider);
+    FrontEndOptions twin_options = options;
+    if (file_problem.max_solutions > 0) twin_options.max_solutions = file_problem.max_solutions;
+    const int status = fault.empty() ? solve_and_print(problem, twin_options, file_problem.set_play, fault) : BAD_INPUT;
+    if (!fault.empty()) out("%s\n", fault.c_str());
+    twin_position.good = fault.empty();
     return status;
+}
+
+// Solves the diagram and each twin in turn; returns the worst status.
+int solve_twins(const FileProblem& file_problem, const FrontEndOptions& options) {
+    TwinPosition twin_position;
+    int status = SOLVED;
+    for (std::size_t index = 0; index <= file_problem.twins.size(); ++index)
+        status = worse(status, solve_twin(file_problem, index, options, twin_position));
+    return status;
+}
+
+// Reads the whole file into `text`; returns why it cannot.
+std::string read_file(const std::string& name, std::string& text) {
+    std::ifstream file(name, std::ios::binary);
+    if (file) file.seekg(0, std::ios::end);
+    const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : -1;
+    if (size < 0) return "cannot be read";
+    if (size > LARGEST_FILE) return "larger than " + std::to_string(LARGEST_FILE) + " bytes";
+    file.seekg(0, std::ios::beg);
+    std::ostringstream contents;
+    if (size > 0) contents << file.rdbuf();
+    if (!file) return "cannot be read";
+    text = contents.str();
+    return "";
 }
 
 // ---- the command line's problem ----
@@ -223,7 +257,9 @@ int solve_problem_text(const std::string& text, const std::string& name, const F
     ProblemFileReader reader(text);
     FileProblem problem;
     int status = SOLVED;
+    bool any = false;
     while (reader.next(problem)) {
+        any = true;
         if (problem.number > 1) out("\n");
         out("problem %d (%s, line %d)\n", problem.number, name.c_str(), problem.line);
         for (const std::string& note : problem.notes) out("%s\n", note.c_str());
@@ -234,31 +270,24 @@ int solve_problem_text(const std::string& text, const std::string& name, const F
         }
         status = worse(status, solve_twins(problem, options));
     }
+    if (!any) {
+        out_error("marvelon: %s holds no problem\n", name.c_str());
+        return BAD_INPUT;
+    }
     return status;
 }
 
 int solve_problem_files(const std::vector<std::string>& files, const FrontEndOptions& options) {
     int status = SOLVED;
     for (const std::string& name : files) {
-        std::ifstream file(name, std::ios::binary);
-        std::ostringstream text;
-        if (file) {
-            file.seekg(0, std::ios::end);
-            const std::streamoff size = file.tellg();
-            file.seekg(0, std::ios::beg);
-            if (size > LARGEST_FILE) {
-                out_error("marvelon: %s: larger than %lld bytes\n", name.c_str(), static_cast<long long>(LARGEST_FILE));
-                status = BAD_INPUT;
-                continue;
-            }
-            text << file.rdbuf();
-        }
-        if (!file) {
-            out_error("marvelon: cannot read %s\n", name.c_str());
+        std::string text;
+        const std::string error = read_file(name, text);
+        if (!error.empty()) {
+            out_error("marvelon: %s: %s\n", name.c_str(), error.c_str());
             status = BAD_INPUT;
             continue;
         }
-        status = worse(status, solve_problem_text(text.str(), name, options));
+        status = worse(status, solve_problem_text(text, name, options));
     }
     return status;
 }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "position_text.h"
+#include "text.h"
 
 namespace marvelon {
 
@@ -17,12 +18,6 @@ constexpr std::size_t NOTE_LIMIT = 500;
 constexpr std::size_t WORD_LIMIT = 60;
 // A keyword may be shortened to this many letters.
 constexpr std::size_t SHORTEST_KEYWORD = 3;
-
-std::string lower_case(const std::string& text) {
-    std::string lower = text;
-    for (char& character : lower) character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
-    return lower;
-}
 
 // The text as it may be printed: control bytes shown as '?', cut to the
 // limit.
@@ -402,7 +397,7 @@ bool ProblemFileReader::read_added_men(FileProblem& problem, Twin& twin) {
     int colour = -1;
     if (!next_value(token) || ((colour = word_index(token.text, COLOUR_WORDS)) != WHITE_WORD && colour != BLACK_WORD))
         return refuse(problem, "bad input: Twin Add needs White or Black, then the men");
-    twin.text += " " + token.text;
+    twin.text += " " + printable(token.text, WORD_LIMIT);
     bool any = false;
     while (peek_token(token)) {
         std::vector<std::pair<int, int>> men;
@@ -411,7 +406,7 @@ bool ProblemFileReader::read_added_men(FileProblem& problem, Twin& twin) {
         if (kind == MenToken::NO_MEN) break;
         if (kind != MenToken::MEN) return refuse(problem, why);
         next_token(token);
-        twin.text += " " + token.text;
+        twin.text += " " + printable(token.text, WORD_LIMIT);
         for (const auto& [square, man] : men) {
             TwinChange change;
             change.kind = TwinChange::Kind::ADD;

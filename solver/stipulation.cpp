@@ -3,18 +3,13 @@
 #include <cctype>
 
 #include "position.h"
+#include "text.h"
 
 namespace marvelon {
 
 namespace {
 
 constexpr const char* EXPECTED = "expected H#n, H#n.5, Ser-H#n, H=n, H=n.5 or Ser-H=n";
-
-std::string lower_case(const std::string& text) {
-    std::string lower;
-    for (const char character : text) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
-    return lower;
-}
 
 // Reads the move count "n" or "n.5" at the end of a stipulation.
 bool read_move_count(const std::string& text, int& moves, bool& half_move) {

@@ -10,33 +10,6 @@ namespace {
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-// The output with the seconds of the summary lines masked.
-std::string masked(const std::string& output) {
-    std::string result;
-    std::size_t start = 0;
-    while (start < output.size()) {
-        std::size_t end = output.find('\n', start);
-        if (end == std::string::npos) end = output.size();
-        std::string line = output.substr(start, end - start);
-        const std::size_t seconds = line.rfind(" s");
-        const std::size_t comma = line.rfind(", ");
-        if (seconds != std::string::npos && seconds + 2 == line.size() && comma != std::string::npos &&
-            contains(line, " positions, "))
-            line = line.substr(0, comma) + ", <time> s";
-        result += line + "\n";
-        start = end + 1;
-    }
-    return result;
-}
-
-// The number of positions in the output's last summary line, -1 if none.
-long positions_in(const std::string& output) {
-    const std::size_t at = output.rfind(" positions, ");
-    if (at == std::string::npos) return -1;
-    const std::size_t start = output.rfind(", ", at - 1);
-    return start == std::string::npos ? -1 : std::stol(output.substr(start + 2, at - start - 2));
-}
-
 const std::string PROBLEM_FOUR_SOLUTIONS =
     "Kh3-g4  Ke3-f2  Kg4-h3  Bb3-e6  #\n"
     "Kh3-g2  Bb3-e6  Kg2-f1  Be6-h3  #\n";
@@ -50,13 +23,12 @@ TEST(CommandLine, GivenProblemPrintsItsSolutionsAndASummary) {
     for (const char* position : {"'8/8/8/8/8/1B2KN1k/8/8 b - - 0 1'", "8/8/8/8/8/1B2KN1k/8/8/b", "8/8/8/8/8/1B2KN1k/8/8"}) {
         const ProgramRun run = run_marvelon("", std::string("--fen ") + position + " --stip h#2");
         pruned_positions = positions_in(run.output);
-        EXPECT_EQ(masked(run.output),
-                  PROBLEM_FOUR_SOLUTIONS + "2 solutions, " + std::to_string(pruned_positions) + " positions, <time> s\n")
-            << position;
+        EXPECT_EQ(mask_summary_figures(run.output), PROBLEM_FOUR_SOLUTIONS + "2 solutions, <figures>\n") << position;
         EXPECT_EQ(run.exit_status, 0) << position;
     }
     const ProgramRun plain = run_marvelon("", "--fen=8/8/8/8/8/1B2KN1k/8/8/b --stip=H#2 --exhaustive");
-    EXPECT_EQ(masked(plain.output), PROBLEM_FOUR_SOLUTIONS + "2 solutions, 7346 positions, <time> s\n");
+    EXPECT_EQ(solution_lines(plain.output), PROBLEM_FOUR_SOLUTIONS);
+    EXPECT_EQ(positions_in(plain.output), 7346);
     EXPECT_GT(pruned_positions, 0);
     EXPECT_LT(pruned_positions, 7346);
     // Asked for one solution, the search ends after the first.
@@ -157,10 +129,8 @@ TEST(CommandLine, AlgebraicNotation) {
     };
     for (const auto& test : cases) {
         const ProgramRun run = run_marvelon("", std::string(test.arguments) + " --algebraic");
-        const std::string output = masked(run.output);
-        const std::size_t summary = output.rfind(" solution");
-        ASSERT_NE(summary, std::string::npos) << test.arguments;
-        EXPECT_EQ(output.substr(0, output.rfind('\n', summary) + 1), test.solutions) << test.arguments;
+        EXPECT_EQ(solution_lines(run.output), test.solutions) << test.arguments;
+        EXPECT_NE(run.output.find(" positions, "), std::string::npos) << test.arguments;  // the summary
         EXPECT_EQ(run.exit_status, 0) << test.arguments;
     }
 }
@@ -191,19 +161,15 @@ TEST(CommandLine, ConditionsSelectAmongTheSolutions) {
     };
     for (const auto& test : cases) {
         const ProgramRun run = run_marvelon("", test.arguments);
-        const std::string output = masked(run.output);
-        const std::size_t summary = output.rfind(" solution");
-        ASSERT_NE(summary, std::string::npos) << test.arguments << "\n" << run.output;
-        const std::size_t line_start = output.rfind('\n', summary);
-        EXPECT_EQ(line_start == std::string::npos ? "" : output.substr(0, line_start + 1), test.solutions)
-            << test.arguments;
+        EXPECT_EQ(solution_lines(run.output), test.solutions) << test.arguments;
+        EXPECT_NE(run.output.find(" positions, "), std::string::npos) << test.arguments << "\n" << run.output;
     }
 }
 
 // Set play: the other side begins, one half-move shorter, before the play.
 TEST(CommandLine, SetPlayComesFirst) {
     const ProgramRun run = run_marvelon("", "--fen '7k/8/5K2/8/8/8/8/1R6 b - -' --stip h#2 --set-play --algebraic");
-    const std::string output = masked(run.output);
+    const std::string output = mask_summary_figures(run.output);
     EXPECT_EQ(output.rfind("set play (H#1.5, White begins):\n"
                            "1...Kf6-f7 2.Kh8-h7 Rb1-h1#\n"
                            "1...Kf6-g6 2.Kh8-g8 Rb1-b8#\n"
@@ -211,7 +177,7 @@ TEST(CommandLine, SetPlayComesFirst) {
                            0),
               0u)
         << output;
-    EXPECT_TRUE(contains(output, ", <time> s\n1.")) << output;  // the play follows
+    EXPECT_TRUE(contains(output, "set play: 2 solutions, <figures>\n1.")) << output;  // the play follows
     // With the black king in check White cannot begin: no set play.
     const ProgramRun check = run_marvelon("", "--fen 7k/8/6K1/8/8/8/8/7R/b --stip h#1 --set-play");
     EXPECT_EQ(check.output.rfind("set play (H#0.5, White begins):\n"

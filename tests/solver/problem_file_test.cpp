@@ -155,36 +155,6 @@ std::string write_file(const std::string& name, const std::string& text) {
     return path;
 }
 
-// The solution lines of a run: those ending in '#' or '='.
-std::string solutions_of(const std::string& output) {
-    std::string lines;
-    std::size_t start = 0;
-    while (start < output.size()) {
-        const std::size_t end = output.find('\n', start);
-        const std::string line = output.substr(start, end - start);
-        if (!line.empty() && (line.back() == '#' || line.back() == '=')) lines += line + "\n";
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return lines;
-}
-
-// The file's report with the figures of the summary lines masked.
-std::string masked_report(const std::string& output) {
-    std::string report;
-    std::size_t start = 0;
-    while (start < output.size()) {
-        const std::size_t end = output.find('\n', start);
-        std::string line = output.substr(start, end - start);
-        const std::size_t positions = line.find(" positions, ");
-        if (positions != std::string::npos) line = line.substr(0, line.rfind(", ", positions) + 2) + "<figures>";
-        report += line + "\n";
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return report;
-}
-
 const char* const THREE_PROBLEMS =
     "{ three problems }\n"
     "BeginProblem\n"
@@ -208,7 +178,7 @@ const char* const THREE_PROBLEMS =
 TEST(ProblemFile, FileWithTwinsAndAnUnsupportedProblem) {
     const std::string path = write_file("three_problems.txt", THREE_PROBLEMS);
     const ProgramRun run = run_marvelon("", "--algebraic '" + path + "'");
-    EXPECT_EQ(masked_report(run.output),
+    EXPECT_EQ(mask_summary_figures(run.output),
               "problem 1 (" + path + ", line 2)\n"
               "{ three problems }\n"
               "Title: Bishop and knight\n"
@@ -233,7 +203,7 @@ TEST(ProblemFile, FileWithTwinsAndAnUnsupportedProblem) {
               "1.Kh3-g4 Ke2-f2 2.Kg4-h3 Bb3-e6#\n"
               "1 solution, <figures>\n"
               "c) Continued, Move b3 a2\n" +
-                  solutions_of(run_marvelon("", "--algebraic --fen 8/8/8/8/8/5N1k/B3K3/8/b --stip h#2").output) +
+                  solution_lines(run_marvelon("", "--algebraic --fen 8/8/8/8/8/5N1k/B3K3/8/b --stip h#2").output) +
                   "1 solution, <figures>\n"
                   "\n"
                   "problem 2 (" + path + ", line 10)\n"
@@ -255,7 +225,7 @@ TEST(ProblemFile, ExitStatusOfFiles) {
     EXPECT_EQ(run_marvelon("", "'" + solved + "' '" + unsolved + "'").exit_status, 1);
     const ProgramRun missing = run_marvelon("", "'" + solved + "' /nonexistent/problems.txt");
     EXPECT_EQ(missing.exit_status, 2);
-    EXPECT_NE(missing.output.find("marvelon: cannot read /nonexistent/problems.txt\n"), std::string::npos);
+    EXPECT_NE(missing.output.find("marvelon: /nonexistent/problems.txt: cannot be read\n"), std::string::npos);
     EXPECT_NE(missing.output.find("2 solutions"), std::string::npos);  // the readable file is solved
     // "-" reads the problems from standard input.
     const ProgramRun piped = run_marvelon("Pieces White Kf6 Rb1 Black Kh8 Stipulation H#1.5", "-");

@@ -119,8 +119,27 @@ std::string solution_lines(const std::string& output) {
     std::string lines;
     std::istringstream stream(output);
     for (std::string line; std::getline(stream, line);)
-        if (!line.empty() && line.back() == '#') lines += line + "\n";
+        if (!line.empty() && (line.back() == '#' || line.back() == '=')) lines += line + "\n";
     return lines;
+}
+
+std::string mask_summary_figures(const std::string& output) {
+    std::string masked;
+    std::istringstream stream(output);
+    for (std::string line; std::getline(stream, line);) {
+        const std::size_t positions = line.find(" positions, ");
+        if (positions != std::string::npos && line.size() > 2 && line.compare(line.size() - 2, 2, " s") == 0)
+            line = line.substr(0, line.rfind(", ", positions) + 2) + "<figures>";
+        masked += line + "\n";
+    }
+    return masked;
+}
+
+long positions_in(const std::string& output) {
+    const std::size_t at = output.rfind(" positions, ");
+    if (at == std::string::npos) return -1;
+    const std::size_t start = output.rfind(", ", at - 1);
+    return start == std::string::npos ? -1 : std::stol(output.substr(start + 2, at - start - 2));
 }
 
 std::string random_position(std::mt19937& random, int pieces) {

@@ -48,8 +48,16 @@ ProgramRun run_marvelon(const std::string& input, const std::string& arguments =
 // they change from run to run.
 std::string mask_times(const std::string& output);
 
-// The solution lines (those ending in '#'), in the order printed.
+// The solution lines (those ending in '#' or, for a stalemate, '='), in the
+// order printed.
 std::string solution_lines(const std::string& output);
+
+// The output with the figures of the command line's summary lines masked:
+// "2 solutions, 1371 positions, 0.01 s" becomes "2 solutions, <figures>".
+std::string mask_summary_figures(const std::string& output);
+
+// The number of positions in the output's last summary line, -1 if none.
+long positions_in(const std::string& output);
 
 // A random position string of the two kings and `pieces` other men, the
 // side to move at random. Every other one has no riders (pawns and knights
