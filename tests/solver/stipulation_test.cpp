@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "moves.h"
+#include "condition_text.h"
 #include "notation.h"
 #include "position.h"
 #include "position_text.h"
@@ -221,6 +222,44 @@ TEST_F(StipulationTest, RandomPositionsGiveTheReferenceSolutions) {
         }
         EXPECT_GE(with_solutions, POSITIONS_WITH_SOLUTIONS) << kind;
     }
+}
+
+// With conditions the pruned search must still give the plain enumeration's
+// solutions: its filters must not drop a stalemate or a series.
+TEST_F(StipulationTest, ConditionsGiveThePlainSolutions) {
+    std::mt19937 random(31337);
+    const char* kinds[] = {"h#1.5", "h=1.5", "h=2", "ser-h#2", "ser-h#3", "ser-h=3"};
+    const char pieces[] = "KQRBSP";
+    int with_solutions = 0;
+    for (int trial = 0; trial < 3 * POSITIONS_PER_STIPULATION; ++trial) {
+        const Stipulation stipulation = stipulation_of(kinds[trial % 6]);
+        const int first = usual_first_side(stipulation);
+        const std::string position = lopsided_position(random, -mating_side_of(stipulation, first), first);
+        if (read_position(position.c_str()) != PositionError::NONE) continue;
+        ProblemStatement problem;
+        bool side_given = false;
+        std::string error;
+        ASSERT_TRUE(read_position_text(position, problem.position, side_given, error)) << error;
+        problem.stipulation = stipulation;
+        ConditionSet& conditions = problem.conditions;
+        if (random() % 3 == 0) read_condition(std::string("mate-by=") + pieces[random() % 6], conditions, error);
+        if (random() % 4 == 0) read_condition("mate-captures=nothing", conditions, error);
+        if (random() % 4 == 0) {
+            const int square = square_at(static_cast<int>(random() % 8) + 1, static_cast<int>(random() % 8) + 1);
+            if (problem.position.board[square] != EMPTY)
+                read_condition("free=" + square_name(square) + ":" + std::to_string(random() % 3), conditions, error);
+        }
+        std::vector<std::string> found[2];
+        for (const bool pruned : {true, false}) {
+            if (set_up_problem(problem, error) != ProblemFault::NONE) break;
+            pruning_enabled = pruned;
+            found[pruned] = solutions(stipulation);
+        }
+        EXPECT_EQ(found[1], found[0]) << kinds[trial % 6] << " " << position;
+        if (!found[0].empty()) ++with_solutions;
+        if (HasFailure()) return;
+    }
+    EXPECT_GE(with_solutions, POSITIONS_WITH_SOLUTIONS);
 }
 
 // White Kd4 blocks the line of Ba1 to the black king on h8, which the
