@@ -10,6 +10,7 @@
 #include "front_end.h"
 #include "output.h"
 #include "search.h"
+#include "text.h"
 
 namespace marvelon {
 
@@ -121,7 +122,7 @@ int take_algebraic(CommandLine& line, const std::string&) {
 int take_max_solutions(CommandLine& line, const std::string& value) {
     const bool digits = !value.empty() && value.size() <= 7 && value.find_first_not_of("0123456789") == std::string::npos;
     const int count = digits ? std::stoi(value) : 0;
-    if (count < 1) return refuse("--max-solutions needs a number from 1 to 9999999, not '" + value + "'");
+    if (count < 1) return refuse("--max-solutions needs a number from 1 to 9999999, not " + quoted(value));
     line.options.max_solutions = count;
     line.solving_options_given = true;
     return RUN_DIALOGUE;
@@ -169,7 +170,7 @@ int read_arguments(int count, const char* const* arguments, CommandLine& line) {
         const std::size_t equals = argument.rfind("--", 0) == 0 ? argument.find('=') : std::string::npos;
         const Option* option = find_option(argument.substr(0, equals));
         if (option == nullptr || (!option->takes_value && equals != std::string::npos))
-            return refuse("unknown argument '" + argument + "'");
+            return refuse("unknown argument " + quoted(argument));
         std::string value;
         if (option->takes_value) {
             if (equals != std::string::npos) {
@@ -202,7 +203,7 @@ int handle_arguments(int count, const char* const* arguments) {
     if (status != RUN_DIALOGUE) return status;
     const bool given_problem = line.position_given || line.stipulation_given;
     if (given_problem && !line.files.empty())
-        return refuse("either --fen and --stip or problem files, not both ('" + line.files[0] + "')");
+        return refuse("either --fen and --stip or problem files, not both (" + quoted(line.files[0]) + ")");
     if (given_problem) {
         if (!line.position_given) return refuse("--stip needs --fen");
         if (!line.stipulation_given) return refuse("--fen needs --stip");

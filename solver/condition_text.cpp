@@ -119,12 +119,12 @@ bool read_condition(const std::string& text, ConditionSet& conditions, std::stri
             return false;
         }
         if (equals == std::string::npos || !kind.read(text.substr(equals + 1), conditions)) {
-            error = "bad condition '" + text + "': " + kind.name + "=" + kind.form;
+            error = "bad condition " + quoted(text) + ": " + kind.name + "=" + kind.form;
             return false;
         }
         return true;
     }
-    error = "unknown condition '" + text + "' (mate-by=, mate-captures=, square=, free=)";
+    error = "unknown condition " + quoted(text) + " (mate-by=, mate-captures=, square=, free=)";
     return false;
 }
 

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <vector>
 
+#include "text.h"
+
 namespace marvelon {
 
 namespace {
@@ -103,7 +105,7 @@ bool read_castling_field(const std::string& field, PositionSetup& setup, std::st
         int index = 0;
         while (index < 4 && CASTLING_RIGHTS[index].letter != character) ++index;
         if (index == 4 || setup.castling[index]) {
-            error = "bad castling field '" + field + "' (K, Q, k, q, each at most once, or -)";
+            error = "bad castling field " + quoted(field) + " (K, Q, k, q, each at most once, or -)";
             return false;
         }
         const CastlingRight& right = CASTLING_RIGHTS[index];
@@ -127,7 +129,7 @@ bool read_en_passant_field(const std::string& field, PositionSetup& setup, std::
     const int start_square = square + 10 * side;
     if (square == 0 || rank_of(square) != (side == WHITE ? 6 : 3) || setup.board[square] != EMPTY ||
         setup.board[start_square] != EMPTY || setup.board[pawn_square] != -PAWN * side) {
-        error = "bad en passant square '" + field + "': with " + side_name(side) +
+        error = "bad en passant square " + quoted(field) + ": with " + side_name(side) +
                 " to move it must lie behind a " + (side == WHITE ? "black" : "white") +
                 " pawn that has just made its double step";
         if (square != 0 && rank_of(square) == (side == WHITE ? 6 : 3))
@@ -160,19 +162,19 @@ bool read_fen_fields(const std::vector<std::string>& fields, PositionSetup& setu
         return false;
     }
     if (!read_side(fields[1], setup)) {
-        error = "side to move '" + fields[1] + "': w or b expected";
+        error = "side to move " + quoted(fields[1]) + ": w or b expected";
         return false;
     }
     if (fields.size() > 2 && !read_castling_field(fields[2], setup, error)) return false;
     if (fields.size() > 3 && !read_en_passant_field(fields[3], setup, error)) return false;
     for (std::size_t i = 4; i < fields.size() && i < 6; ++i) {
         if (!is_number(fields[i])) {
-            error = std::string(i == 4 ? "halfmove clock" : "move number") + " '" + fields[i] + "' is no number";
+            error = std::string(i == 4 ? "halfmove clock" : "move number") + " " + quoted(fields[i]) + " is no number";
             return false;
         }
     }
     if (fields.size() > 6) {
-        error = "unexpected '" + fields[6] + "' after the FEN";
+        error = "unexpected " + quoted(fields[6]) + " after the FEN";
         return false;
     }
     return true;
@@ -199,7 +201,8 @@ bool read_board_field(const std::string& field, BoardLetters letters, PositionSe
     setup = empty_setup();
     const std::vector<std::string> ranks = split(field, '/');
     if (ranks.size() != 8) {
-        error = "the board has " + std::to_string(ranks.size()) + " ranks, not 8 (ranks are separated by '/')";
+        error = "the board has " + std::to_string(ranks.size()) + (ranks.size() == 1 ? " rank" : " ranks") +
+                ", not 8 (ranks are separated by '/')";
         return false;
     }
     bool fixed_rooks[BOARD_CELLS] = {};
@@ -230,12 +233,12 @@ bool read_position_text(const std::string& text, PositionSetup& setup, bool& sid
     if (!read_board_field(board, BoardLetters::FEN, setup, error)) return false;
     if (!side_letter.empty() || parts.size() == 9) {
         if (!read_side(side_letter, setup)) {
-            error = "side to move '" + side_letter + "' after the eighth rank: w or b expected";
+            error = "side to move " + quoted(side_letter) + " after the eighth rank: w or b expected";
             return false;
         }
         side_given = true;
         if (fields.size() > 1) {
-            error = "unexpected '" + fields[1] + "' after the position";
+            error = "unexpected " + quoted(fields[1]) + " after the position";
             return false;
         }
         return true;

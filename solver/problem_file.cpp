@@ -19,18 +19,6 @@ constexpr std::size_t WORD_LIMIT = 60;
 // A keyword may be shortened to this many letters.
 constexpr std::size_t SHORTEST_KEYWORD = 3;
 
-// The text as it may be printed: control bytes shown as '?', cut to the
-// limit.
-std::string printable(const std::string& text, std::size_t limit) {
-    std::string shown;
-    for (const char character : text) {
-        if (shown.size() == limit) return shown + "...";
-        const unsigned char byte = static_cast<unsigned char>(character);
-        shown += byte < 0x20 || byte == 0x7f ? '?' : character;
-    }
-    return shown;
-}
-
 bool is_blank(char character) { return std::isspace(static_cast<unsigned char>(character)) != 0; }
 
 // The index of the word the token stands for (the word itself or its first
@@ -97,21 +85,21 @@ MenToken read_men(const std::string& token, int side, std::vector<std::pair<int,
     while (first_square < lower.size() && !is_square_at(lower, first_square)) ++first_square;
     const std::string letters = lower.substr(0, std::min(first_square, lower.size()));
     if (first_square >= lower.size() || (lower.size() - first_square) % 2 != 0) {
-        why = "bad input: '" + printable(token, WORD_LIMIT) + "' is no piece letter and squares";
+        why = "bad input: " + quoted(token) + " is no piece letter and squares";
         return MenToken::BAD;
     }
     int man = PAWN;
     if (!letters.empty()) {
         man = letters.size() == 1 ? man_of_letter(letters[0]) : 0;
         if (man == 0) {
-            why = "not supported: piece '" + printable(token.substr(0, letters.size()), WORD_LIMIT) +
-                  "' (marvelon knows K Q R B S P and N for a nightrider)";
+            why = "not supported: piece " + quoted(token.substr(0, letters.size())) +
+                  " (marvelon knows K Q R B S P and N for a nightrider)";
             return MenToken::UNSUPPORTED;
         }
     }
     for (std::size_t at = first_square; at < lower.size(); at += 2) {
         if (!is_square_at(lower, at)) {
-            why = "bad input: '" + printable(token, WORD_LIMIT) + "' is no piece letter and squares";
+            why = "bad input: " + quoted(token) + " is no piece letter and squares";
             return MenToken::BAD;
         }
         men.emplace_back(square_named(lower.substr(at, 2)), man * side);

@@ -36,19 +36,19 @@ bool read_stipulation(const std::string& text, Stipulation& stipulation, std::st
     } else if (rest.rfind("h=", 0) == 0) {
         read.goal = Goal::STALEMATE;
     } else {
-        error = "unknown stipulation '" + text + "' (" + EXPECTED + ")";
+        error = "unknown stipulation " + quoted(text) + " (" + EXPECTED + ")";
         return false;
     }
     if (!read_move_count(rest.substr(2), read.moves, read.half_move) || (read.series && read.half_move)) {
-        error = "bad move count in the stipulation '" + text + "' (" + EXPECTED + ")";
+        error = "bad move count in the stipulation " + quoted(text) + " (" + EXPECTED + ")";
         return false;
     }
     if (plies_of(read) < 1 || (read.series && read.moves < 1)) {
-        error = "the stipulation '" + text + "' has no move to play";
+        error = "the stipulation " + quoted(text) + " has no move to play";
         return false;
     }
     if (plies_of(read) > MAX_DEPTH) {
-        error = "the stipulation '" + text + "' is too long: at most " + std::to_string(MAX_DEPTH) +
+        error = "the stipulation " + quoted(text) + " is too long: at most " + std::to_string(MAX_DEPTH) +
                 " half-moves (H#16, Ser-H#" + std::to_string(MAX_DEPTH - 1) + ")";
         return false;
     }
