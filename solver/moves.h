@@ -52,6 +52,7 @@ struct PlayRules {
 // The rules of the current search; the dialogue always solves plain
 // helpmates with the start-up value.
 extern PlayRules play_rules;
+
 // Every move made, legal or not, since the last reset.
 extern std::uint64_t moves_searched;
 // The largest move list met since the last reset.
