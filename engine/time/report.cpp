@@ -18,6 +18,7 @@
 #include "engine/shell/shell.h"
 #include "engine/shell/thinking.h"
 #include "engine/time/levels.h"
+#include "engine/time/time_text.h"
 #include "engine/time/timing.h"
 
 namespace korvane {
@@ -98,9 +99,11 @@ void print_closing_lines() {
         read_search_clock();
         out("%d %d %d %8.0f ", root_move_depth, engine_view(ply_value[0]), static_cast<int>(clock_elapsed),
             node_count);
-        if (ics_mode)
+        if (ics_mode) {
+            out_line_start();
             out("tellics whisper kibitz %d %d %d %8.0f ", root_move_depth, engine_view(ply_value[0]),
                 time_budget, node_count);
+        }
         out("\nbest move so far: ");
         announce_move(0);
         print_score(ply_value[0]);
@@ -114,15 +117,24 @@ void print_diagnostics() {
     out("   PC-speedfactor (ca. 500 on authors PC in 2008): %d ", speed_factor);
     out(SEPARATOR);
     const BudgetTrace& b = budget_trace;
-    out("(seconds_per_move %d * %d %d %d %d final secprmove %d - max_time=%d time_left=%.0f moves_left=%d "
+    // Whole minutes and seconds print as numbers, as they always did; other
+    // times as minutes:seconds and decimal seconds.
+    char move_time[TIME_TEXT_SIZE], base[TIME_TEXT_SIZE], increment[TIME_TEXT_SIZE];
+    char game[TIME_TEXT_SIZE], session[TIME_TEXT_SIZE];
+    seconds_text(move_time_ms, move_time);
+    minutes_text(fischer_base_ms, base);
+    seconds_text(fischer_increment_ms, increment);
+    minutes_text(game_in_ms, game);
+    minutes_text(moves_in_ms, session);
+    out("(seconds_per_move %s * %d %d %d %d final secprmove %d - max_time=%d time_left=%.0f moves_left=%d "
         "bm=%d wm=%d 2k=%d sm=%d ml=%d)",
-        seconds_per_move, b.before_opening, b.after_opening, b.after_adjust, b.after_scaling, time_budget,
-        max_time, b.time_left, b.moves_left, b.black_material, b.white_material, b.double_king,
-        b.start_material, b.material_moves);
+        move_time, b.before_opening, b.after_opening, b.after_adjust, b.after_scaling, time_budget, max_time,
+        b.time_left, b.moves_left, b.black_material, b.white_material, b.double_king, b.start_material,
+        b.material_moves);
     out(SEPARATOR);
-    out("(Fischerstart, move: %d %d ///", fischer_base, fischer_increment);
-    out(" game in %d minutes /// mate in %d /// %d moves in %d minutes)", game_in_minutes, mate_in_moves,
-        moves_in_moves, moves_in_minutes);
+    out("(Fischerstart, move: %s %s ///", base, increment);
+    out(" game in %s minutes /// mate in %d /// %d moves in %s minutes)", game, mate_in_moves, moves_in_moves,
+        session);
     for (int line = 0; line < 4; ++line) {
         out(SEPARATOR);
         print_hash_report_line(line);
