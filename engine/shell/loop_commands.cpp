@@ -22,7 +22,6 @@ namespace korvane {
 namespace {
 
 // Protocol texts.
-constexpr const char* ENGINE_VERSION = "2.46 ZW";
 constexpr const char* PROTOVER_MYNAME = "feature colors=0 myname=\"Korvane %s by Tolmerin\"\n";
 constexpr const char* PROTOVER_FEATURES =
     "feature time=1 pause=0 name=1 reuse=0 draw=1 analyze=1 setboard=1\n"

@@ -134,6 +134,8 @@ void report_refused_position() {
 
 int32_t gameinfo_reported = 0;
 
+bool position_can_be_played() { return position_is_playable() && !pawn_attacks_enemy_king(); }
+
 Flow set_board_from_line() {
     keep_game_position(kept_position);
     join_setboard_fields();
@@ -141,7 +143,7 @@ Flow set_board_from_line() {
     // A position that cannot arise in a game (a king missing or doubled, a
     // pawn on its first or last rank, a king that could be taken at once)
     // would mislead the search and the evaluation: it is never played.
-    if (!position_is_playable() || pawn_attacks_enemy_king()) {
+    if (!position_can_be_played()) {
         restore_game_position(kept_position);
         position_refused = 1;
         report_refused_position();

@@ -3,6 +3,7 @@
 #include "engine/time/report.h"
 
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "engine/board/board.h"
@@ -160,6 +161,85 @@ void print_expected_line(int print_flag) {
     int from, to;
     while (stored_line_move(from, to)) play_line_move(from, to, print_flag);
     take_back_line();
+}
+
+namespace {
+
+// What a walk along the expected line touches besides the plies it plays:
+// kept before it and put back after.
+struct WalkScratch {
+    int32_t seed = random_seed, root_term = root_random;
+    double nodes = node_count;
+    HashCounters counters = hash_counters;
+    int32_t walk_horizon = horizon, walk_depth_limit = depth_limit, code = result_code;
+    int8_t capture_flag = king_capture_flag, check_ray = check_indicator, checker = checking_square;
+    int8_t checked_king = king_in_check_square, second_ray = second_check_direction, mode = generation_mode;
+    int16_t generated = generated_count;
+    int32_t rejected = rejected_count;
+    uint32_t key_a = current_key_a, key_b = current_key_b;
+    int8_t white_map[120], black_map[120], line[120];
+    // The marks by which the deepest ply reached is found (for the
+    // statistics and the seldepth an interface is told).
+    int8_t reached[LINE_PLY_LIMIT + 2];
+    WalkScratch() {
+        for (int p = 0; p < LINE_PLY_LIMIT + 2; ++p) reached[p] = ply_state[p].ep_square;
+        std::memcpy(white_map, white_attacks, sizeof white_map);
+        std::memcpy(black_map, black_attacks, sizeof black_map);
+        std::memcpy(line, check_line, sizeof line);
+    }
+    void restore() const {
+        for (int p = 1; p < LINE_PLY_LIMIT + 2; ++p) ply_state[p].ep_square = reached[p];
+        random_seed = seed;
+        root_random = root_term;
+        node_count = nodes;
+        hash_counters = counters;
+        horizon = walk_horizon;
+        depth_limit = walk_depth_limit;
+        result_code = code;
+        king_capture_flag = capture_flag;
+        check_indicator = check_ray;
+        checking_square = checker;
+        king_in_check_square = checked_king;
+        second_check_direction = second_ray;
+        generation_mode = mode;
+        generated_count = generated;
+        rejected_count = rejected;
+        current_key_a = key_a;
+        current_key_b = key_b;
+        std::memcpy(white_attacks, white_map, sizeof white_map);
+        std::memcpy(black_attacks, black_map, sizeof black_map);
+        std::memcpy(check_line, line, sizeof line);
+    }
+};
+
+}  // namespace
+
+int expected_line_moves(int8_t* from, int8_t* to, int room) {
+    if (room <= 0 || current_ply != 0 || !is_board_square(best_from[0])) return 0;
+    const WalkScratch scratch;
+    int count = 0;
+    if (move_is_legal(best_from[0], best_to[0])) {
+        from[count] = best_from[0];
+        to[count] = best_to[0];
+        ++count;
+        play_line_move(best_from[0], best_to[0], 0);
+        int f, t;
+        while (count < room && stored_line_move(f, t)) {
+            from[count] = static_cast<int8_t>(f);
+            to[count] = static_cast<int8_t>(t);
+            ++count;
+            play_line_move(f, t, 0);
+        }
+    }
+    while (current_ply > 0) {
+        const int parent = current_ply - 1;
+        side_to_move = static_cast<int8_t>(-side_to_move);
+        --current_ply;
+        --parent_ply;
+        unmake_move(parent, from[parent], to[parent]);
+    }
+    scratch.restore();
+    return count;
 }
 
 void end_of_move_report() {
