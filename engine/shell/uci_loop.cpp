@@ -185,11 +185,11 @@ void enter_session() {
     // UCI has no resignation or draw offer; the interface adjudicates.
     resign_in_lost_position = 0;
     play_mode = 0;
+    uci.input_ended = uci.quit = uci.stop = false;
+    uci.deferred.clear();
     uci.settings = UciSearchSettings{brute_force_depth, selective_depth, check_search_depth,
                                      mate_search_depth, full_evaluation, move_time_ms};
-    // The command loop has set up a new game of the configured variant: the
-    // interface's startpos.
-    uci.game = UciGame{};
+    uci_start_position();
 }
 
 }  // namespace
@@ -265,7 +265,7 @@ void uci_session() {
         serve_uci_line(line_buffer);
         if (uci.input_ended) break;
     }
-    set_output_muted(false);
+    // The output stays muted: what the shutdown prints is no UCI line.
 }
 
 }  // namespace korvane

@@ -31,10 +31,6 @@ constexpr int32_t PLAYED_MOVE_DEPTH_LIMIT = 77;
 // A FEN's half-move clock beyond this is a draw already.
 constexpr int FIFTY_MOVE_LIMIT = 100;
 
-// Nothing has been written to the record's current game since its header:
-// a new position then needs no header of its own.
-bool record_game_empty = true;
-
 std::string next_word(const char*& p) {
     while (*p == ' ' || *p == '\t' || *p == '\r') ++p;
     const char* start = p;
@@ -303,7 +299,7 @@ void record_moves(const UciGame& game, size_t first) {
             std::fprintf(games_file, " %s ", word.c_str());
             if ((ply + 1) % 10 == 0) std::fprintf(games_file, "\n");
         }
-        record_game_empty = false;
+        uci.record_game_empty = false;
     }
 }
 
@@ -336,7 +332,13 @@ void uci_new_game() {
     uci.refused = false;
     uci.last_best_move.clear();
     uci.last_best_ply = -1;
-    record_game_empty = true;
+    uci.record_game_empty = true;
+}
+
+void uci_start_position() {
+    uci.game = UciGame{};
+    uci.refused = false;
+    restore_game();
 }
 
 void position_command(const char* arguments) {
@@ -359,18 +361,18 @@ void position_command(const char* arguments) {
         refuse(why, bad_move);
         return;
     }
-    if (!extends && !record_game_empty) {
+    if (!extends && !uci.record_game_empty) {
         // A game the record did not hold: the new-game procedure keeps the
         // position set up and writes the record's header for it.
         position_set = 1;
         new_game();
-        record_game_empty = true;
+        uci.record_game_empty = true;
     }
     record_moves(wanted, first);
     uci.game = std::move(wanted);
     uci.refused = false;
 }
 
-void note_engine_move_recorded() { record_game_empty = false; }
+void note_engine_move_recorded() { uci.record_game_empty = false; }
 
 }  // namespace korvane

@@ -283,7 +283,10 @@ void iteration_finished() {
     print_info(iteration_depth, principal_variation(true));
 }
 
-bool stop_requested() { return poll_uci_input(); }
+// A stop is served once the search has a move of its own: the first root
+// move of iteration 1 takes a moment, and a move picked without any search
+// would throw the game away for nothing.
+bool stop_requested() { return poll_uci_input() && uci.best_found; }
 
 constexpr SearchObserver OBSERVER = {new_best_root_move, iteration_finished, stop_requested};
 

@@ -48,6 +48,9 @@ struct UciSession {
     // interface sends it back in the next position command.
     std::string last_best_move;
     int last_best_ply = -1;
+    // Nothing has been written to the record's current game since its
+    // header: a new position then needs no header of its own.
+    bool record_game_empty = true;
     UciSearchSettings settings;
     // While a search runs.
     bool searching = false;
@@ -87,6 +90,8 @@ bool uci_fischer_castling();
 void position_command(const char* arguments);
 // ucinewgame: a new game in the record, the start position of the variant.
 void uci_new_game();
+// The start position of the variant as the game position, nothing written.
+void uci_start_position();
 // The engine's move of a search has gone to the record.
 void note_engine_move_recorded();
 // A move of the side to move at ply 0 in UCI notation (castling as king
