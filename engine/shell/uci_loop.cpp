@@ -235,6 +235,7 @@ void input_has_ended() {
 }
 
 bool poll_uci_input() {
+    if (uci.input_ended && uci.analysing) uci.stop = true;  // nothing else could stop it
     while (!uci.stop && !uci.input_ended && input_line_ready()) {
         if (!read_uci_line()) {
             input_has_ended();

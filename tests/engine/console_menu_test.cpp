@@ -290,6 +290,7 @@ TEST_F(ConsoleTest, SpecialOptionsMenuTextAndStatistics) {
               "\n 5  Value of knight: 290"
               "\n 6  Moves without capture/pawnmove: 0"
               "\n 7  Give draw a score of: 0"
+              "\n 8  Move overhead for an interface's clock (ms): 50"
               "\n    total nodes in this session:        0"
               "\n    max seconds for a move in this session:   0.00"
               "\n    avg seconds for the        0 moves in this session: 0"
@@ -315,12 +316,16 @@ TEST_F(ConsoleTest, SpecialOptionsChangeLettersValuesClockAndDrawScore) {
     run("1\n", [] { special_options_menu(); });
     EXPECT_STREQ(piece_letters, "P  NBRQK");
 
-    std::string printed = run("4\n4\n900\n5\n300\n6\n300\n7\n-25\n1\nX\n!\n", [] { main_menu(); });
+    std::string printed = run("4\n4\n900\n5\n300\n6\n300\n7\n-25\n8\n120\n1\nX\n!\n", [] { main_menu(); });
     EXPECT_EQ(piece_value[QUEEN], 900);
+    EXPECT_EQ(move_overhead, 120);
     EXPECT_EQ(piece_value[KNIGHT], 300);
     EXPECT_EQ(ply_state[0].fifty_move_clock, 44);  // the low byte of 300
     EXPECT_EQ(draw_score, -25);
     EXPECT_STREQ(piece_letters, "B  SLTDK");  // '1' here switches letters, it does not quit
-    for (const char* question : {"queen value ? ", "knight value ? ", "number of halfmoves ? ", "draw value ? "})
+    run("8\n-40\nX\n", [] { special_options_menu(); });
+    EXPECT_EQ(move_overhead, 0);  // kept within the range of its key
+    for (const char* question :
+         {"queen value ? ", "knight value ? ", "number of halfmoves ? ", "draw value ? ", "milliseconds ? "})
         EXPECT_NE(printed.find(question), std::string::npos) << question;
 }
