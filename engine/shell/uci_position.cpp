@@ -198,13 +198,7 @@ bool root_move_matches(int i, const std::string& word) {
 // Plays `word` on the game position; false when it is no legal move there.
 bool play_move_word(const std::string& word) {
     if (word.size() < 4 || word.size() > 5) return false;
-    reset_root();
-    // Every promotion the rules allow, not only those the search tries.
-    const int8_t rule = underpromotion_rule;
-    underpromotion_rule = UNDERPROMOTION_ALWAYS;
-    selective_flag = 0;  // as a move computation clears what the last search left
-    prepare_root_list();
-    underpromotion_rule = rule;
+    list_every_root_move();
     for (int i = 0; i < move_count[0] && move_from[0][i] != LIST_END; ++i) {
         if (!root_move_matches(i, word)) continue;
         const int from = move_from[0][i], to = move_to[0][i];
@@ -312,6 +306,16 @@ void refuse(const char* why, const std::string& bad_move) {
 }
 
 }  // namespace
+
+void list_every_root_move() {
+    reset_root();
+    // Every promotion the rules allow, not only those the search tries.
+    const int8_t rule = underpromotion_rule;
+    underpromotion_rule = UNDERPROMOTION_ALWAYS;
+    selective_flag = 0;  // as a move computation clears what the last search left
+    prepare_root_list();
+    underpromotion_rule = rule;
+}
 
 void uci_move_text(int from, int to_code, char* text) {
     move_text(from, to_code, side_to_move, text);

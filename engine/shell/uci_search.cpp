@@ -172,6 +172,7 @@ void set_level(const GoRequest& go) {
         brute_force_depth = MAX_SEARCH_PLY;
     } else if (go.movetime != NOT_GIVEN) {
         take_move_time(go.movetime);
+        if (clock != NOT_GIVEN) set_own_clock(clamp_to_int32(clock > 10 ? clock / 10 : 1));  // caps it too
     } else if (clock != NOT_GIVEN) {
         take_clock(clock, increment, go.movestogo);
     } else if (go.mate <= 0 && go.depth <= 0 && go.nodes <= 0) {
@@ -201,12 +202,7 @@ RootText root_texts[MOVE_ROW_ROOM];
 int root_text_count = 0;
 
 void take_root_texts() {
-    reset_root();
-    const int8_t rule = underpromotion_rule;
-    underpromotion_rule = UNDERPROMOTION_ALWAYS;
-    selective_flag = 0;  // as a move computation clears what the last search left
-    prepare_root_list();
-    underpromotion_rule = rule;
+    list_every_root_move();
     root_text_count = 0;
     for (int i = 0; i < move_count[0] && i < MOVE_ROW_ROOM && move_from[0][i] != LIST_END; ++i) {
         RootText& entry = root_texts[root_text_count++];

@@ -94,6 +94,9 @@ void uci_new_game();
 void uci_start_position();
 // The engine's move of a search has gone to the record.
 void note_engine_move_recorded();
+// The root list of the game position with every move the rules allow,
+// under-promotions included (the search itself lists fewer).
+void list_every_root_move();
 // A move of the side to move at ply 0 in UCI notation (castling as king
 // takes rook when Fischer random castling is in force).
 void uci_move_text(int from, int to_code, char* text);

@@ -64,12 +64,7 @@ protected:
     // counts).
     static std::vector<std::string> legal_moves() {
         using namespace korvane;
-        reset_root();
-        const int8_t rule = underpromotion_rule;
-        underpromotion_rule = UNDERPROMOTION_ALWAYS;
-        selective_flag = 0;
-        prepare_root_list();
-        underpromotion_rule = rule;
+        list_every_root_move();
         std::vector<std::string> moves;
         for (int i = 0; i < move_count[0] && move_from[0][i] != LIST_END; ++i) {
             if (!move_is_legal(move_from[0][i], move_to[0][i])) continue;
