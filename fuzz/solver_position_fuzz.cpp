@@ -25,20 +25,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     output_to(nowhere);
     reset_solver_state();
     // The first byte switches the knight to a nightrider.
-    knight_slide_flag = data[0] & 1 ? KNIGHT_RIDES : KNIGHT_LEAPS;
-    if (read_position(text) != PositionError::NONE) return 0;
-    if (plies[0].move_count > MAX_MOVES_IN_POSITION) std::abort();
-    target_depth = 0;
-    PlyState& root = plies[0];
+    problem_state.knight_slide_flag = data[0] & 1 ? KNIGHT_RIDES : KNIGHT_LEAPS;
+    if (read_position(problem_state, text) != PositionError::NONE) return 0;
+    if (problem_state.plies[0].move_count > MAX_MOVES_IN_POSITION) std::abort();
+    problem_state.target_depth = 0;
+    PlyState& root = problem_state.plies[0];
     while (root.move_index < root.move_count) {
-        if (!make_move()) {
-            PlyState& reply = plies[current_ply];
+        if (!make_move(problem_state)) {
+            PlyState& reply = problem_state.plies[problem_state.current_ply];
             while (reply.move_index < reply.move_count) {
-                make_move();
-                take_back();
+                make_move(problem_state);
+                take_back(problem_state);
             }
         }
-        take_back();
+        take_back(problem_state);
     }
     return 0;
 }

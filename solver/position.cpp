@@ -6,13 +6,7 @@
 
 namespace marvelon {
 
-std::int8_t board[BOARD_CELLS];
-int side_to_move;
-int current_ply;
-PlyState plies[PLY_COUNT];
-std::uint64_t white_pieces;
-std::uint64_t black_pieces;
-std::uint64_t pieces_by_kind[2][KING + 1];
+SearchState problem_state;
 
 namespace {
 
@@ -24,8 +18,6 @@ struct ReadPosition {
     int white_king_square, black_king_square;
     bool fixed_rook_on[BOARD_CELLS];  // an S or s was read there
 };
-
-ReadPosition read;
 
 void clear_board(std::int8_t* cells) {
     for (int square = 0; square < BOARD_CELLS; ++square)
@@ -51,7 +43,7 @@ int piece_of_character(char character) {
     }
 }
 
-void place(int square, char character) {
+void place(ReadPosition& read, int square, char character) {
     const int piece = piece_of_character(character);
     read.board[square] = static_cast<std::int8_t>(piece);
     read.fixed_rook_on[square] = character == 'S' || character == 's';
@@ -66,7 +58,7 @@ void place(int square, char character) {
 
 // Reads one rank starting at text[position]; returns the position after it
 // or reports why it is no rank of a board.
-PositionError read_rank(const char* text, int& position, int rank, bool& ended_by_slash) {
+PositionError read_rank(ReadPosition& read, const char* text, int& position, int rank, bool& ended_by_slash) {
     int file = 1;
     ended_by_slash = false;
     for (;;) {
@@ -85,18 +77,18 @@ PositionError read_rank(const char* text, int& position, int rank, bool& ended_b
         }
         if (piece_of_character(character) == 0) return PositionError::UNKNOWN_CHARACTER;
         if (file > 8) return PositionError::RANK_TOO_LONG;
-        place(square_at(file, rank), character);
+        place(read, square_at(file, rank), character);
         ++file;
     }
 }
 
-PositionError read_board(const char* text) {
+PositionError read_board(ReadPosition& read, const char* text) {
     std::memset(&read, 0, sizeof read);
     clear_board(read.board);
     int position = 0;
     for (int rank = 8; rank >= 1; --rank) {
         bool ended_by_slash = false;
-        const PositionError error = read_rank(text, position, rank, ended_by_slash);
+        const PositionError error = read_rank(read, text, position, rank, ended_by_slash);
         if (error != PositionError::NONE) return error;
         if (!ended_by_slash && rank > 1) return PositionError::TOO_FEW_RANKS;
     }
@@ -106,28 +98,28 @@ PositionError read_board(const char* text) {
 }
 
 // A castling right needs king and rook at home and no S / s on the corner.
-bool may_castle(int king_home, int rook_home, int king) {
+bool may_castle(const ReadPosition& read, int king_home, int rook_home, int king) {
     return read.board[king_home] == king && read.board[rook_home] == ROOK * (king / KING) &&
            !read.fixed_rook_on[rook_home];
 }
 
-void take_over_read_position() {
-    std::memcpy(board, read.board, sizeof board);
-    side_to_move = read.side;
-    current_ply = 0;
-    PlyState& start = plies[0];
+void take_over_read_position(SearchState& state, const ReadPosition& read) {
+    std::memcpy(state.board, read.board, sizeof state.board);
+    state.side_to_move = read.side;
+    state.current_ply = 0;
+    PlyState& start = state.plies[0];
     start.en_passant_square = 0;
-    start.castling[WHITE_KINGSIDE] = may_castle(E1, H1, KING);
-    start.castling[WHITE_QUEENSIDE] = may_castle(E1, A1, KING);
-    start.castling[BLACK_KINGSIDE] = may_castle(E8, H8, -KING);
-    start.castling[BLACK_QUEENSIDE] = may_castle(E8, A8, -KING);
+    start.castling[WHITE_KINGSIDE] = may_castle(read, E1, H1, KING);
+    start.castling[WHITE_QUEENSIDE] = may_castle(read, E1, A1, KING);
+    start.castling[BLACK_KINGSIDE] = may_castle(read, E8, H8, -KING);
+    start.castling[BLACK_QUEENSIDE] = may_castle(read, E8, A8, -KING);
     start.white_king_square = read.white_king_square;
     start.black_king_square = read.black_king_square;
-    recount_pieces();
+    recount_pieces(state);
 }
 
-// The position in force while a newly read one is checked, to go back to
-// when the new one is refused.
+// What reading a position changes, kept to go back to when the new
+// position is refused.
 struct KeptPosition {
     std::int8_t board[BOARD_CELLS];
     int side_to_move;
@@ -138,71 +130,72 @@ struct KeptPosition {
     std::uint64_t white_attacks, black_attacks;
 };
 
-KeptPosition kept;
-
-void keep_current_position() {
-    std::memcpy(kept.board, board, sizeof board);
-    kept.side_to_move = side_to_move;
-    kept.current_ply = current_ply;
-    kept.ply_zero = plies[0];
-    kept.white_pieces = white_pieces;
-    kept.black_pieces = black_pieces;
-    std::memcpy(kept.pieces_by_kind, pieces_by_kind, sizeof pieces_by_kind);
-    kept.white_attacks = white_attacks;
-    kept.black_attacks = black_attacks;
+void keep(KeptPosition& kept, const SearchState& state) {
+    std::memcpy(kept.board, state.board, sizeof kept.board);
+    kept.side_to_move = state.side_to_move;
+    kept.current_ply = state.current_ply;
+    kept.ply_zero = state.plies[0];
+    kept.white_pieces = state.white_pieces;
+    kept.black_pieces = state.black_pieces;
+    std::memcpy(kept.pieces_by_kind, state.pieces_by_kind, sizeof kept.pieces_by_kind);
+    kept.white_attacks = state.white_attacks;
+    kept.black_attacks = state.black_attacks;
 }
 
-void restore_kept_position() {
-    std::memcpy(board, kept.board, sizeof board);
-    side_to_move = kept.side_to_move;
-    current_ply = kept.current_ply;
-    plies[0] = kept.ply_zero;
-    white_pieces = kept.white_pieces;
-    black_pieces = kept.black_pieces;
-    std::memcpy(pieces_by_kind, kept.pieces_by_kind, sizeof pieces_by_kind);
-    white_attacks = kept.white_attacks;
-    black_attacks = kept.black_attacks;
+void restore(SearchState& state, const KeptPosition& kept) {
+    std::memcpy(state.board, kept.board, sizeof state.board);
+    state.side_to_move = kept.side_to_move;
+    state.current_ply = kept.current_ply;
+    state.plies[0] = kept.ply_zero;
+    state.white_pieces = kept.white_pieces;
+    state.black_pieces = kept.black_pieces;
+    std::memcpy(state.pieces_by_kind, kept.pieces_by_kind, sizeof state.pieces_by_kind);
+    state.white_attacks = kept.white_attacks;
+    state.black_attacks = kept.black_attacks;
 }
 
 }  // namespace
 
-void recount_pieces() {
-    white_pieces = 0;
-    black_pieces = 0;
-    std::memset(pieces_by_kind, 0, sizeof pieces_by_kind);
+void recount_pieces(SearchState& state) {
+    state.white_pieces = 0;
+    state.black_pieces = 0;
+    std::memset(state.pieces_by_kind, 0, sizeof state.pieces_by_kind);
     for (int square = A1; square <= H8; ++square) {
         if (!is_on_board(square)) continue;
-        const int content = board[square];
+        const int content = state.board[square];
         const std::uint64_t bit = std::uint64_t{1} << bit_of(square);
         if (content > EDGE) {
-            white_pieces |= bit;
-            pieces_by_kind[0][content] |= bit;
+            state.white_pieces |= bit;
+            state.pieces_by_kind[0][content] |= bit;
         }
         if (content < EMPTY) {
-            black_pieces |= bit;
-            pieces_by_kind[1][-content] |= bit;
+            state.black_pieces |= bit;
+            state.pieces_by_kind[1][-content] |= bit;
         }
     }
 }
 
-void set_up_ply_zero() {
-    current_ply = 0;
-    build_attack_map(-side_to_move);
-    generate_moves(side_to_move);
+void set_up_ply_zero(SearchState& state) {
+    state.current_ply = 0;
+    build_attack_map(state, -state.side_to_move);
+    generate_moves(state, state.side_to_move);
 }
 
-PositionError read_position(const char* text) {
-    const PositionError error = read_board(text);
+PositionError read_position(SearchState& state, const char* text) {
+    ReadPosition read;
+    const PositionError error = read_board(read, text);
     if (error != PositionError::NONE) return error;
-    keep_current_position();
-    take_over_read_position();
-    set_up_ply_zero();
+    KeptPosition kept;
+    keep(kept, state);
+    take_over_read_position(state, read);
+    set_up_ply_zero(state);
     // Generating the moves of the side to move built its attack map: if it
     // attacks the other king, that side was left in check by a move that
     // could not have been played.
-    const int other_king = side_to_move == WHITE ? plies[0].black_king_square : plies[0].white_king_square;
-    if (is_attacked_by(side_to_move, other_king)) {
-        restore_kept_position();
+    const PlyState& start = state.plies[0];
+    const int other_king = state.side_to_move == WHITE ? start.black_king_square : start.white_king_square;
+    if (is_attacked_by(state, state.side_to_move, other_king)) {
+        restore(state, kept);
         return PositionError::SIDE_NOT_TO_MOVE_IN_CHECK;
     }
     return PositionError::NONE;

@@ -35,11 +35,12 @@ void set_up_problem(char key, bool pruned) {
     reset_solver_state();
     load_built_in_problem(*find_built_in_problem(key));
     if (key == '9') switch_knight_and_nightrider();
-    pruning_enabled = pruned;
+    search_options.mode = pruned ? SearchMode::PRUNED : SearchMode::EXHAUSTIVE;
+    search_options.threads = 1;
 }
 
 void report_speed(benchmark::State& state, std::uint64_t total_moves) {
-    state.counters["moves"] = static_cast<double>(moves_searched);
+    state.counters["moves"] = static_cast<double>(problem_state.moves_searched);
     state.counters["solutions"] = static_cast<double>(solutions_found);
     state.counters["moves/s"] = benchmark::Counter(static_cast<double>(total_moves), benchmark::Counter::kIsRate);
 }
@@ -54,7 +55,7 @@ void BM_built_in_problem(benchmark::State& state) {
     for (auto _ : state) {
         solutions_found = 0;
         search(depth);
-        total_moves += moves_searched;
+        total_moves += problem_state.moves_searched;
         solutions = solutions_found;
     }
     solutions_found = solutions;
@@ -75,9 +76,9 @@ void BM_three_plies_from_start_position(benchmark::State& state) {
     reset_solver_state();
     std::uint64_t total_moves = 0;
     for (auto _ : state) {
-        moves_searched = 0;
+        problem_state.moves_searched = 0;
         enumerate_lines(3);
-        total_moves += moves_searched;
+        total_moves += problem_state.moves_searched;
     }
     report_speed(state, total_moves);
 }

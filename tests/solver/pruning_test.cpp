@@ -9,6 +9,7 @@
 #include "menus.h"
 #include "moves.h"
 #include "position.h"
+#include "memory.h"
 #include "pruning.h"
 #include "search.h"
 #include "solver_fixture.h"
@@ -52,8 +53,12 @@ protected:
     // The solution lines of one solve of the problem, pruned or plain; the
     // moves searched are left in `moves`.
     std::string solutions_of(const Problem& p, bool pruned, std::uint64_t& moves) {
-        knight_slide_flag = p.nightrider ? KNIGHT_RIDES : KNIGHT_LEAPS;
-        if (read_position(p.position.c_str()) != PositionError::NONE) return "refused";
+        return solutions_of(p, pruned ? SearchMode::PRUNED : SearchMode::EXHAUSTIVE, 1, moves);
+    }
+
+    std::string solutions_of(const Problem& p, SearchMode mode, int threads, std::uint64_t& moves) {
+        problem_state.knight_slide_flag = p.nightrider ? KNIGHT_RIDES : KNIGHT_LEAPS;
+        if (read_position(problem_state, p.position.c_str()) != PositionError::NONE) return "refused";
         first_depth = last_depth = static_cast<std::int8_t>(p.depth);
         movemating_piece = p.movemating;
         matecaptured_piece = p.matecaptured;
@@ -63,12 +68,13 @@ protected:
         mating_side_allowance = p.mating_allowance;
         mated_side_square = p.mated_square;
         mated_side_allowance = p.mated_allowance;
-        pruning_enabled = pruned;
+        search_options.mode = mode;
+        search_options.threads = threads;
         static const std::string returns(1 << 20, '\n');  // page breaks and the closing Press RETURN
         type(returns.c_str());
         printed();
         solve();
-        moves = moves_searched;
+        moves = problem_state.moves_searched;
         return solution_lines(printed());
     }
 
@@ -200,8 +206,8 @@ TEST_F(PruningTest, RandomPositionsWithRandomConditionsGiveThePlainSolutions) {
         const int pieces = 1 + static_cast<int>(random() % most_pieces[depth]);
         Problem p = plain_problem(random_position(random, pieces), depth);
         add_random_conditions(p, random);
-        knight_slide_flag = p.nightrider ? KNIGHT_RIDES : KNIGHT_LEAPS;
-        if (read_position(p.position.c_str()) != PositionError::NONE) continue;
+        problem_state.knight_slide_flag = p.nightrider ? KNIGHT_RIDES : KNIGHT_LEAPS;
+        if (read_position(problem_state, p.position.c_str()) != PositionError::NONE) continue;
         const int found = compare(p);
         solutions += found;
         if (found > 0) ++depths_with_solutions[depth];
@@ -216,14 +222,15 @@ TEST_F(PruningTest, RandomPositionsWithRandomConditionsGiveThePlainSolutions) {
 // Two positions with the same men can still differ in their future: plies
 // left, castling rights, en passant, the trackers, or another search.
 TEST_F(PruningTest, MemoryTellsApartWhatDecidesAPositionsFuture) {
+    NoSolutionMemory memory(1);
     load("r3k2r/8/8/8/8/8/8/R3K2R/w");
-    start_no_solution_memory();
-    PlyState& ply = plies[0];
+    memory.start_search(1);
+    PlyState& ply = problem_state.plies[0];
     ply.mating_tracker = {NO_SQUARE, 99};
     ply.mated_tracker = {NO_SQUARE, 99};
-    remember_no_solution(current_position_key(4));
-    EXPECT_TRUE(known_without_solution(current_position_key(4)));
-    EXPECT_FALSE(known_without_solution(current_position_key(5)));
+    memory.remember(position_key(problem_state, 4));
+    EXPECT_TRUE(memory.knows(position_key(problem_state, 4)));
+    EXPECT_FALSE(memory.knows(position_key(problem_state, 5)));
     const PlyState saved = ply;
     const struct {
         const char* change;
@@ -238,19 +245,19 @@ TEST_F(PruningTest, MemoryTellsApartWhatDecidesAPositionsFuture) {
     };
     for (const auto& change : changes) {
         change.apply(ply);
-        EXPECT_FALSE(known_without_solution(current_position_key(4))) << change.change;
+        EXPECT_FALSE(memory.knows(position_key(problem_state, 4))) << change.change;
         ply = saved;
     }
-    EXPECT_TRUE(known_without_solution(current_position_key(4)));
+    EXPECT_TRUE(memory.knows(position_key(problem_state, 4)));
     // A rook on another square.
     load("r3k2r/8/8/8/8/8/8/R3K1R1/w");
-    EXPECT_FALSE(known_without_solution(current_position_key(4)));
+    EXPECT_FALSE(memory.knows(position_key(problem_state, 4)));
     load("r3k2r/8/8/8/8/8/8/R3K2R/w");
-    plies[0].mating_tracker = {NO_SQUARE, 99};
-    plies[0].mated_tracker = {NO_SQUARE, 99};
-    EXPECT_TRUE(known_without_solution(current_position_key(4)));
-    start_no_solution_memory();  // a new search forgets
-    EXPECT_FALSE(known_without_solution(current_position_key(4)));
+    problem_state.plies[0].mating_tracker = {NO_SQUARE, 99};
+    problem_state.plies[0].mated_tracker = {NO_SQUARE, 99};
+    EXPECT_TRUE(memory.knows(position_key(problem_state, 4)));
+    memory.start_search(2);  // a new search forgets
+    EXPECT_FALSE(memory.knows(position_key(problem_state, 4)));
 }
 
 }  // namespace

@@ -48,11 +48,11 @@ std::string SolverTest::printed() {
 }
 
 void SolverTest::load(const char* position) {
-    ASSERT_EQ(read_position(position), PositionError::NONE) << position;
+    ASSERT_EQ(read_position(problem_state, position), PositionError::NONE) << position;
 }
 
 int SolverTest::find_move(int from, int to_byte) const {
-    const PlyState& ply = plies[current_ply];
+    const PlyState& ply = problem_state.plies[problem_state.current_ply];
     for (int i = 0; i < ply.move_count; ++i)
         if (ply.move_from[i] == from && ply.move_to[i] == to_byte) return i;
     return -1;
@@ -61,8 +61,8 @@ int SolverTest::find_move(int from, int to_byte) const {
 bool SolverTest::make(int from, int to_byte) {
     const int index = find_move(from, to_byte);
     EXPECT_GE(index, 0) << "move " << from << "-" << to_byte << " not generated";
-    plies[current_ply].move_index = index < 0 ? 0 : index;
-    return make_move();
+    problem_state.plies[problem_state.current_ply].move_index = index < 0 ? 0 : index;
+    return make_move(problem_state);
 }
 
 int sq(const char* name) { return square_at(name[0] - 'a' + 1, name[1] - '0'); }

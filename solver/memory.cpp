@@ -1,0 +1,130 @@
+#include "memory.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace marvelon {
+
+namespace {
+
+constexpr std::uint64_t LAST_SEARCH_NUMBER = 0xFFFF;
+constexpr int SEARCH_NUMBER_SHIFT = 48;
+constexpr int PLIES_LEFT_SHIFT = 11;
+constexpr std::uint64_t PLIES_LEFT_MASK = 0x3F;
+
+std::uint64_t search_number_of(const PositionKey& key) { return key.state >> SEARCH_NUMBER_SHIFT; }
+std::uint64_t plies_left_of(const PositionKey& key) { return (key.state >> PLIES_LEFT_SHIFT) & PLIES_LEFT_MASK; }
+
+std::uint64_t state_bits(const PlyState& ply, int plies_left) {
+    std::uint64_t bits = 0;
+    for (int right = 0; right < 4; ++right) bits |= std::uint64_t(ply.castling[right] != 0) << right;
+    bits |= std::uint64_t(ply.en_passant_square & 0x7F) << 4;
+    bits |= std::uint64_t(plies_left & PLIES_LEFT_MASK) << PLIES_LEFT_SHIFT;
+    bits |= std::uint64_t(ply.mating_tracker.square & 0x7F) << 17;
+    bits |= std::uint64_t(static_cast<std::uint8_t>(ply.mating_tracker.allowance)) << 24;
+    bits |= std::uint64_t(ply.mated_tracker.square & 0x7F) << 32;
+    bits |= std::uint64_t(static_cast<std::uint8_t>(ply.mated_tracker.allowance)) << 39;
+    return bits;
+}
+
+bool same_key(const PositionKey& a, const PositionKey& b) {
+    return a.state == b.state && a.planes[0] == b.planes[0] && a.planes[1] == b.planes[1] &&
+           a.planes[2] == b.planes[2] && a.planes[3] == b.planes[3];
+}
+
+}  // namespace
+
+PositionKey position_key(const SearchState& state, int plies_left) {
+    // The square's code: 1..6 for a white pawn..king, 9..14 for a black one.
+    PositionKey key{};
+    for (int kind = PAWN; kind <= KING; ++kind) {
+        const int codes[2] = {kind - 1, kind + 7};
+        for (int colour = 0; colour < 2; ++colour)
+            for (int plane = 0; plane < 4; ++plane)
+                if ((codes[colour] >> plane) & 1) key.planes[plane] |= state.pieces_by_kind[colour][kind];
+    }
+    key.state = state_bits(state.plies[state.current_ply], plies_left);
+    return key;
+}
+
+void NoSolutionMemory::FreeSlots::operator()(Slot* slots) const { std::free(slots); }
+
+NoSolutionMemory::NoSolutionMemory(int megabytes) : megabytes_(megabytes < 0 ? 0 : megabytes) {
+    const std::size_t budget = static_cast<std::size_t>(megabytes_) << 20;
+    const std::size_t locks = sizeof locks_;
+    slot_count_ = budget > locks ? (budget - locks) / sizeof(Slot) : 0;
+    if (slot_count_ == 0) return;
+    // Zeroed pages from the system: the table costs memory only where it is
+    // written.
+    slots_.reset(static_cast<Slot*>(std::calloc(slot_count_, sizeof(Slot))));
+    if (!slots_) slot_count_ = 0;
+}
+
+NoSolutionMemory::~NoSolutionMemory() = default;
+
+std::size_t NoSolutionMemory::bytes() const { return slot_count_ * sizeof(Slot) + sizeof locks_; }
+
+void NoSolutionMemory::start_search(int threads) {
+    shared_ = threads > 1;
+    if (slot_count_ == 0) return;
+    if (++search_number_ > LAST_SEARCH_NUMBER) {
+        std::memset(static_cast<void*>(slots_.get()), 0, slot_count_ * sizeof(Slot));
+        search_number_ = 1;
+    }
+}
+
+std::size_t NoSolutionMemory::slot_of(const PositionKey& key) const {
+    std::uint64_t mixed = key.state * 0x9E3779B97F4A7C15ull;
+    mixed ^= key.planes[0] * 0xC2B2AE3D27D4EB4Full;
+    mixed ^= key.planes[1] * 0x165667B19E3779F9ull;
+    mixed ^= key.planes[2] * 0xD6E8FEB86659FD93ull;
+    mixed ^= key.planes[3] * 0xFF51AFD7ED558CCDull;
+    mixed ^= mixed >> 29;
+    mixed *= 0xBF58476D1CE4E5B9ull;
+    mixed ^= mixed >> 32;
+    // The high half of the product spreads the mixed key over any number of slots.
+    return static_cast<std::size_t>((static_cast<unsigned __int128>(mixed) * slot_count_) >> 64);
+}
+
+void NoSolutionMemory::lock(std::size_t slot) const {
+    if (!shared_) return;
+    std::atomic<bool>& flag = locks_[slot % LOCK_COUNT];
+    while (flag.exchange(true, std::memory_order_acquire))
+        while (flag.load(std::memory_order_relaxed)) {
+        }
+}
+
+void NoSolutionMemory::unlock(std::size_t slot) const {
+    if (shared_) locks_[slot % LOCK_COUNT].store(false, std::memory_order_release);
+}
+
+bool NoSolutionMemory::knows(const PositionKey& position) const {
+    if (slot_count_ == 0) return false;
+    PositionKey key = position;
+    key.state |= search_number_ << SEARCH_NUMBER_SHIFT;
+    const std::size_t index = slot_of(key);
+    lock(index);
+    const Slot& slot = slots_[index];
+    const bool known = same_key(slot.entries[0], key) || same_key(slot.entries[1], key);
+    unlock(index);
+    return known;
+}
+
+void NoSolutionMemory::remember(const PositionKey& position) {
+    if (slot_count_ == 0) return;
+    PositionKey key = position;
+    key.state |= search_number_ << SEARCH_NUMBER_SHIFT;
+    const std::size_t index = slot_of(key);
+    lock(index);
+    Slot& slot = slots_[index];
+    const bool first_is_stale = search_number_of(slot.entries[0]) != search_number_;
+    if (first_is_stale || plies_left_of(slot.entries[0]) <= plies_left_of(key)) {
+        if (!first_is_stale) slot.entries[1] = slot.entries[0];
+        slot.entries[0] = key;
+    } else {
+        slot.entries[1] = key;
+    }
+    unlock(index);
+}
+
+}  // namespace marvelon
