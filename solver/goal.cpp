@@ -198,6 +198,8 @@ struct Man {
 
 // The most men a side can have besides its king.
 constexpr int MOST_MEN = 16;
+// The most sets of open flights a checker's places are compared with.
+constexpr int MOST_TRIED = 16;
 
 // One position judged: what both sides have and can do in their moves.
 struct Picture {
@@ -214,6 +216,8 @@ struct Picture {
     // Where the mated side's men (not its king) may stand within j moves.
     std::uint64_t block_within[MOST_MOVES + 1];
     int blockers = 0;
+    // What the mating side's men and king may attack within its moves.
+    std::uint64_t all_attack = 0;
 
     Picture(const Tables& t) : tables(t) {}
 
@@ -253,25 +257,53 @@ struct Picture {
         const int king_moves = tables.distance[KING_MOVER][mated_king][KING][target];
         const int block_budget = mated_moves - king_moves;
         const std::uint64_t flights = step_targets.king[target];
+        // First the flights no man of the mating side can attack in its
+        // moves, whoever checks: the mated side must block them all.
+        if (!blockable(flights & ~all_attack, block_budget)) return false;
         const int colour = colour_index(mating_side);
-        for (int i = 0; i < man_count; ++i) {
-            const Man& man = men[i];
-            const bool pawn = man.mover == WHITE_PAWN_MOVER || man.mover == BLACK_PAWN_MOVER;
-            for (int kind = PAWN; kind <= QUEEN; ++kind) {
-                if (!pawn && kind != start_kind(man.mover)) continue;
-                std::uint64_t places = tables.attackers[colour][kind][target] &
-                                       tables.reach_as[man.mover][man.bit][kind][mating_moves];
-                for (; places != 0; places &= places - 1) {
-                    const int place = __builtin_ctzll(places);
-                    const int spare = mating_moves - tables.distance[man.mover][man.bit][kind][place];
-                    const std::uint64_t open = flights & ~tables.attack_from[colour][kind][place];
-                    if (rest_can_close(open, i, spare, target, block_budget)) return true;
-                }
+        for (int i = 0; i < man_count; ++i)
+            if (checker_fits(men[i], i, colour, target, flights, block_budget)) return true;
+        return false;
+    }
+
+    // Whether the man can check the king on `target` in a picture that fits.
+    // A place that leaves open all the flights an earlier one left open
+    // (and more), with no more moves to spare, can do no better and is
+    // passed over.
+    bool checker_fits(const Man& man, int index, int colour, int target, std::uint64_t flights,
+                      int block_budget) const {
+        const bool pawn = man.mover == WHITE_PAWN_MOVER || man.mover == BLACK_PAWN_MOVER;
+        const auto& distance = tables.distance[man.mover][man.bit];
+        Tried tried[MOST_TRIED];
+        int tried_count = 0;
+        for (int kind = PAWN; kind <= QUEEN; ++kind) {
+            if (!pawn && kind != start_kind(man.mover)) continue;
+            std::uint64_t places =
+                tables.attackers[colour][kind][target] & tables.reach_as[man.mover][man.bit][kind][mating_moves];
+            for (; places != 0; places &= places - 1) {
+                const int place = __builtin_ctzll(places);
+                const std::uint64_t open = flights & ~tables.attack_from[colour][kind][place];
+                const int spare = mating_moves - distance[kind][place];
+                if (already_tried(open, spare, tried, tried_count)) continue;
+                if (rest_can_close(open, index, spare, target, block_budget)) return true;
+                if (tried_count < MOST_TRIED) tried[tried_count++] = {open, spare};
             }
         }
         return false;
     }
+
+    struct Tried {
+        std::uint64_t open;
+        int spare;
+    };
+
+    static bool already_tried(std::uint64_t open, int spare, const Tried* tried, int count) {
+        for (int i = 0; i < count; ++i)
+            if ((tried[i].open & ~open) == 0 && tried[i].spare >= spare) return true;
+        return false;
+    }
 };
+
 
 // False when the side has more men than a game allows (a typed position
 // may): the bounds then judge nothing.
@@ -351,6 +383,7 @@ bool mating_picture_within_reach(const SearchState& state, int plies_left) {
     std::uint64_t checkable = 0;
     for (int i = 0; i < picture.man_count; ++i)
         checkable |= tables.attacks[picture.men[i].mover][picture.men[i].bit][picture.mating_moves];
+    picture.all_attack = checkable | tables.attacks[KING_MOVER][picture.mating_king][picture.mating_moves];
     std::uint64_t targets = tables.reach[KING_MOVER][picture.mated_king][picture.mated_moves] & checkable;
     for (; targets != 0; targets &= targets - 1)
         if (picture.fits_on(__builtin_ctzll(targets))) return true;

@@ -35,14 +35,14 @@ bool same_key(const PositionKey& a, const PositionKey& b) {
 }  // namespace
 
 PositionKey position_key(const SearchState& state, int plies_left) {
-    // The square's code: 1..6 for a white pawn..king, 9..14 for a black one.
+    // The square's code: 1..6 for a white pawn..king, 9..14 for a black one;
+    // one plane per bit of the code.
+    const auto both = [&](int kind) { return state.pieces_by_kind[0][kind] | state.pieces_by_kind[1][kind]; };
     PositionKey key{};
-    for (int kind = PAWN; kind <= KING; ++kind) {
-        const int codes[2] = {kind - 1, kind + 7};
-        for (int colour = 0; colour < 2; ++colour)
-            for (int plane = 0; plane < 4; ++plane)
-                if ((codes[colour] >> plane) & 1) key.planes[plane] |= state.pieces_by_kind[colour][kind];
-    }
+    key.planes[0] = both(PAWN) | both(BISHOP) | both(QUEEN);
+    key.planes[1] = both(KNIGHT) | both(BISHOP) | both(KING);
+    key.planes[2] = both(ROOK) | both(QUEEN) | both(KING);
+    key.planes[3] = state.black_pieces;
     key.state = state_bits(state.plies[state.current_ply], plies_left);
     return key;
 }

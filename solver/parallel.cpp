@@ -49,6 +49,8 @@ struct Queue {
     std::atomic<std::size_t> next{0};
     std::atomic<std::uint64_t> moves_done{0};  // moves searched in finished subtrees
     std::atomic<int> largest_move_count{0};
+    int solution_limit;                     // the subtrees' walks end after this many (0: no limit)
+    std::atomic<bool> abandoned{false};     // the calling thread has all the solutions it wants
     std::mutex mutex;
     std::condition_variable finished;
 };
@@ -104,7 +106,7 @@ void work(Queue& queue) {
     auto state = std::make_unique<SearchState>(*queue.root);
     for (;;) {
         const std::size_t index = queue.next.fetch_add(1);
-        if (index >= queue.subtrees.size()) break;
+        if (index >= queue.subtrees.size() || queue.abandoned) break;
         Subtree& subtree = queue.subtrees[index];
         const std::uint64_t moves_before = state->moves_searched;
         // The moves to the subtree were made (and counted) when the queue
@@ -115,7 +117,8 @@ void work(Queue& queue) {
         }
         state->moves_searched -= static_cast<std::uint64_t>(subtree.length);
         Collector collector(subtree);
-        Walk walk{*state, queue.depth, queue.mode, queue.memory, collector, false};
+        Walk walk{*state, queue.depth, queue.mode, queue.memory, collector, false, queue.solution_limit,
+                  &queue.abandoned};
         enter_position(walk);
         for (int ply = 0; ply < subtree.length; ++ply) take_back(*state);
         queue.moves_done += state->moves_searched - moves_before;
@@ -151,6 +154,12 @@ void hand_over_in_order(Walk& walk, Queue& queue) {
             for (int solution = 0; solution < subtree.solutions; ++solution) {
                 walk.sink.solution(subtree.lines.data() + static_cast<std::size_t>(solution) * walk.depth, walk.depth);
                 ++walk.solutions;
+                if (walk.stopped()) {
+                    // Enough: the threads may leave what they are walking.
+                    queue.abandoned = true;
+                    root.plies[0].move_index = 0;
+                    return;
+                }
             }
             std::vector<LineMove>().swap(subtree.lines);
         }
@@ -163,7 +172,7 @@ void hand_over_in_order(Walk& walk, Queue& queue) {
 void walk_on_threads(Walk& walk, int threads) {
     SearchState& root = walk.state;
     const int split_ply = walk.depth > SPLIT_PLIES ? SPLIT_PLIES : walk.depth - 1;
-    Queue queue{nullptr, walk.depth, walk.mode, walk.memory, {}, {}, {}, {}, {}, {}};
+    Queue queue{nullptr, walk.depth, walk.mode, walk.memory, {}, {}, {}, {}, walk.solution_limit, {}, {}, {}};
     int path[SPLIT_PLIES] = {};
     if (root.plies[0].move_count > 0) lay_out(walk, split_ply, path, queue.subtrees);
     root.plies[0].move_index = 0;

@@ -41,7 +41,7 @@ constexpr int MEMORY_FROM_PLIES_LEFT = 3;
 
 // The goal-directed bounds are asked from this many plies left on; with
 // fewer, the filters of the last two plies judge each move more closely.
-constexpr int GOAL_FROM_PLIES_LEFT = 3;
+constexpr int GOAL_FROM_PLIES_LEFT = 2;
 
 LineMove line_move(int piece, int from, int to_byte, int target, int captured) {
     return {piece, from, to_byte, target, captured};
@@ -114,6 +114,10 @@ void enumerate_every_line(Walk& walk) {
     SearchState& s = walk.state;
     if (s.plies[0].move_count == 0) return;
     for (;;) {
+        if (walk.stopped()) {
+            while (s.current_ply > 0) take_back(s);
+            return;
+        }
         report_root_move(walk);
         const bool rejected = make_move(s);
         const bool no_moves = !rejected && s.plies[s.current_ply].move_count == 0;
@@ -154,23 +158,26 @@ void judge_mating_move(Walk& walk) {
 bool may_hold_solution(const Walk& walk) {
     const SearchState& s = walk.state;
     const int plies_left = walk.depth - s.current_ply;
-    if (s.plies[s.current_ply].move_count == 0 || mate_out_of_reach(s, plies_left)) return false;
-    return walk.mode != SearchMode::GOAL_DIRECTED || plies_left < GOAL_FROM_PLIES_LEFT ||
-           mating_picture_within_reach(s, plies_left);
+    if (s.plies[s.current_ply].move_count == 0) return false;
+    if (walk.mode == SearchMode::GOAL_DIRECTED && plies_left >= GOAL_FROM_PLIES_LEFT &&
+        !mating_picture_within_reach(s, plies_left))
+        return false;
+    return !mate_out_of_reach(s, plies_left);
 }
 
 void enter_position(Walk& walk) {
     const int plies_left = walk.depth - walk.state.current_ply;
-    if (!may_hold_solution(walk)) return;
     if (plies_left < MEMORY_FROM_PLIES_LEFT || walk.memory == nullptr) {
-        walk_moves(walk);
+        if (may_hold_solution(walk)) walk_moves(walk);
         return;
     }
+    // The memory keeps the positions found without solution by the bounds
+    // as well as by walking them.
     const PositionKey key = position_key(walk.state, plies_left);
     if (walk.memory->knows(key)) return;
     const int solutions_before = walk.solutions;
-    walk_moves(walk);
-    if (walk.solutions == solutions_before) walk.memory->remember(key);
+    if (may_hold_solution(walk)) walk_moves(walk);
+    if (walk.solutions == solutions_before && !walk.stopped()) walk.memory->remember(key);
 }
 
 void walk_moves(Walk& walk) {
@@ -178,7 +185,7 @@ void walk_moves(Walk& walk) {
     PlyState& here = s.plies[s.current_ply];
     MoveFilter filter;
     prepare_move_filter(s, filter, walk.depth - s.current_ply);
-    while (here.move_index < here.move_count) {
+    while (here.move_index < here.move_count && !walk.stopped()) {
         report_root_move(walk);
         if (!filter_admits(s, filter, here.move_from[here.move_index], here.move_to[here.move_index])) {
             ++here.move_index;
@@ -249,7 +256,7 @@ SearchReport solve_problem(const Problem& problem, SolutionSink& sink) {
         memory = &memory_of(problem.memory_megabytes);
         memory->start_search(threads);
     }
-    Walk walk{*state, problem.plies, mode, memory, sink, true};
+    Walk walk{*state, problem.plies, mode, memory, sink, true, problem.solution_limit};
     if (mode == SearchMode::EXHAUSTIVE)
         enumerate_every_line(walk);
     else if (threads > 1)

@@ -47,6 +47,9 @@ struct Problem {
     SearchMode mode = SearchMode::GOAL_DIRECTED;
     int threads = 1;
     int memory_megabytes = DEFAULT_MEMORY_MEGABYTES;
+    // The search ends after this many solutions (the first ones in the
+    // plain order); 0: it finds them all.
+    int solution_limit = 0;
 };
 
 // One move of a line as it is printed: the piece that moved (the pawn for

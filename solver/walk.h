@@ -2,6 +2,8 @@
 // single-threaded search and the threads of a parallel one.
 #pragma once
 
+#include <atomic>
+
 #include "memory.h"
 #include "position.h"
 #include "search.h"
@@ -20,7 +22,16 @@ struct Walk {
     NoSolutionMemory* memory;    // positions known to hold no solution; nullptr: none
     SolutionSink& sink;
     bool reports_root_moves;     // the walk tells the sink of each move of ply 0
+    int solution_limit = 0;      // the walk ends after this many solutions (0: no limit)
+    const std::atomic<bool>* abandoned = nullptr;  // set when the walk's work is no longer wanted
     int solutions = 0;           // found by this walk
+
+    // True once the walk is to end early: what it leaves unwalked is not
+    // known to be without solution.
+    bool stopped() const {
+        return (solution_limit > 0 && solutions >= solution_limit) ||
+               (abandoned != nullptr && abandoned->load(std::memory_order_relaxed));
+    }
 };
 
 // The move made at the ply (for a solution line).

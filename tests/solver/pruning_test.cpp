@@ -52,10 +52,6 @@ class PruningTest : public SolverTest {
 protected:
     // The solution lines of one solve of the problem, pruned or plain; the
     // moves searched are left in `moves`.
-    std::string solutions_of(const Problem& p, bool pruned, std::uint64_t& moves) {
-        return solutions_of(p, pruned ? SearchMode::PRUNED : SearchMode::EXHAUSTIVE, 1, moves);
-    }
-
     std::string solutions_of(const Problem& p, SearchMode mode, int threads, std::uint64_t& moves) {
         problem_state.knight_slide_flag = p.nightrider ? KNIGHT_RIDES : KNIGHT_LEAPS;
         if (read_position(problem_state, p.position.c_str()) != PositionError::NONE) return "refused";
@@ -78,15 +74,49 @@ protected:
         return solution_lines(printed());
     }
 
-    // Solves pruned and plain; returns the number of solutions compared.
-    int compare(const Problem& p) {
-        std::uint64_t pruned_moves = 0;
-        std::uint64_t plain_moves = 0;
-        const std::string plain = solutions_of(p, false, plain_moves);
-        const std::string pruned = solutions_of(p, true, pruned_moves);
-        EXPECT_EQ(pruned, plain) << describe(p);
-        EXPECT_LE(pruned_moves, plain_moves) << describe(p);
-        return count_lines(plain);
+    // The searches checked against a reference: the pruned and the
+    // goal-directed walk, each on one thread and on more (three threads on
+    // two cores interleave the subtrees more than two would).
+    struct Way {
+        SearchMode mode;
+        int threads;
+        const char* name;
+    };
+
+    // Solves the problem with the reference and every other way; returns the
+    // number of solutions compared.
+    int compare(const Problem& p, SearchMode reference = SearchMode::EXHAUSTIVE) {
+        static constexpr Way ways[] = {{SearchMode::PRUNED, 1, "pruned"},
+                                       {SearchMode::GOAL_DIRECTED, 1, "goal-directed"},
+                                       {SearchMode::PRUNED, 2, "pruned, 2 threads"},
+                                       {SearchMode::GOAL_DIRECTED, 3, "goal-directed, 3 threads"}};
+        std::uint64_t reference_moves = 0;
+        const std::string expected = solutions_of(p, reference, 1, reference_moves);
+        for (const Way& way : ways) {
+            if (way.mode == reference && way.threads == 1) continue;
+            std::uint64_t moves = 0;
+            EXPECT_EQ(solutions_of(p, way.mode, way.threads, moves), expected) << way.name << ": " << describe(p);
+            if (reference == SearchMode::EXHAUSTIVE && way.threads == 1) {
+                EXPECT_LE(moves, reference_moves) << describe(p);
+            }
+        }
+        return count_lines(expected);
+    }
+
+    // The solutions of the helpmate in `depth` plies, counted up to `limit`
+    // (goal-directed, one thread).
+    static int count_solutions(const std::string& position, int depth, int limit) {
+        struct Counter : SolutionSink {
+            int count = 0;
+            void solution(const LineMove*, int) override { ++count; }
+        } counter;
+        marvelon::Problem problem;
+        problem.position = &problem_state;
+        problem.plies = depth;
+        problem.solution_limit = limit;
+        if (read_position(problem_state, position.c_str()) != PositionError::NONE) return -1;
+        solve_problem(problem, counter);
+        return counter.count;
     }
 
     static int count_lines(const std::string& text) {
@@ -217,6 +247,40 @@ TEST_F(PruningTest, RandomPositionsWithRandomConditionsGiveThePlainSolutions) {
     // The sample must hold solutions at every depth to compare them at all.
     EXPECT_GT(solutions, RANDOM_POSITIONS / 10);
     for (int depth = 2; depth <= 6; ++depth) EXPECT_GT(depths_with_solutions[depth], 0) << "depth " << depth;
+}
+
+// Helpmates of four to six moves (Black begins) in random positions of a few
+// men. The plain enumeration of eight to twelve plies does not finish in a
+// test, so the pruned walk on one thread, checked against it above, is the
+// reference here; the goal-directed walk (on one thread and on three) must
+// give its solutions line by line. The H#6 of built-in problem 7 joins them
+// where the build is fast enough.
+TEST_F(PruningTest, DeepHelpmatesGiveThePrunedSolutions) {
+    std::mt19937 random(1913);
+#ifdef MARVELON_SMALL_SAMPLE
+    constexpr int per_depth = 2;
+#else
+    constexpr int per_depth = 4;
+    EXPECT_EQ(compare(plain_problem(find_built_in_problem('7')->position, 12), SearchMode::PRUNED), 3);
+#endif
+    // Random positions have hundreds of solutions as often as not; the
+    // sample keeps those with a few (as composed problems have) and those
+    // with none, alternately.
+    constexpr int most_solutions = 8;
+    for (const int depth : {8, 10, 12}) {
+        int compared = 0;
+        for (int tries = 0; compared < per_depth && tries < 100 * per_depth; ++tries) {
+            std::string position = random_position(random, 1 + static_cast<int>(random() % 2));
+            position.back() = 'b';
+            if (read_position(problem_state, position.c_str()) != PositionError::NONE) continue;
+            const int found = count_solutions(position, depth, most_solutions + 1);
+            if (found > most_solutions || (found > 0) != (compared % 2 == 0)) continue;
+            EXPECT_EQ(compare(plain_problem(position, depth), SearchMode::PRUNED), found) << position;
+            ++compared;
+            if (HasFailure()) return;
+        }
+        EXPECT_EQ(compared, per_depth) << "depth " << depth;
+    }
 }
 
 // Two positions with the same men can still differ in their future: plies
