@@ -103,20 +103,27 @@ protected:
         return count_lines(expected);
     }
 
-    // The solutions of the helpmate in `depth` plies, counted up to `limit`
-    // (goal-directed, one thread).
-    static int count_solutions(const std::string& position, int depth, int limit) {
-        struct Counter : SolutionSink {
-            int count = 0;
-            void solution(const LineMove*, int) override { ++count; }
-        } counter;
+    // The first `limit` solutions of the helpmate in `depth` plies from the
+    // position, one line each (squares and to-bytes), through the search's
+    // entry point.
+    static std::string lines_of(const std::string& position, int depth, SearchMode mode, int threads, int limit) {
+        struct Lines : SolutionSink {
+            std::string text;
+            void solution(const LineMove* moves, int count) override {
+                for (int i = 0; i < count; ++i)
+                    text += std::to_string(moves[i].from) + "-" + std::to_string(moves[i].to_byte) + " ";
+                text += "\n";
+            }
+        } lines;
+        if (read_position(problem_state, position.c_str()) != PositionError::NONE) return "refused";
         marvelon::Problem problem;
         problem.position = &problem_state;
         problem.plies = depth;
+        problem.mode = mode;
+        problem.threads = threads;
         problem.solution_limit = limit;
-        if (read_position(problem_state, position.c_str()) != PositionError::NONE) return -1;
-        solve_problem(problem, counter);
-        return counter.count;
+        solve_problem(problem, lines);
+        return lines.text;
     }
 
     static int count_lines(const std::string& text) {
@@ -258,29 +265,31 @@ TEST_F(PruningTest, RandomPositionsWithRandomConditionsGiveThePlainSolutions) {
 TEST_F(PruningTest, DeepHelpmatesGiveThePrunedSolutions) {
     std::mt19937 random(1913);
 #ifdef MARVELON_SMALL_SAMPLE
-    constexpr int per_depth = 2;
+    constexpr int per_depth = 3;
 #else
-    constexpr int per_depth = 4;
+    constexpr int per_depth = 6;
     EXPECT_EQ(compare(plain_problem(find_built_in_problem('7')->position, 12), SearchMode::PRUNED), 3);
 #endif
-    // Random positions have hundreds of solutions as often as not; the
-    // sample keeps those with a few (as composed problems have) and those
-    // with none, alternately.
-    constexpr int most_solutions = 8;
+    // Random positions have hundreds of solutions as often as not: the
+    // first ones are compared, in order.
+    constexpr int first_solutions = 25;
+    int with_solutions = 0;
+    int without_solutions = 0;
     for (const int depth : {8, 10, 12}) {
-        int compared = 0;
-        for (int tries = 0; compared < per_depth && tries < 100 * per_depth; ++tries) {
+        for (int compared = 0; compared < per_depth;) {
             std::string position = random_position(random, 1 + static_cast<int>(random() % 2));
             position.back() = 'b';
             if (read_position(problem_state, position.c_str()) != PositionError::NONE) continue;
-            const int found = count_solutions(position, depth, most_solutions + 1);
-            if (found > most_solutions || (found > 0) != (compared % 2 == 0)) continue;
-            EXPECT_EQ(compare(plain_problem(position, depth), SearchMode::PRUNED), found) << position;
+            const std::string expected = lines_of(position, depth, SearchMode::PRUNED, 1, first_solutions);
+            EXPECT_EQ(lines_of(position, depth, SearchMode::GOAL_DIRECTED, 1, first_solutions), expected) << position;
+            EXPECT_EQ(lines_of(position, depth, SearchMode::GOAL_DIRECTED, 3, first_solutions), expected) << position;
+            ++(expected.empty() ? without_solutions : with_solutions);
             ++compared;
             if (HasFailure()) return;
         }
-        EXPECT_EQ(compared, per_depth) << "depth " << depth;
     }
+    EXPECT_GT(with_solutions, 0);
+    EXPECT_GT(without_solutions, 0);
 }
 
 // Two positions with the same men can still differ in their future: plies
