@@ -198,8 +198,13 @@ struct Man {
 
 // The most men a side can have besides its king.
 constexpr int MOST_MEN = 16;
-// The most sets of open flights a checker's places are compared with.
+// The most sets of open flights a man's places are compared with.
 constexpr int MOST_TRIED = 16;
+// How many men (besides the king and the checker) are weighed one place at
+// a time; the others count with everything they may attack.
+constexpr int MOST_EXACT = 3;
+// The helper bit that stands for the king.
+constexpr int KING_HELPER = 31;
 
 // One position judged: what both sides have and can do in their moves.
 struct Picture {
@@ -211,8 +216,10 @@ struct Picture {
     int man_count = 0;
     int mating_king;   // bit of the mating king
     int mated_king;    // bit of the mated king
-    // What all men but the i-th may attack within t moves (each on its own).
-    std::uint64_t others_attack[MOST_MEN][MOST_MOVES + 1];
+    // The men weighed one place at a time: bit i for men[i].
+    unsigned exact_helpers = 0;
+    // The flight the checker stands on, if it stands next to the king.
+    mutable std::uint64_t unblockable = 0;
     // Where the mated side's men (not its king) may stand within j moves.
     std::uint64_t block_within[MOST_MOVES + 1];
     int blockers = 0;
@@ -225,6 +232,7 @@ struct Picture {
     // `budget` moves, each flight a man of its own.
     bool blockable(std::uint64_t flights, int budget) const {
         if (flights == 0) return true;
+        if (flights & unblockable) return false;
         if (flights & ~block_within[budget]) return false;
         if (__builtin_popcountll(flights) > blockers) return false;
         int moves = 0;
@@ -236,20 +244,76 @@ struct Picture {
     }
 
     // The checker (the man `checker`) stands where it leaves `open` of the
-    // flights unattacked, with `spare` moves left to the mating side: can the
-    // king and the other men attack the rest, and the mated side block what
-    // they leave, in `block_budget` moves?
+    // flights unattacked, with `spare` moves left to the mating side: can
+    // the king and the other men attack the rest, and the mated side block
+    // what they leave, in `block_budget` moves?
     bool rest_can_close(std::uint64_t open, int checker, int spare, int king_target, int block_budget) const {
-        if (blockable(open & ~others_attack[checker][spare], block_budget)) return true;
-        // The king guards flights from two steps off the mated king.
-        std::uint64_t places = tables.king_ring_two[king_target] & tables.reach[KING_MOVER][mating_king][spare];
-        for (; places != 0; places &= places - 1) {
-            const int place = __builtin_ctzll(places);
-            const int king_moves = tables.distance[KING_MOVER][mating_king][KING][place];
-            const std::uint64_t left = open & ~step_targets.king[place] & ~others_attack[checker][spare - king_moves];
-            if (blockable(left, block_budget)) return true;
+        const unsigned helpers = (exact_helpers & ~(1u << checker)) | (1u << KING_HELPER);
+        return helpers_can_close(open, helpers, checker, spare, king_target, block_budget);
+    }
+
+    // Each helper (the king, and the first men) is weighed from one place
+    // of its own, one helper after the other; the men after them count with
+    // everything they may attack in the moves left.
+    bool helpers_can_close(std::uint64_t open, unsigned helpers, int checker, int spare, int king_target,
+                           int block_budget) const {
+        open &= ~loose_attack(checker, spare);
+        if (blockable(open, block_budget)) return true;
+        std::uint64_t best = 0;
+        for (unsigned left = helpers; left != 0; left &= left - 1) best |= helper_attack(__builtin_ctz(left), spare);
+        if (!blockable(open & ~best, block_budget)) return false;
+        const int helper = __builtin_ctz(helpers);
+        const unsigned others = helpers & (helpers - 1);
+        Tried tried[MOST_TRIED];
+        int tried_count = 0;
+        const auto try_place = [&](std::uint64_t covers, int moves) {
+            const std::uint64_t still_open = open & ~covers;
+            if (still_open == open) return false;
+            if (already_tried(still_open, spare - moves, tried, tried_count)) return false;
+            if (helpers_can_close(still_open, others, checker, spare - moves, king_target, block_budget)) return true;
+            if (tried_count < MOST_TRIED) tried[tried_count++] = {still_open, spare - moves};
+            return false;
+        };
+        if (helper == KING_HELPER) {
+            // The king guards flights from two steps off the mated king.
+            std::uint64_t places = tables.king_ring_two[king_target] & tables.reach[KING_MOVER][mating_king][spare];
+            for (; places != 0; places &= places - 1) {
+                const int place = __builtin_ctzll(places);
+                if (try_place(step_targets.king[place], tables.distance[KING_MOVER][mating_king][KING][place])) return true;
+            }
+        } else {
+            const Man& man = men[helper];
+            const int colour = colour_index(mating_side);
+            for (int kind = PAWN; kind <= QUEEN; ++kind) {
+                const std::uint64_t reach = tables.reach_as[man.mover][man.bit][kind][spare];
+                if (reach == 0) continue;
+                std::uint64_t guarding = 0;
+                for (std::uint64_t flights = open; flights != 0; flights &= flights - 1)
+                    guarding |= tables.attackers[colour][kind][__builtin_ctzll(flights)];
+                for (std::uint64_t places = guarding & reach; places != 0; places &= places - 1) {
+                    const int place = __builtin_ctzll(places);
+                    if (try_place(tables.attack_from[colour][kind][place], tables.distance[man.mover][man.bit][kind][place]))
+                        return true;
+                }
+            }
         }
-        return false;
+        // The helper guards none of the open flights.
+        return others != 0 && helpers_can_close(open, others, checker, spare, king_target, block_budget);
+    }
+
+    // What a helper may attack within t moves.
+    std::uint64_t helper_attack(int helper, int t) const {
+        if (helper == KING_HELPER) return tables.attacks[KING_MOVER][mating_king][t];
+        return tables.attacks[men[helper].mover][men[helper].bit][t];
+    }
+
+    // What the men weighed all at once (all but the checker) may attack
+    // within t moves.
+    std::uint64_t loose_attack(int checker, int t) const {
+        std::uint64_t attacked = 0;
+        for (int i = MOST_EXACT; i < man_count; ++i)
+            if (i != checker) attacked |= tables.attacks[men[i].mover][men[i].bit][t];
+        return attacked;
     }
 
     // Whether some picture with the mated king on `target` fits.
@@ -284,9 +348,16 @@ struct Picture {
                 const int place = __builtin_ctzll(places);
                 const std::uint64_t open = flights & ~tables.attack_from[colour][kind][place];
                 const int spare = mating_moves - distance[kind][place];
-                if (already_tried(open, spare, tried, tried_count)) continue;
-                if (rest_can_close(open, index, spare, target, block_budget)) return true;
-                if (tried_count < MOST_TRIED) tried[tried_count++] = {open, spare};
+                // A checker next to the king stands on one of its flights:
+                // no man of the mated side can block it there, another man
+                // must guard it (and the place is compared with no other).
+                unblockable = flights & (std::uint64_t{1} << place);
+                if (unblockable == 0 && already_tried(open, spare, tried, tried_count)) continue;
+                const bool fits = rest_can_close(open, index, spare, target, block_budget);
+                const bool compared = unblockable == 0;
+                unblockable = 0;
+                if (fits) return true;
+                if (compared && tried_count < MOST_TRIED) tried[tried_count++] = {open, spare};
             }
         }
         return false;
@@ -310,7 +381,8 @@ struct Picture {
 bool gather_men(Picture& picture, const SearchState& state) {
     const int side = picture.mating_side;
     const std::uint64_t* kinds = state.pieces_by_kind[colour_index(side)];
-    for (int kind = PAWN; kind <= QUEEN; ++kind) {
+    // The long-range men first: they are weighed one place at a time.
+    for (int kind = QUEEN; kind >= PAWN; --kind) {
         for (std::uint64_t men = kinds[kind]; men != 0; men &= men - 1) {
             if (picture.man_count == MOST_MEN) return false;
             picture.men[picture.man_count++] = {mover_of(kind, side), __builtin_ctzll(men)};
@@ -318,26 +390,6 @@ bool gather_men(Picture& picture, const SearchState& state) {
     }
     picture.mating_king = __builtin_ctzll(kinds[KING] | (std::uint64_t{1} << 63));
     return true;
-}
-
-// others_attack[i][t]: the union of every man's attacks within t moves but
-// the i-th's, from the unions before and after it.
-void gather_others(Picture& picture) {
-    const Tables& tables = picture.tables;
-    const int count = picture.man_count;
-    const int moves = picture.mating_moves;
-    for (int t = 0; t <= moves; ++t) {
-        std::uint64_t before = 0;
-        for (int i = 0; i < count; ++i) {
-            picture.others_attack[i][t] = before;
-            before |= tables.attacks[picture.men[i].mover][picture.men[i].bit][t];
-        }
-        std::uint64_t after = 0;
-        for (int i = count - 1; i >= 0; --i) {
-            picture.others_attack[i][t] |= after;
-            after |= tables.attacks[picture.men[i].mover][picture.men[i].bit][t];
-        }
-    }
 }
 
 void gather_blockers(Picture& picture, const SearchState& state) {
@@ -375,7 +427,7 @@ bool mating_picture_within_reach(const SearchState& state, int plies_left) {
     if (!gather_men(picture, state)) return true;
     // A side with nothing but its king gives no check.
     if (picture.man_count == 0) return false;
-    gather_others(picture);
+    for (int i = 0; i < picture.man_count && i < MOST_EXACT; ++i) picture.exact_helpers |= 1u << i;
     gather_blockers(picture, state);
 
     // The squares the mated king may end on: within its moves, and checked
