@@ -194,6 +194,8 @@ bool may_castle(const PlyState& ply, int side) {
 struct Man {
     Mover mover;
     int bit;
+    // Where it may stand as each kind within the mating side's moves.
+    std::uint64_t reach[QUEEN + 1];
 };
 
 // The most men a side can have besides its king.
@@ -336,14 +338,12 @@ struct Picture {
     // passed over.
     bool checker_fits(const Man& man, int index, int colour, int target, std::uint64_t flights,
                       int block_budget) const {
-        const bool pawn = man.mover == WHITE_PAWN_MOVER || man.mover == BLACK_PAWN_MOVER;
         const auto& distance = tables.distance[man.mover][man.bit];
         Tried tried[MOST_TRIED];
         int tried_count = 0;
         for (int kind = PAWN; kind <= QUEEN; ++kind) {
-            if (!pawn && kind != start_kind(man.mover)) continue;
-            std::uint64_t places =
-                tables.attackers[colour][kind][target] & tables.reach_as[man.mover][man.bit][kind][mating_moves];
+            if (man.reach[kind] == 0) continue;  // a piece is never another, a pawn may not promote in time
+            std::uint64_t places = tables.attackers[colour][kind][target] & man.reach[kind];
             for (; places != 0; places &= places - 1) {
                 const int place = __builtin_ctzll(places);
                 const std::uint64_t open = flights & ~tables.attack_from[colour][kind][place];
@@ -385,7 +385,11 @@ bool gather_men(Picture& picture, const SearchState& state) {
     for (int kind = QUEEN; kind >= PAWN; --kind) {
         for (std::uint64_t men = kinds[kind]; men != 0; men &= men - 1) {
             if (picture.man_count == MOST_MEN) return false;
-            picture.men[picture.man_count++] = {mover_of(kind, side), __builtin_ctzll(men)};
+            Man& man = picture.men[picture.man_count++];
+            man.mover = mover_of(kind, side);
+            man.bit = __builtin_ctzll(men);
+            for (int as = PAWN; as <= QUEEN; ++as)
+                man.reach[as] = picture.tables.reach_as[man.mover][man.bit][as][picture.mating_moves];
         }
     }
     picture.mating_king = __builtin_ctzll(kinds[KING] | (std::uint64_t{1} << 63));
