@@ -144,16 +144,24 @@ void measure_ways(Tables& tables, Mover mover, int from) {
             queue[tail++] = next[i];
         }
     }
+    // First each square on the layer of its distance, then every layer
+    // takes in the ones before it.
+    auto& reach_as = tables.reach_as[mover][from];
+    auto& reach = tables.reach[mover][from];
+    auto& attacks = tables.attacks[mover][from];
     for (int kind = 0; kind < KIND_COUNT; ++kind) {
         for (int to = 0; to < 64; ++to) {
             const int moves = distance[kind][to];
             if (moves > MOST_MOVES) continue;
-            for (int budget = moves; budget <= MOST_MOVES; ++budget) {
-                tables.reach_as[mover][from][kind][budget] |= std::uint64_t{1} << to;
-                tables.reach[mover][from][budget] |= std::uint64_t{1} << to;
-                tables.attacks[mover][from][budget] |= tables.attack_from[colour_index(side)][kind][to];
-            }
+            reach_as[kind][moves] |= std::uint64_t{1} << to;
+            reach[moves] |= std::uint64_t{1} << to;
+            attacks[moves] |= tables.attack_from[colour_index(side)][kind][to];
         }
+    }
+    for (int budget = 1; budget <= MOST_MOVES; ++budget) {
+        for (int kind = 0; kind < KIND_COUNT; ++kind) reach_as[kind][budget] |= reach_as[kind][budget - 1];
+        reach[budget] |= reach[budget - 1];
+        attacks[budget] |= attacks[budget - 1];
     }
 }
 
