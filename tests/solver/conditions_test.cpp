@@ -56,6 +56,7 @@ protected:
         load("8/2kp4/8/4P3/8/8/8/7K/b");
         problem_state.target_depth = depth;
         problem_state.mating_side = WHITE;
+        problem_state.conditions = current_mate_conditions();
         problem_state.plies[0].mating_tracker = {mating_side_square, mating_side_allowance};
         problem_state.plies[0].mated_tracker = {mated_side_square, mated_side_allowance};
     }
