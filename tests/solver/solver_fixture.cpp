@@ -65,6 +65,41 @@ bool SolverTest::make(int from, int to_byte) {
     return make_move(problem_state);
 }
 
+std::string random_position(std::mt19937& random, int pieces) {
+    static const char all_kinds[] = "QRBNPqrbnpRNrn";
+    static const char leapers[] = "NPPnpp";
+    const bool riders = random() % 2 == 0;
+    const char* kinds = riders ? all_kinds : leapers;
+    const std::size_t kind_count = riders ? sizeof all_kinds - 1 : sizeof leapers - 1;
+    std::string cells(64, '1');
+    const auto free_cell = [&](bool pawn) {
+        for (;;) {
+            const int cell = static_cast<int>(random() % 64);
+            if (cells[cell] == '1' && (!pawn || (cell >= 8 && cell < 56))) return cell;
+        }
+    };
+    // Kings and rooks at home now and then, for castling.
+    if (riders && random() % 4 == 0) {
+        cells[4] = 'K';
+        cells[7] = 'R';
+    } else {
+        cells[free_cell(false)] = 'K';
+    }
+    if (riders && random() % 4 == 0 && cells[60] == '1' && cells[56] == '1') {
+        cells[60] = 'k';
+        cells[56] = 'r';
+    } else {
+        cells[free_cell(false)] = 'k';
+    }
+    for (int i = 0; i < pieces; ++i) {
+        const char kind = kinds[random() % kind_count];
+        cells[free_cell(kind == 'P' || kind == 'p')] = kind;
+    }
+    std::string text;
+    for (int rank = 7; rank >= 0; --rank) text += cells.substr(static_cast<std::size_t>(rank) * 8, 8) + "/";
+    return text + (random() % 2 ? "b" : "w");
+}
+
 int sq(const char* name) { return square_at(name[0] - 'a' + 1, name[1] - '0'); }
 
 ProgramRun run_marvelon(const std::string& input, const std::string& arguments) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
 #include <string>
 
 namespace marvelon_test {
@@ -34,6 +35,11 @@ private:
 
 // Square index of a square name such as "e4".
 int sq(const char* name);
+
+// A random position of the two kings and `pieces` other men, either side to
+// move (every other one has no riders: pawns and knights only; now and then
+// a king and rook stand at home, for castling).
+std::string random_position(std::mt19937& random, int pieces);
 
 // What the real program printed for the scripted input, and how it ended.
 struct ProgramRun {
