@@ -1,6 +1,7 @@
 #include "memory.h"
 
-#include <cstdlib>
+#include <sys/mman.h>
+
 #include <cstring>
 
 namespace marvelon {
@@ -47,17 +48,27 @@ PositionKey position_key(const SearchState& state, int plies_left) {
     return key;
 }
 
-void NoSolutionMemory::FreeSlots::operator()(Slot* slots) const { std::free(slots); }
+void NoSolutionMemory::FreeSlots::operator()(Slot* slots) const { munmap(slots, bytes); }
 
 NoSolutionMemory::NoSolutionMemory(int megabytes) : megabytes_(megabytes < 0 ? 0 : megabytes) {
     const std::size_t budget = static_cast<std::size_t>(megabytes_) << 20;
     const std::size_t locks = sizeof locks_;
     slot_count_ = budget > locks ? (budget - locks) / sizeof(Slot) : 0;
     if (slot_count_ == 0) return;
-    // Zeroed pages from the system: the table costs memory only where it is
-    // written.
-    slots_.reset(static_cast<Slot*>(std::calloc(slot_count_, sizeof(Slot))));
-    if (!slots_) slot_count_ = 0;
+    // Zeroed pages from the system, costing memory only where they are
+    // written; large pages where the system has them, since a search writes
+    // all over the table and would otherwise take a page fault for every
+    // four kilobytes of it.
+    const std::size_t bytes = slot_count_ * sizeof(Slot);
+    void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED) {
+        slot_count_ = 0;
+        return;
+    }
+#ifdef MADV_HUGEPAGE
+    madvise(pages, bytes, MADV_HUGEPAGE);
+#endif
+    slots_ = std::unique_ptr<Slot[], FreeSlots>(static_cast<Slot*>(pages), FreeSlots{bytes});
 }
 
 NoSolutionMemory::~NoSolutionMemory() = default;

@@ -58,7 +58,10 @@ private:
         PositionKey entries[2];
     };
     struct FreeSlots {
+        FreeSlots() : bytes(0) {}
+        explicit FreeSlots(std::size_t size) : bytes(size) {}
         void operator()(Slot* slots) const;
+        std::size_t bytes;
     };
     static constexpr std::size_t LOCK_COUNT = 1024;
 
