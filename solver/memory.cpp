@@ -78,13 +78,15 @@ std::size_t NoSolutionMemory::bytes() const { return slot_count_ * sizeof(Slot) 
 void NoSolutionMemory::start_search(int threads) {
     shared_ = threads > 1;
     if (slot_count_ == 0) return;
+    slots_in_use_ = slot_count_ < FIRST_SLOTS_IN_USE ? slot_count_ : FIRST_SLOTS_IN_USE;
+    stored_ = 0;
     if (++search_number_ > LAST_SEARCH_NUMBER) {
         std::memset(static_cast<void*>(slots_.get()), 0, slot_count_ * sizeof(Slot));
         search_number_ = 1;
     }
 }
 
-std::size_t NoSolutionMemory::slot_of(const PositionKey& key) const {
+std::uint64_t NoSolutionMemory::mix(const PositionKey& key) {
     std::uint64_t mixed = key.state * 0x9E3779B97F4A7C15ull;
     mixed ^= key.planes[0] * 0xC2B2AE3D27D4EB4Full;
     mixed ^= key.planes[1] * 0x165667B19E3779F9ull;
@@ -93,8 +95,21 @@ std::size_t NoSolutionMemory::slot_of(const PositionKey& key) const {
     mixed ^= mixed >> 29;
     mixed *= 0xBF58476D1CE4E5B9ull;
     mixed ^= mixed >> 32;
-    // The high half of the product spreads the mixed key over any number of slots.
-    return static_cast<std::size_t>((static_cast<unsigned __int128>(mixed) * slot_count_) >> 64);
+    return mixed;
+}
+
+// The high half of the product spreads the mixed key over any number of
+// slots; doubling the number sends what was in slot i to slot 2i or 2i + 1.
+std::size_t NoSolutionMemory::slot_among(std::uint64_t mixed, std::size_t slots) {
+    return static_cast<std::size_t>((static_cast<unsigned __int128>(mixed) * slots) >> 64);
+}
+
+bool NoSolutionMemory::slot_holds(std::size_t index, const PositionKey& key) const {
+    lock(index);
+    const Slot& slot = slots_[index];
+    const bool known = same_key(slot.entries[0], key) || same_key(slot.entries[1], key);
+    unlock(index);
+    return known;
 }
 
 void NoSolutionMemory::lock(std::size_t slot) const {
@@ -113,19 +128,16 @@ bool NoSolutionMemory::knows(const PositionKey& position) const {
     if (slot_count_ == 0) return false;
     PositionKey key = position;
     key.state |= search_number_ << SEARCH_NUMBER_SHIFT;
-    const std::size_t index = slot_of(key);
-    lock(index);
-    const Slot& slot = slots_[index];
-    const bool known = same_key(slot.entries[0], key) || same_key(slot.entries[1], key);
-    unlock(index);
-    return known;
+    const std::uint64_t mixed = mix(key);
+    const std::size_t in_use = slots_in_use_.load(std::memory_order_relaxed);
+    return slot_holds(slot_among(mixed, in_use), key);
 }
 
 void NoSolutionMemory::remember(const PositionKey& position) {
     if (slot_count_ == 0) return;
     PositionKey key = position;
     key.state |= search_number_ << SEARCH_NUMBER_SHIFT;
-    const std::size_t index = slot_of(key);
+    const std::size_t index = slot_among(mix(key), slots_in_use_.load(std::memory_order_relaxed));
     lock(index);
     Slot& slot = slots_[index];
     const bool first_is_stale = search_number_of(slot.entries[0]) != search_number_;
@@ -136,6 +148,35 @@ void NoSolutionMemory::remember(const PositionKey& position) {
         slot.entries[1] = key;
     }
     unlock(index);
+    const std::size_t in_use = slots_in_use_.load(std::memory_order_relaxed);
+    if (in_use < slot_count_ && stored_.fetch_add(1, std::memory_order_relaxed) + 1 > in_use / 2) widen(in_use);
+}
+
+// Makes the part in use larger and moves every entry to the slot it belongs
+// to now (slot i's go to slots GROWTH * i and the next ones, all at or past
+// i: taken from the last slot down, no entry is overwritten before it has
+// moved). The other threads wait meanwhile.
+void NoSolutionMemory::widen(std::size_t in_use) {
+    for (std::size_t lock_index = 0; lock_index < LOCK_COUNT; ++lock_index) lock(lock_index);
+    if (slots_in_use_.load(std::memory_order_relaxed) == in_use) {
+        std::size_t wider = GROWTH * in_use;
+        if (wider > slot_count_) wider = slot_count_;
+        for (std::size_t index = in_use; index-- > 0;) {
+            const Slot moving = slots_[index];
+            slots_[index] = Slot{};
+            for (const PositionKey& entry : moving.entries) {
+                if (search_number_of(entry) != search_number_) continue;
+                Slot& target = slots_[slot_among(mix(entry), wider)];
+                if (search_number_of(target.entries[0]) != search_number_)
+                    target.entries[0] = entry;
+                else if (search_number_of(target.entries[1]) != search_number_)
+                    target.entries[1] = entry;
+            }
+        }
+        slots_in_use_.store(wider, std::memory_order_relaxed);
+        stored_ = 0;
+    }
+    for (std::size_t lock_index = 0; lock_index < LOCK_COUNT; ++lock_index) unlock(lock_index);
 }
 
 }  // namespace marvelon

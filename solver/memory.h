@@ -29,6 +29,10 @@ PositionKey position_key(const SearchState& state, int plies_left);
 // Slots of two entries: one keeps the position with the most plies left (the
 // most work saved), the other the latest. A full memory only forgets, it
 // never misleads: every entry holds the whole position, not a digest of it.
+// A search starts on a small part of the table and makes the part in use
+// four times larger whenever it has stored half as many positions as the
+// part has slots (at most the whole table), moving what it stored to the
+// slots it belongs to then, so that a small search touches little memory.
 // While several threads use the table, each slot is read and written under
 // one of a set of small locks (chosen by the slot), so that no thread ever
 // compares a half-written entry.
@@ -65,12 +69,22 @@ private:
     };
     static constexpr std::size_t LOCK_COUNT = 1024;
 
-    std::size_t slot_of(const PositionKey& key) const;
+    static std::uint64_t mix(const PositionKey& key);
+    static std::size_t slot_among(std::uint64_t mixed, std::size_t slots);
+    bool slot_holds(std::size_t index, const PositionKey& key) const;
+    void widen(std::size_t in_use);
     void lock(std::size_t slot) const;
     void unlock(std::size_t slot) const;
 
+    // The part a search starts on.
+    static constexpr std::size_t FIRST_SLOTS_IN_USE = std::size_t{1} << 17;
+    // How many times larger the part in use grows each time.
+    static constexpr std::size_t GROWTH = 4;
+
     int megabytes_;
     std::size_t slot_count_ = 0;
+    std::atomic<std::size_t> slots_in_use_{0};
+    std::atomic<std::size_t> stored_{0};  // positions stored since the part in use last grew
     std::unique_ptr<Slot[], FreeSlots> slots_;
     mutable std::atomic<bool> locks_[LOCK_COUNT] = {};
     bool shared_ = false;              // more than one thread at a time
