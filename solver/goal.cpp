@@ -122,13 +122,16 @@ int next_places(const Tables& tables, Place place, int side, Place* next) {
     return count;
 }
 
-// Breadth first over the places of one man.
+// Breadth first over the places of one man. A pawn's way goes on as a
+// piece after it promotes: from each square it promotes on, the piece's own
+// distances (measured before the pawns') are added.
 void measure_ways(Tables& tables, Mover mover, int from) {
     auto& distance = tables.distance[mover][from];
     for (auto& row : distance)
         for (std::uint8_t& moves : row) moves = NEVER;
     const int side = side_of_mover(mover);
-    Place queue[KIND_COUNT * 64];
+    const bool pawn = start_kind(mover) == PAWN;
+    Place queue[64];
     int head = 0;
     int tail = 0;
     queue[tail++] = {start_kind(mover), from};
@@ -141,7 +144,22 @@ void measure_ways(Tables& tables, Mover mover, int from) {
             std::uint8_t& moves = distance[next[i].kind][next[i].bit];
             if (moves != NEVER) continue;
             moves = static_cast<std::uint8_t>(distance[place.kind][place.bit] + 1);
-            queue[tail++] = next[i];
+            if (next[i].kind == start_kind(mover)) queue[tail++] = next[i];
+        }
+    }
+    if (pawn) {
+        for (const int promoted : PROMOTED_KINDS) {
+            const auto& piece_distance = tables.distance[mover_of(promoted, side)];
+            std::uint8_t promoted_on[64];
+            for (int bit = 0; bit < 64; ++bit) promoted_on[bit] = distance[promoted][bit];
+            for (int square = 0; square < 64; ++square) {
+                if (promoted_on[square] == NEVER) continue;
+                for (int to = 0; to < 64; ++to) {
+                    const int way = piece_distance[square][promoted][to];
+                    if (way != NEVER && promoted_on[square] + way < distance[promoted][to])
+                        distance[promoted][to] = static_cast<std::uint8_t>(promoted_on[square] + way);
+                }
+            }
         }
     }
     // First each square on the layer of its distance, then every layer
@@ -149,7 +167,10 @@ void measure_ways(Tables& tables, Mover mover, int from) {
     auto& reach_as = tables.reach_as[mover][from];
     auto& reach = tables.reach[mover][from];
     auto& attacks = tables.attacks[mover][from];
-    for (int kind = 0; kind < KIND_COUNT; ++kind) {
+    // Only a pawn becomes anything but itself.
+    const int first_kind = pawn ? PAWN : start_kind(mover);
+    const int last_kind = pawn ? QUEEN : start_kind(mover);
+    for (int kind = first_kind; kind <= last_kind; ++kind) {
         for (int to = 0; to < 64; ++to) {
             const int moves = distance[kind][to];
             if (moves > MOST_MOVES) continue;
@@ -159,7 +180,7 @@ void measure_ways(Tables& tables, Mover mover, int from) {
         }
     }
     for (int budget = 1; budget <= MOST_MOVES; ++budget) {
-        for (int kind = 0; kind < KIND_COUNT; ++kind) reach_as[kind][budget] |= reach_as[kind][budget - 1];
+        for (int kind = first_kind; kind <= last_kind; ++kind) reach_as[kind][budget] |= reach_as[kind][budget - 1];
         reach[budget] |= reach[budget - 1];
         attacks[budget] |= attacks[budget - 1];
     }
@@ -178,8 +199,10 @@ std::unique_ptr<Tables> make_tables(bool nightrider) {
             }
         }
     }
-    for (int mover = 0; mover < MOVER_COUNT; ++mover)
-        for (int from = 0; from < 64; ++from) measure_ways(*tables, static_cast<Mover>(mover), from);
+    // The pieces first: a pawn's way goes on as the piece it promotes to.
+    for (const Mover mover : {KNIGHT_MOVER, BISHOP_MOVER, ROOK_MOVER, QUEEN_MOVER, KING_MOVER, WHITE_PAWN_MOVER,
+                              BLACK_PAWN_MOVER})
+        for (int from = 0; from < 64; ++from) measure_ways(*tables, mover, from);
     for (int bit = 0; bit < 64; ++bit)
         tables->king_ring_two[bit] = tables->reach[KING_MOVER][bit][2] & ~tables->reach[KING_MOVER][bit][1];
     return tables;

@@ -40,8 +40,13 @@ constexpr int SOLUTIONS_PER_PAGE = 10;
 constexpr int MEMORY_FROM_PLIES_LEFT = 3;
 
 // The goal-directed bounds are asked from this many plies left on; with
-// fewer, the filters of the last two plies judge each move more closely.
+// fewer, the filter of the mating move judges each move more closely.
 constexpr int GOAL_FROM_PLIES_LEFT = 2;
+
+// Nor are they asked in a helpmate of fewer plies than this: there the
+// filters of the last plies leave little for them to cut, and making their
+// tables costs more than they save.
+constexpr int GOAL_FROM_DEPTH = 5;
 
 LineMove line_move(int piece, int from, int to_byte, int target, int captured) {
     return {piece, from, to_byte, target, captured};
@@ -160,7 +165,7 @@ bool may_hold_solution(const Walk& walk) {
     const int plies_left = walk.depth - s.current_ply;
     if (s.plies[s.current_ply].move_count == 0) return false;
     if (walk.mode == SearchMode::GOAL_DIRECTED && plies_left >= GOAL_FROM_PLIES_LEFT &&
-        !mating_picture_within_reach(s, plies_left))
+        walk.depth >= GOAL_FROM_DEPTH && !mating_picture_within_reach(s, plies_left))
         return false;
     return !mate_out_of_reach(s, plies_left);
 }
@@ -247,7 +252,7 @@ SearchReport solve_problem(const Problem& problem, SolutionSink& sink) {
             mode = SearchMode::PRUNED;
         }
     }
-    report.goal_directed = mode == SearchMode::GOAL_DIRECTED;
+    report.goal_directed = mode == SearchMode::GOAL_DIRECTED && problem.plies >= GOAL_FROM_DEPTH;
     const int threads = mode == SearchMode::EXHAUSTIVE || problem.plies < 2 ? 1 : threads_to_use(problem.threads);
     report.threads = threads;
 

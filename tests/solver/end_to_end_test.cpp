@@ -199,7 +199,8 @@ std::string mask_move_counts(const std::string& output) {
 TEST(EndToEnd, SolveReportOfProblemFour) {
     // The whole report with the times masked: progress lines until the first
     // solution, the solutions, the counters; plain, pruned and goal-directed
-    // on one thread.
+    // on one thread (in a helpmate of four plies the goal-directed search
+    // asks no bounds, and makes the moves of the pruned one).
     const std::string input = load_problem('4') + SOLVE_AND_EXIT;
     const ProgramRun plain = run_marvelon(input, "--exhaustive");
     EXPECT_TRUE(contains(mask_times(plain.output), report_of_problem_four("    2130", "    7346")));
@@ -207,7 +208,7 @@ TEST(EndToEnd, SolveReportOfProblemFour) {
     const ProgramRun pruned = run_marvelon(input, "--pruned --threads 1");
     EXPECT_TRUE(contains(mask_times(pruned.output), report_of_problem_four("     460", "    1371")));
     const ProgramRun goal = run_marvelon(input, "--threads 1");
-    EXPECT_TRUE(contains(mask_times(goal.output), report_of_problem_four("      30", "     365")));
+    EXPECT_TRUE(contains(mask_times(goal.output), report_of_problem_four("     460", "    1371")));
 }
 
 // On several threads the whole output is that of one thread but for the
@@ -229,7 +230,7 @@ TEST(EndToEnd, ReadmeSessionReproduces) {
     EXPECT_TRUE(contains(run.output, "\n                              * B *   K N * k"));
     EXPECT_TRUE(contains(run.output, "\n                              *   *   *   *  " + PRESS_RETURN +
                                          "\n\n\n 1  Show current position"));
-    EXPECT_TRUE(contains(mask_move_counts(run.output), mask_move_counts(report_of_problem_four("30", "365"))));
+    EXPECT_TRUE(contains(mask_move_counts(run.output), mask_move_counts(report_of_problem_four("460", "1371"))));
     EXPECT_EQ(count_of(run.output, "iteration: 4"), 1);
     EXPECT_EQ(run.exit_status, 0);
 }
