@@ -58,13 +58,6 @@ bool some_kind_extinct() {
     return false;
 }
 
-const char* start_position_of_variant() {
-    if (variant_shatranj) return SHATRANJ_START;
-    if (variant_knightmate) return KNIGHTMATE_START;
-    if (variant_nightrider) return NIGHTRIDER_START;
-    return ORTHODOX_START;
-}
-
 void report_last_game() {
     int32_t value = ply_value[0];
     if (engine_side == BLACK) value = -value;
@@ -84,6 +77,13 @@ void write_record_separator() {
 }
 
 }  // namespace
+
+const char* start_position_of_variant() {
+    if (variant_shatranj) return SHATRANJ_START;
+    if (variant_knightmate) return KNIGHTMATE_START;
+    if (variant_nightrider) return NIGHTRIDER_START;
+    return ORTHODOX_START;
+}
 
 int square_colour(int square) {
     int file = (square - 10) % 10;

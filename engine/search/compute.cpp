@@ -139,9 +139,20 @@ bool iterations_done() {
     return iteration_depth >= 3 && move_count[0] == 1;
 }
 
+void iteration_finished() {
+    if (stop_flag || time_out_flag || iteration_depth < 1) return;
+    if (search_observer != nullptr && search_observer->iteration_finished != nullptr)
+        search_observer->iteration_finished();
+}
+
 void run_iterations(int first) {
+    int last = brute_force_depth < MAX_SEARCH_PLY ? brute_force_depth : MAX_SEARCH_PLY;
+    // `sd N` caps the depth under every level.
+    if (search_depth_cap > 0 && search_depth_cap < last) {
+        last = search_depth_cap;
+        if (first > last) first = last;
+    }
     iteration_depth = first;
-    const int last = brute_force_depth < MAX_SEARCH_PLY ? brute_force_depth : MAX_SEARCH_PLY;
     while (iteration_depth <= last) {
         if (iterations_done()) break;
         if (iteration_depth == 1 || iterativ_search == 0) {
@@ -152,6 +163,7 @@ void run_iterations(int first) {
         }
         if (move_count[0] == 0) break;
         run_iteration();
+        iteration_finished();
         ++iteration_depth;
     }
 }
@@ -182,6 +194,7 @@ void after_mate_pass() {
 }
 
 bool another_mate_pass() {
+    if (stop_flag || time_out_flag) return false;
     read_search_clock();
     const double used = clock_elapsed;
     if (depth_limit >= MAX_SEARCH_PLY || is_mate_for(engine_side, ply_value[0])) return false;

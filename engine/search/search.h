@@ -69,6 +69,25 @@ extern int32_t expected_loss[PLY_ROOM][MOVE_SLOTS];
 extern int8_t material_only_mark[PLY_ROOM];
 
 // ---------------------------------------------------------------------------
+// Watching a running computation from above.
+
+// Nodes a computation may spend (a UCI `go nodes`); 0 = no limit.  Checked
+// at the node checkpoints of the watch below and before each root move.
+extern double node_limit;
+
+// What a protocol front end wants to hear from a running move computation.
+// Any member may be null; with no observer nothing is called.  The search
+// calls stop_requested before every root move and, while an observer is
+// set, every HARD_LIMIT_CHECK_NODES nodes at any ply; true stops the
+// computation with the best move found so far (as the input stop test does).
+struct SearchObserver {
+    void (*new_best_root_move)();  // after the thinking line of a new best root move
+    void (*iteration_finished)();  // after each iteration from 1 on, back at the root
+    bool (*stop_requested)();
+};
+extern const SearchObserver* search_observer;
+
+// ---------------------------------------------------------------------------
 // Interface.
 
 // Finds the engine's move in the game position: budget, mate search,

@@ -51,6 +51,8 @@ double mate_node_limit = 0;
 double node_checkpoint = 625;
 int8_t stop_flag = 0;
 int8_t time_out_flag = 0;
+double node_limit = 0;
+const SearchObserver* search_observer = nullptr;
 char time_out_mark = ' ';
 int8_t root_move_depth = 0;
 int8_t mate_search_from = 0;
@@ -120,6 +122,8 @@ void reset_search_state() {
     node_checkpoint = 625;
     stop_flag = 0;
     time_out_flag = 0;
+    node_limit = 0;
+    search_observer = nullptr;
     time_out_mark = ' ';
     root_move_depth = 0;
     mate_search_from = 0;

@@ -35,8 +35,8 @@ namespace korvane {
 
 namespace {
 
-// Node count of the next wall-clock test while a hard time limit applies.
-double hard_limit_checkpoint = 0;
+// Node count of the next look of the watch (see checkpoint()).
+double watch_checkpoint = 0;
 
 bool traced(int ply) { return korvane_trc != nullptr && trace_file_depth >= ply; }
 
@@ -63,6 +63,8 @@ void new_best_at_root() {
         mate_mark = iteration_depth + 1;
     if (magic_number == MAGIC_CUT_VALUE) previous_root_value = NO_ROOT_VALUE;
     report_new_best();
+    if (search_observer != nullptr && search_observer->new_best_root_move != nullptr)
+        search_observer->new_best_root_move();
     if (mate_in_moves > 0 && is_mate_for(engine_side, ply_value[0])) {
         // Remember the mate and move the value one point towards 0, so that a
         // second mating root move is also found and reported.
@@ -267,15 +269,54 @@ void time_is_up() {
     ply_value[0] = root_best_value;
 }
 
+// A stop asked for from outside (the input stop test, the observer) or by
+// the node limit: the best move so far stands.
+void stop_search() {
+    stop_flag = 1;
+    ply_value[0] = root_best_value;
+}
+
+bool observer_wants_stop() {
+    return search_observer != nullptr && search_observer->stop_requested != nullptr &&
+           search_observer->stop_requested();
+}
+
+bool node_limit_reached() { return node_limit > 0 && node_count >= node_limit; }
+
+// The watch looks at the clock, the node count and the observer.  It runs
+// only under a hard time limit, a node limit or an observer; otherwise it
+// costs one test per turn and changes nothing.
+bool watched() {
+    return hard_time_limit != NO_HARD_LIMIT || node_limit > 0 ||
+           (search_observer != nullptr && search_observer->stop_requested != nullptr);
+}
+
+void set_next_watch() {
+    watch_checkpoint = node_count + HARD_LIMIT_CHECK_NODES;
+    if (node_limit > 0 && node_limit < watch_checkpoint) watch_checkpoint = node_limit;
+}
+
+// True when the computation must end now (the flag that says why is set).
+bool watch_says_stop() {
+    if (hard_time_limit_reached()) {
+        time_is_up();
+        return true;
+    }
+    if (node_limit_reached() || observer_wants_stop()) {
+        stop_search();
+        return true;
+    }
+    return false;
+}
+
 // The node checkpoints: one ply below the root the budget is tested every
-// speed factor x 1000 nodes; under a hard wall-clock limit the limit is also
-// tested at any ply at least every HARD_LIMIT_CHECK_NODES nodes.  True when
-// the walk was taken back to the root.
+// speed factor x 1000 nodes; while the watch runs it looks at any ply at
+// least every HARD_LIMIT_CHECK_NODES nodes, and exactly at a node limit.
+// True when the walk was taken back to the root.
 bool checkpoint(int g) {
-    if (hard_time_limit != NO_HARD_LIMIT && node_count > hard_limit_checkpoint) {
-        hard_limit_checkpoint = node_count + HARD_LIMIT_CHECK_NODES;
-        if (hard_time_limit_reached()) {
-            time_is_up();
+    if (watched() && node_count >= watch_checkpoint) {
+        set_next_watch();
+        if (watch_says_stop()) {
             unwind_to_root();
             return true;
         }
@@ -303,8 +344,11 @@ bool root_may_go_on() {
     if (move_index[0] >= move_count[0]) return false;
     root_move_depth = static_cast<int8_t>(iteration_depth);
     if (iteration_depth >= 3 && input_stop_requested()) {
-        stop_flag = 1;
-        ply_value[0] = root_best_value;
+        stop_search();
+        return false;
+    }
+    if (node_limit_reached() || observer_wants_stop()) {
+        stop_search();
         return false;
     }
     if (time_up_before_root_move(iteration_depth, move_index[0] == 0)) {
@@ -349,7 +393,7 @@ void set_up_iteration() {
     ply_horizon[0] = static_cast<int8_t>(horizon);
     move_index[0] = 0;
     null_move_request[0] = NO_NULL_MOVE;
-    hard_limit_checkpoint = node_count + HARD_LIMIT_CHECK_NODES;
+    set_next_watch();
     if (d == 1) iteration_one_percent = budget_used_percent();
     print_banner();
 }
@@ -399,7 +443,7 @@ void search_iteration() {
         const int g = current_ply;
         if (g == 0) {
             limit_mate_search(0);
-            if (!root_may_go_on() || time_out_flag) break;
+            if (stop_flag || time_out_flag || !root_may_go_on()) break;
             select_next_move(0);
         } else if (!prepare_inner_move(g)) {
             continue;

@@ -15,29 +15,47 @@ namespace korvane {
 // its time budget; the opening term and the random root term read it.
 extern int32_t home_piece_count;
 
-// Level settings (0 or below = that kind is not in force).
-extern int32_t seconds_per_move;   // "x seconds pr. move"; 6 at program start
-extern int32_t game_in_minutes;    // sudden death: the whole game in x minutes
-extern int32_t fischer_base;       // increment clock: base time in minutes
-extern int32_t fischer_increment;  // increment clock: seconds added per move
-extern int32_t moves_in_moves;     // "y moves in x minutes": y
-extern int32_t moves_in_minutes;   // "y moves in x minutes": x (shown only)
-extern int32_t mate_in_moves;      // "mate in x moves"; no budget is computed
-extern int32_t max_time;           // own clock in hundredths, as the interface told it
-extern int32_t time_budget;        // seconds for the current move; 0 = no time limit
+// Level settings (0 or below = that kind is not in force).  Times are held
+// in milliseconds, so that a level of "10 seconds plus 0.1 per move" or
+// "40 moves in 0:45" is held exactly; the budget arithmetic works in whole
+// seconds as before, and a whole number of minutes or seconds gives the
+// same budget it always gave.
+extern int64_t move_time_ms;          // "x seconds pr. move"; 6 seconds at program start
+extern int64_t game_in_ms;            // sudden death: the whole game
+extern int64_t fischer_base_ms;       // increment clock: base time
+extern int64_t fischer_increment_ms;  // increment clock: time added per move
+extern int32_t moves_in_moves;        // "y moves in x minutes": y
+extern int64_t moves_in_ms;           // "y moves in x minutes": x (shown only)
+extern int32_t mate_in_moves;         // "mate in x moves"; no budget is computed
+extern int32_t max_time;              // own clock in hundredths, as the interface told it
+extern int32_t time_budget;           // seconds for the current move; 0 = no time limit
+
+// Set once an interface has told the engine its own clock (`time`, or the
+// clock of a UCI `go`): from then on no move computation may run the clock
+// out, whatever the level.
+extern int32_t clock_told;
+// Moves to the next time control as the interface counts them (UCI
+// movestogo); 0 = counted from the moves-in level and the moves played.
+extern int32_t moves_to_go;
+// Last iteration allowed by `sd N` (N plies); 0 = no such limit.  It caps
+// the depth under every level, and `new` removes it.
+extern int32_t search_depth_cap;
 
 // Hard wall-clock limit of one move computation, in hundredths of a second;
 // NO_HARD_LIMIT when none applies.  An interface that sends `st N` forfeits
 // an engine that thinks longer than N seconds, and under a running clock the
-// engine must never spend its last seconds on one move, so in xboard mode
-// the search also stops on this limit, whatever the budget arithmetic says.
+// engine must never spend its last seconds on one move, so while an
+// interface drives the engine the search also stops on this limit, in every
+// iteration and in the mate search, whatever the budget arithmetic says.
 constexpr double NO_HARD_LIMIT = -1;
 extern double hard_time_limit;
-extern int32_t st_seconds;         // N of the last `st N`; 0 when another level replaced it
+// The time per move an interface enforces (`st N`, UCI movetime), in
+// milliseconds; 0 when another level replaced it.
+extern int64_t move_time_limit_ms;
 // While a hard limit applies, the search tests it at least this often
 // (nodes); the ordinary checkpoints lie speed_factor x 1000 nodes apart,
 // several seconds on a fast machine.
-constexpr double HARD_LIMIT_CHECK_NODES = 16384;
+constexpr double HARD_LIMIT_CHECK_NODES = 4096;
 
 // Own-clock value that means "no clock" (set by `sd` and analysis).
 constexpr int32_t CLOCK_UNLIMITED = 1000000;
@@ -87,13 +105,17 @@ void st_command(const char* line);
 void sd_command(const char* line);
 void time_command(const char* line);
 void otim_command(const char* line);
+// The own clock as an interface tells it, in hundredths of a second.
+void set_own_clock(int32_t hundredths);
 
 // The budget in whole seconds from the level in force (before the
 // adjust_time and 14/10 steps), recording the work values.
 int32_t compute_budget();
 // Called at the start of every move computation: counts the home pieces,
 // sets time_budget from the level (may raise brute_force_depth to 48 and
-// set check_search_depth to 0) and the hard limit.  Does not start the clock.
+// set check_search_depth to 0) and the hard limit (under an interface's
+// `st`, movetime or clock, less the move_overhead setting for the
+// interface's own delay).  Does not start the clock.
 void prepare_budget();
 // Starts the search clock of a move computation.
 void start_search_clock();
