@@ -13,6 +13,7 @@
 
 #include "front_end.h"
 #include "output.h"
+#include "search.h"
 #include "startup.h"
 
 using namespace marvelon;
@@ -26,10 +27,13 @@ constexpr size_t INPUT_LIMIT = 1 << 16;
 
 extern "C" {
 
-void __real__ZN8marvelon10run_searchEi(int depth);
+SearchReport __real__ZN8marvelon13solve_problemERKNS_7ProblemERNS_12SolutionSinkE(const Problem& problem,
+                                                                                   SolutionSink& sink);
 
-void __wrap__ZN8marvelon10run_searchEi(int depth) {
-    if (depth <= DEEPEST_SEARCH) __real__ZN8marvelon10run_searchEi(depth);
+SearchReport __wrap__ZN8marvelon13solve_problemERKNS_7ProblemERNS_12SolutionSinkE(const Problem& problem,
+                                                                                   SolutionSink& sink) {
+    if (problem.plies > DEEPEST_SEARCH) return SearchReport{};
+    return __real__ZN8marvelon13solve_problemERKNS_7ProblemERNS_12SolutionSinkE(problem, sink);
 }
 
 int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "front_end.h"
+#include "memory.h"
 #include "output.h"
 #include "search.h"
 #include "text.h"
@@ -18,7 +19,7 @@ namespace {
 
 constexpr const char* VERSION_TEXT = "marvelon 1.0\n";
 constexpr const char* USAGE_TEXT =
-    "usage: marvelon [--exhaustive]                     the menus\n"
+    "usage: marvelon [SEARCH OPTION...]                 the menus\n"
     "       marvelon --fen POSITION --stip STIPULATION [OPTION...]\n"
     "       marvelon [OPTION...] FILE...                 problem files (- reads standard input)\n"
     "       marvelon --help | --version\n"
@@ -41,7 +42,15 @@ constexpr const char* USAGE_TEXT =
     "  --set-play          first the set play: the other side begins, one half-move less\n"
     "  --max-solutions N   stop after N solutions\n"
     "  --algebraic         write solutions as 1.Kh3-g4 Ke3-f2 2.Kg4-h3 Bb3-e6#\n"
-    "  --exhaustive        enumerate every line, without pruning (slow; for checking)\n"
+    "Search options (for the menus as well):\n"
+    "  --pruned            prune only with the filters of the last plies and the\n"
+    "                      memory, without the goal-directed bounds (which are on by\n"
+    "                      default where they apply: helpmates, H#N.5 and set play)\n"
+    "  --exhaustive        enumerate every line, without pruning (slow; for checking;\n"
+    "                      one thread)\n"
+    "  --threads N         search on N threads (1 to 256; default: one per core)\n"
+    "  --hash-mb N         memory of positions without solution, in MiB (0 to 65536;\n"
+    "                      default 160)\n"
     "  --help              print this text and exit\n"
     "  --version           print the version and exit\n"
     "A FILE holds problems in the keyword language of problem files: BeginProblem,\n"
@@ -50,6 +59,10 @@ constexpr const char* USAGE_TEXT =
     "Exchange/Stipulation/Continued, NextProblem, EndProblem (see marvelon(6)).\n"
     "Each solution is one line, then a summary line: solutions, positions, time.\n"
     "Exit status: 0 solutions found, 1 none, 2 bad input.\n";
+
+// The largest numbers the command line takes for threads and solutions.
+constexpr int MOST_THREADS = 256;
+constexpr int MOST_SOLUTIONS = 9999999;
 
 // What the command line asked for.
 struct CommandLine {
@@ -77,8 +90,40 @@ int refuse(const std::string& message) {
     return USAGE_ERROR_STATUS;
 }
 
-int turn_pruning_off(CommandLine&, const std::string&) {
-    pruning_enabled = false;
+int turn_pruning_off(CommandLine& line, const std::string&) {
+    line.options.search.mode = SearchMode::EXHAUSTIVE;
+    return RUN_DIALOGUE;
+}
+
+int turn_goal_bounds_off(CommandLine& line, const std::string&) {
+    line.options.search.mode = SearchMode::PRUNED;
+    return RUN_DIALOGUE;
+}
+
+// A whole number from first to last written in decimal digits alone.
+bool read_count(const std::string& text, int first, int last, int& count) {
+    if (text.empty()) return false;
+    long value = 0;
+    for (const char digit : text) {
+        if (digit < '0' || digit > '9') return false;
+        value = 10 * value + (digit - '0');
+        if (value > last) return false;
+    }
+    if (value < first) return false;
+    count = static_cast<int>(value);
+    return true;
+}
+
+int set_threads(CommandLine& line, const std::string& value) {
+    if (!read_count(value, 1, MOST_THREADS, line.options.search.threads))
+        return refuse("--threads needs a number from 1 to " + std::to_string(MOST_THREADS) + ", not " + quoted(value));
+    return RUN_DIALOGUE;
+}
+
+int set_memory(CommandLine& line, const std::string& value) {
+    if (!read_count(value, 0, LARGEST_MEMORY_MEGABYTES, line.options.search.memory_megabytes))
+        return refuse("--hash-mb needs a number from 0 to " + std::to_string(LARGEST_MEMORY_MEGABYTES) + ", not " +
+                      quoted(value));
     return RUN_DIALOGUE;
 }
 
@@ -120,10 +165,9 @@ int take_algebraic(CommandLine& line, const std::string&) {
 }
 
 int take_max_solutions(CommandLine& line, const std::string& value) {
-    const bool digits = !value.empty() && value.size() <= 7 && value.find_first_not_of("0123456789") == std::string::npos;
-    const int count = digits ? std::stoi(value) : 0;
-    if (count < 1) return refuse("--max-solutions needs a number from 1 to 9999999, not " + quoted(value));
-    line.options.max_solutions = count;
+    if (!read_count(value, 1, MOST_SOLUTIONS, line.options.max_solutions))
+        return refuse("--max-solutions needs a number from 1 to " + std::to_string(MOST_SOLUTIONS) + ", not " +
+                      quoted(value));
     line.solving_options_given = true;
     return RUN_DIALOGUE;
 }
@@ -140,6 +184,9 @@ struct Option {
 
 constexpr Option OPTIONS[] = {
     {"--exhaustive", false, turn_pruning_off},
+    {"--pruned", false, turn_goal_bounds_off},
+    {"--threads", true, set_threads},
+    {"--hash-mb", true, set_memory},
     {"--help", false, print_usage},
     {"--version", false, print_version},
     {"--fen", true, take_position},
@@ -211,6 +258,7 @@ int handle_arguments(int count, const char* const* arguments) {
     }
     if (!line.files.empty()) return solve_standard_input_or_files(line);
     if (line.solving_options_given) return refuse("these options need --fen and --stip or a problem file");
+    search_options = line.options.search;
     return RUN_DIALOGUE;
 }
 

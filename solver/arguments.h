@@ -1,6 +1,7 @@
-// The command line. Without arguments (or with --exhaustive alone) marvelon
-// runs its menus; with --fen and --stip it solves that problem, with file
-// names every problem in the files, and then ends with an exit status.
+// The command line. Without arguments (or with search options alone:
+// --exhaustive, --pruned, --threads, --hash-mb) marvelon runs its menus;
+// with --fen and --stip it solves that problem, with file names every
+// problem in the files, and then ends with an exit status.
 #pragma once
 
 namespace marvelon {

@@ -43,6 +43,10 @@ int mirrored_square(int square) {
     return 2 * file_of(square) - square + 110;
 }
 
+MateConditions current_mate_conditions() {
+    return {movemating_piece, matecaptured_piece, condition_square, condition_content};
+}
+
 void mirror_conditions() {
     if (movemating_piece != ANY_PIECE) movemating_piece = negated(movemating_piece);
     if (matecaptured_piece != ANY_PIECE && matecaptured_piece != 0)

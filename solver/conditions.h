@@ -9,6 +9,20 @@ namespace marvelon {
 
 // "Any piece" / "no condition" in the piece conditions.
 constexpr int ANY_PIECE = 10;
+// "No square" in the problem conditions and trackers.
+constexpr int NO_SQUARE = 10;
+
+// What the mating move must meet, as one search applies it (the piece codes
+// with their colours). A fresh object asks nothing.
+struct MateConditions {
+    int movemating_piece = ANY_PIECE;    // who must make it (a promoting pawn counts as the pawn)
+    int matecaptured_piece = ANY_PIECE;  // what it must capture: 0 nothing, a piece code, or any
+    int square = NO_SQUARE;              // a square that must hold `content` after it
+    int content = 0;
+};
+
+// The conditions the menus have set, as the search applies them.
+MateConditions current_mate_conditions();
 
 // Depths in plies, mating move included; solved from first to last by step.
 extern std::int8_t first_depth;

@@ -47,7 +47,7 @@ namespace {
 const char* castling_mark(int right) { return right ? "+   " : "-   "; }
 
 char square_character(int square) {
-    const int content = board[square];
+    const int content = problem_state.board[square];
     if (content > EDGE) return menu_letter(content);
     if (content < EMPTY) return static_cast<char>(menu_letter(content) + 32);
     // Empty squares alternate so that a8 is light and a1 dark.
@@ -57,7 +57,7 @@ char square_character(int square) {
 }  // namespace
 
 void show_current_position() {
-    const PlyState& ply = plies[current_ply];
+    const PlyState& ply = problem_state.plies[problem_state.current_ply];
     out("\n white 0-0 & 0-0-0: ");
     out("%s", castling_mark(ply.castling[WHITE_KINGSIDE]));
     out("%s", castling_mark(ply.castling[WHITE_QUEENSIDE]));
@@ -69,7 +69,7 @@ void show_current_position() {
         print_square(ply.en_passant_square);
     else
         out(" no");
-    out(side_to_move == WHITE ? "\n     white to move " : "\n     black to move ");
+    out(problem_state.side_to_move == WHITE ? "\n     white to move " : "\n     black to move ");
     for (int rank = 8; rank >= 1; --rank) {
         out("\n                             ");
         for (int file = 1; file <= 8; ++file) out(" %c", square_character(square_at(file, rank)));

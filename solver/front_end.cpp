@@ -28,15 +28,27 @@ void print_summary(const char* prefix, const PlayReport& report, int max_solutio
         static_cast<double>(report.hundredths) / 100.0);
 }
 
-// Solves the problem set up last and prints its solutions and summary.
-PlayReport print_play(const ProblemStatement& problem, const FrontEndOptions& options, const char* summary_prefix) {
+// Prints each solution on a line of its own, and the search's remarks.
+class PrintingSink : public SolutionSink {
+public:
+    PrintingSink(LineStyle style, const LineContext& context) : style_(style), context_(context) {}
+    void solution(const LineMove* moves, int count) override { print_solution_line(moves, count, style_, context_); }
+    void note(const char* text) override { out("note: %s\n", text); }
+
+private:
+    LineStyle style_;
+    LineContext context_;
+};
+
+// Solves the set-up problem and prints its solutions and summary.
+PlayReport print_play(const ProblemStatement& problem, const SetUpProblem& set_up, const FrontEndOptions& options,
+                      const char* summary_prefix) {
     LineContext context;
     context.goal = problem.stipulation.goal;
     context.mating_side = mating_side_of(problem.stipulation, problem.position.side);
     context.nightrider = problem.nightrider;
-    const PlayReport report = run_problem(problem.stipulation, options.max_solutions, [&](const Solution& solution) {
-        print_solution_line(solution, options.style, context);
-    });
+    PrintingSink sink(options.style, context);
+    const PlayReport report = run_problem(set_up, problem.stipulation, options.search, options.max_solutions, sink);
     print_summary(summary_prefix, report, options.max_solutions);
     return report;
 }
@@ -51,11 +63,12 @@ void print_set_play(const ProblemStatement& problem, const FrontEndOptions& opti
     out("set play (%s, %s begins):\n", stipulation_text(set_play.stipulation).c_str(),
         side_name(set_play.position.side));
     std::string fault;
-    if (set_up_problem(set_play, fault) != ProblemFault::NONE) {
+    SetUpProblem set_up;
+    if (set_up_problem(set_play, set_up, fault) != ProblemFault::NONE) {
         out("set play: none (%s)\n", fault.c_str());
         return;
     }
-    print_play(set_play, options, "set play: ");
+    print_play(set_play, set_up, options, "set play: ");
 }
 
 std::string fault_text(ProblemFault kind, const std::string& reason) {
@@ -64,17 +77,21 @@ std::string fault_text(ProblemFault kind, const std::string& reason) {
 
 // Solves the problem with its set play when asked; returns the status, or
 // BAD_INPUT with the reason the problem cannot be solved in `fault`.
+// Solves the set-up problem with its set play when asked; returns the status.
+int play_problem(const ProblemStatement& problem, const SetUpProblem& set_up, const FrontEndOptions& options,
+                 bool set_play) {
+    if (set_play) print_set_play(problem, options);
+    return print_play(problem, set_up, options, "").solutions > 0 ? SOLVED : NO_SOLUTION;
+}
+
 int solve_and_print(const ProblemStatement& problem, const FrontEndOptions& options, bool set_play, std::string& fault) {
-    const ProblemFault kind = set_up_problem(problem, fault);
+    SetUpProblem set_up;
+    const ProblemFault kind = set_up_problem(problem, set_up, fault);
     if (kind != ProblemFault::NONE) {
         fault = fault_text(kind, fault);
         return BAD_INPUT;
     }
-    if (set_play) {
-        print_set_play(problem, options);
-        set_up_problem(problem, fault);
-    }
-    return print_play(problem, options, "").solutions > 0 ? SOLVED : NO_SOLUTION;
+    return play_problem(problem, set_up, options, set_play);
 }
 
 // ---- problem files ----
@@ -244,13 +261,14 @@ int solve_given_problem(const std::string& position, const std::string& stipulat
     if (!side_given) problem.position.side = usual_first_side(problem.stipulation);
     problem.conditions = options.conditions;
     problem.nightrider = options.nightrider;
-    const ProblemFault fault = set_up_problem(problem, error);
+    SetUpProblem set_up;
+    const ProblemFault fault = set_up_problem(problem, set_up, error);
     if (fault != ProblemFault::NONE)
         return refuse_given_problem(fault_text(fault, error));
     if (side_given && problem.position.side != usual_first_side(problem.stipulation))
         out("note: %s begins, as the position says (%s usually has %s begin)\n", side_name(problem.position.side),
             stipulation_text(problem.stipulation).c_str(), side_name(-problem.position.side));
-    return solve_and_print(problem, options, options.set_play, error);
+    return play_problem(problem, set_up, options, options.set_play);
 }
 
 int solve_problem_text(const std::string& text, const std::string& name, const FrontEndOptions& options) {

@@ -10,6 +10,7 @@
 
 #include "condition_text.h"
 #include "notation.h"
+#include "search.h"
 
 namespace marvelon {
 
@@ -24,6 +25,7 @@ struct FrontEndOptions {
     ConditionSet conditions;
     bool set_play = false;
     int max_solutions = 0;  // 0: all
+    SearchOptions search;   // mode, threads and memory of every search
 };
 
 // Solves the position (a FEN, marvelon's own string or a board field) with

@@ -92,18 +92,30 @@ inline constexpr PawnAttacks make_pawn_attacks() {
 inline constexpr PawnAttacks pawn_attacks = make_pawn_attacks();
 
 template <int SIDE>
-std::uint64_t& pieces_of() {
-    return SIDE == WHITE ? white_pieces : black_pieces;
+std::uint64_t& pieces_of(SearchState& state) {
+    return SIDE == WHITE ? state.white_pieces : state.black_pieces;
+}
+template <int SIDE>
+std::uint64_t pieces_of(const SearchState& state) {
+    return SIDE == WHITE ? state.white_pieces : state.black_pieces;
 }
 
 template <int SIDE>
-std::uint64_t* kinds_of() {
-    return pieces_by_kind[SIDE == WHITE ? 0 : 1];
+std::uint64_t* kinds_of(SearchState& state) {
+    return state.pieces_by_kind[SIDE == WHITE ? 0 : 1];
+}
+template <int SIDE>
+const std::uint64_t* kinds_of(const SearchState& state) {
+    return state.pieces_by_kind[SIDE == WHITE ? 0 : 1];
 }
 
 template <int SIDE>
-std::uint64_t& attacks_of() {
-    return SIDE == WHITE ? white_attacks : black_attacks;
+std::uint64_t& attacks_of(SearchState& state) {
+    return SIDE == WHITE ? state.white_attacks : state.black_attacks;
+}
+template <int SIDE>
+std::uint64_t attacks_of(const SearchState& state) {
+    return SIDE == WHITE ? state.white_attacks : state.black_attacks;
 }
 
 // True for a piece of the other side than SIDE; EDGE is no piece.

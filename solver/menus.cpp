@@ -183,7 +183,7 @@ void special_options_menu() {
         out("\n 1  Danish/English                      ");
         out("%s", piece_letters);
         out("\n 2  Knight/Nightrider                   ");
-        out(knight_slide_flag == KNIGHT_RIDES ? "now: nightrider" : "now: knight");
+        out(problem_state.knight_slide_flag == KNIGHT_RIDES ? "now: nightrider" : "now: knight");
         out("\n X  back to the main menu");
         out("\n\n?");
         const int key = read_menu_key();
@@ -204,10 +204,10 @@ void speed_test() {
     out("\ntil 2425 nodes/sec. (i udgangsstillingen)   ");
     press_return();
     const long start = clock_hundredths();
-    moves_searched = 0;
+    problem_state.moves_searched = 0;
     enumerate_lines(3);
-    print_search_speed(start, 0);
-    out("\n max antal tr\x91k : %d ", largest_move_count);
+    print_search_speed(problem_state.moves_searched, start, 0);
+    out("\n max antal tr\x91k : %d ", problem_state.largest_move_count);
     press_return();
 }
 
@@ -253,7 +253,7 @@ void load_built_in_problem(const BuiltInProblem& problem) {
 }
 
 void read_position_buffer() {
-    switch (read_position(position_buffer)) {
+    switch (read_position(problem_state, position_buffer)) {
         case PositionError::NONE: return;
         case PositionError::UNKNOWN_CHARACTER:
             out("\n unknown character in the position - position unchanged\n");
@@ -295,15 +295,16 @@ int ask_for_square() {
 }
 
 void switch_knight_and_nightrider() {
-    knight_slide_flag = knight_slide_flag == KNIGHT_RIDES ? KNIGHT_LEAPS : KNIGHT_RIDES;
+    int& flag = problem_state.knight_slide_flag;
+    flag = flag == KNIGHT_RIDES ? KNIGHT_LEAPS : KNIGHT_RIDES;
     // Both sides' attacks change, so the map of the side not to move is
     // rebuilt too before the root moves are generated again.
-    set_up_ply_zero();
+    set_up_ply_zero(problem_state);
 }
 
 void main_menu() {
     for (;;) {
-        largest_move_count = 0;
+        problem_state.largest_move_count = 0;
         print_main_menu();
         const int key = read_menu_key();
         if (key == '!') return;

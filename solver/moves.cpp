@@ -8,15 +8,6 @@
 
 namespace marvelon {
 
-std::uint64_t white_attacks;
-std::uint64_t black_attacks;
-int knight_slide_flag = KNIGHT_LEAPS;
-int target_depth;
-int mating_side;
-PlayRules play_rules;
-std::uint64_t moves_searched;
-int largest_move_count;
-
 namespace {
 
 using namespace lines;
@@ -31,6 +22,7 @@ using namespace lines;
 // One generation pass: the move list being written, the side's attack bits
 // being gathered, and what it needs to know of the board.
 struct Pass {
+    const std::int8_t* board;
     std::uint8_t* from;
     std::uint8_t* to;
     int count;
@@ -88,6 +80,7 @@ GENERATOR_STEP void walk_pawn(Pass& pass, int from, int bit, int en_passant_squa
     pass.attacked |= pawn_attacks.bits[SIDE == WHITE ? 0 : 1][bit];
     const int rank = square_tables.rank_of_square[from];
     const bool promotes = rank == (SIDE == WHITE ? 7 : 2);
+    const std::int8_t* board = pass.board;
     if (board[from + 10 * SIDE] == EMPTY) {
         if (promotes)
             pass.add_promotions(from, 116);
@@ -109,14 +102,14 @@ GENERATOR_STEP void walk_pawn(Pass& pass, int from, int bit, int en_passant_squa
 }
 
 template <int SIDE>
-GENERATOR_STEP void walk_piece(Pass& pass, int bit, int en_passant_square) {
+GENERATOR_STEP void walk_piece(Pass& pass, int bit, int en_passant_square, bool knights_ride) {
     const int from = square_tables.square_of_bit[bit];
-    switch (board[from] * SIDE) {
+    switch (pass.board[from] * SIDE) {
         case PAWN:
             walk_pawn<SIDE>(pass, from, bit, en_passant_square);
             break;
         case KNIGHT:
-            if (knight_slide_flag == KNIGHT_RIDES)
+            if (knights_ride)
                 slide(pass, from, bit, KnightLines{});
             else
                 leap(pass, from, bit, KNIGHT_DIRECTIONS, false);
@@ -147,6 +140,7 @@ GENERATOR_STEP void add_castlings(Pass& pass, const PlyState& ply) {
     const int kingside = SIDE == WHITE ? WHITE_KINGSIDE : BLACK_KINGSIDE;
     const int queenside = SIDE == WHITE ? WHITE_QUEENSIDE : BLACK_QUEENSIDE;
     const std::uint64_t enemy = pass.king_may_not_enter;
+    const std::int8_t* board = pass.board;
     // The rights alone do not vouch for the king: in a position that was
     // never reachable it may have been captured on its square.
     if (board[E1 + base] != KING * SIDE) return;
@@ -161,11 +155,11 @@ GENERATOR_STEP void add_castlings(Pass& pass, const PlyState& ply) {
 // Attack-map mode: only the squares attacked count, not the order in which
 // they are found, so the pieces are taken kind by kind.
 template <int SIDE>
-void build_attacks() {
-    const std::uint64_t* kinds = kinds_of<SIDE>();
-    const std::uint64_t occupied = white_pieces | black_pieces;
+void build_attacks(SearchState& state) {
+    const std::uint64_t* kinds = kinds_of<SIDE>(state);
+    const std::uint64_t occupied = state.white_pieces | state.black_pieces;
     std::uint64_t attacked = pawn_attacks_of<SIDE>(kinds[PAWN]);
-    if (knight_slide_flag == KNIGHT_RIDES) {
+    if (state.knight_slide_flag == KNIGHT_RIDES) {
         attacked |= attacks_of_sliders(kinds[KNIGHT], KnightLines{}, occupied);
     } else {
         for (std::uint64_t knights = kinds[KNIGHT]; knights != 0; knights &= knights - 1)
@@ -175,7 +169,7 @@ void build_attacks() {
     attacked |= attacks_of_sliders(kinds[ROOK] | kinds[QUEEN], RookLines{}, occupied);
     for (std::uint64_t kings = kinds[KING]; kings != 0; kings &= kings - 1)
         attacked |= step_targets.king[__builtin_ctzll(kings)];
-    attacks_of<SIDE>() = attacked;
+    attacks_of<SIDE>(state) = attacked;
 }
 
 // Counting mode: how many moves move mode would list, without the list.
@@ -209,25 +203,25 @@ int count_slider_moves(std::uint64_t pieces, LINES lines, std::uint64_t occupied
 }
 
 template <int SIDE>
-int count_castlings(const PlyState& ply) {
+int count_castlings(const SearchState& state, const PlyState& ply) {
     std::uint8_t from[2];
     std::uint8_t to[2];
-    Pass pass{from, to, 0, 0, 0, 0, attacks_of<-SIDE>()};
+    Pass pass{state.board, from, to, 0, 0, 0, 0, attacks_of<-SIDE>(state)};
     add_castlings<SIDE>(pass, ply);
     return pass.count;
 }
 
 // Also builds the side's attack map, as move mode does.
 template <int SIDE>
-int count_moves(const PlyState& ply) {
-    const std::uint64_t* kinds = kinds_of<SIDE>();
-    const std::uint64_t own = pieces_of<SIDE>();
-    const std::uint64_t occupied = white_pieces | black_pieces;
-    std::uint64_t capturable = pieces_of<-SIDE>();
+int count_moves(SearchState& state, const PlyState& ply) {
+    const std::uint64_t* kinds = kinds_of<SIDE>(state);
+    const std::uint64_t own = pieces_of<SIDE>(state);
+    const std::uint64_t occupied = state.white_pieces | state.black_pieces;
+    std::uint64_t capturable = pieces_of<-SIDE>(state);
     if (ply.en_passant_square != 0) capturable |= mask_of(ply.en_passant_square);
     std::uint64_t attacked = pawn_attacks_of<SIDE>(kinds[PAWN]);
     int count = count_pawn_moves<SIDE>(kinds[PAWN], ~occupied, capturable);
-    if (knight_slide_flag == KNIGHT_RIDES) {
+    if (state.knight_slide_flag == KNIGHT_RIDES) {
         count += count_slider_moves(kinds[KNIGHT], KnightLines{}, occupied, own, attacked);
     } else {
         for (std::uint64_t knights = kinds[KNIGHT]; knights != 0; knights &= knights - 1) {
@@ -242,32 +236,33 @@ int count_moves(const PlyState& ply) {
     for (std::uint64_t kings = kinds[KING]; kings != 0; kings &= kings - 1) {
         const std::uint64_t targets = step_targets.king[__builtin_ctzll(kings)];
         attacked |= targets;
-        count += __builtin_popcountll(targets & ~own & ~attacks_of<-SIDE>());
+        count += __builtin_popcountll(targets & ~own & ~attacks_of<-SIDE>(state));
     }
-    attacks_of<SIDE>() = attacked;
-    return count + count_castlings<SIDE>(ply);
+    attacks_of<SIDE>(state) = attacked;
+    return count + count_castlings<SIDE>(state, ply);
 }
 
 // A position whose list will never be used still counts towards the largest
 // list met.
-void note_move_count(int count) {
-    if (count > largest_move_count) largest_move_count = count;
+void note_move_count(SearchState& state, int count) {
+    if (count > state.largest_move_count) state.largest_move_count = count;
 }
 
 // Move mode: visits the side's pieces in rising square order (the order of
 // a board scan from a1 to h8), building its list and its attack map.
 template <int SIDE>
-void generate(PlyState& ply) {
-    Pass pass{ply.move_from, ply.move_to, 0, 0, pieces_of<SIDE>(), white_pieces | black_pieces,
-              attacks_of<-SIDE>()};
+void generate(SearchState& state, PlyState& ply) {
+    Pass pass{state.board, ply.move_from, ply.move_to, 0, 0, pieces_of<SIDE>(state),
+              state.white_pieces | state.black_pieces, attacks_of<-SIDE>(state)};
     const int en_passant_square = ply.en_passant_square;
+    const bool knights_ride = state.knight_slide_flag == KNIGHT_RIDES;
     for (std::uint64_t pieces = pass.own; pieces != 0; pieces &= pieces - 1)
-        walk_piece<SIDE>(pass, __builtin_ctzll(pieces), en_passant_square);
-    attacks_of<SIDE>() = pass.attacked;
+        walk_piece<SIDE>(pass, __builtin_ctzll(pieces), en_passant_square, knights_ride);
+    attacks_of<SIDE>(state) = pass.attacked;
     add_castlings<SIDE>(pass, ply);
     ply.move_count = pass.count;
     ply.move_index = 0;
-    if (pass.count > largest_move_count) largest_move_count = pass.count;
+    if (pass.count > state.largest_move_count) state.largest_move_count = pass.count;
     ply.move_from[pass.count] = LIST_END;
 }
 
@@ -276,15 +271,15 @@ void generate(PlyState& ply) {
 // Puts a piece of the side's on the square into the occupancy bits, or
 // takes it out (kind: the piece code without colour).
 template <int SIDE>
-void flip_piece_bit(int kind, int square) {
+void flip_piece_bit(SearchState& state, int kind, int square) {
     const std::uint64_t mask = mask_of(square);
-    pieces_of<SIDE>() ^= mask;
-    kinds_of<SIDE>()[kind] ^= mask;
+    pieces_of<SIDE>(state) ^= mask;
+    kinds_of<SIDE>(state)[kind] ^= mask;
 }
 
 // Moves the rook that goes with a castling king move, `back` for take back.
 template <int SIDE>
-void move_castling_rook(int king_from, int king_to, bool back) {
+void move_castling_rook(SearchState& state, int king_from, int king_to, bool back) {
     if (king_from != (SIDE == WHITE ? E1 : E8)) return;
     int rook_home;
     int rook_castled;
@@ -299,10 +294,10 @@ void move_castling_rook(int king_from, int king_to, bool back) {
     }
     const int from = back ? rook_castled : rook_home;
     const int to = back ? rook_home : rook_castled;
-    board[to] = board[from];
-    board[from] = EMPTY;
-    flip_piece_bit<SIDE>(ROOK, from);
-    flip_piece_bit<SIDE>(ROOK, to);
+    state.board[to] = state.board[from];
+    state.board[from] = EMPTY;
+    flip_piece_bit<SIDE>(state, ROOK, from);
+    flip_piece_bit<SIDE>(state, ROOK, to);
 }
 
 void lose_castling_rights(std::int8_t* castling, int from, int to) {
@@ -324,16 +319,18 @@ void follow_tracker(Tracker& tracker, int from, int to) {
         --tracker.allowance;
 }
 
-bool breaks_mating_move_conditions(int moved_piece, int captured_content) {
-    if (condition_square != NO_SQUARE && board[condition_square] != condition_content) return true;
-    if (movemating_piece != ANY_PIECE && movemating_piece != moved_piece) return true;
-    if (matecaptured_piece != ANY_PIECE && matecaptured_piece != captured_content) return true;
+bool breaks_mating_move_conditions(const SearchState& state, int moved_piece, int captured_content) {
+    const MateConditions& wanted = state.conditions;
+    if (wanted.square != NO_SQUARE && state.board[wanted.square] != wanted.content) return true;
+    if (wanted.movemating_piece != ANY_PIECE && wanted.movemating_piece != moved_piece) return true;
+    if (wanted.matecaptured_piece != ANY_PIECE && wanted.matecaptured_piece != captured_content) return true;
     return false;
 }
 
 // Places the move on the board and notes what take back needs.
 template <int SIDE>
-void play_on_board(PlyState& before, PlyState& after, int from, int to_byte) {
+void play_on_board(SearchState& state, PlyState& before, PlyState& after, int from, int to_byte) {
+    std::int8_t* board = state.board;
     const int piece = board[from];
     int placed = piece;
     int to = to_byte;
@@ -348,7 +345,7 @@ void play_on_board(PlyState& before, PlyState& after, int from, int to_byte) {
             // A diagonal step onto an empty square: en passant.
             const int passed_pawn = to - 10 * SIDE;
             board[passed_pawn] = EMPTY;
-            flip_piece_bit<-SIDE>(PAWN, passed_pawn);
+            flip_piece_bit<-SIDE>(state, PAWN, passed_pawn);
         }
     }
     const int captured = board[to];
@@ -356,21 +353,21 @@ void play_on_board(PlyState& before, PlyState& after, int from, int to_byte) {
     before.captured_content = captured;
     before.target_square = to;
 
-    follow_tracker(SIDE == mating_side ? after.mating_tracker : after.mated_tracker, from, to);
+    follow_tracker(SIDE == state.mating_side ? after.mating_tracker : after.mated_tracker, from, to);
 
     after.white_king_square = before.white_king_square;
     after.black_king_square = before.black_king_square;
     if (piece == KING * SIDE) {
         (SIDE == WHITE ? after.white_king_square : after.black_king_square) = to;
-        move_castling_rook<SIDE>(from, to, false);
+        move_castling_rook<SIDE>(state, from, to, false);
     }
     lose_castling_rights(after.castling, from, to);
 
     board[to] = static_cast<std::int8_t>(placed);
     board[from] = EMPTY;
-    flip_piece_bit<SIDE>(piece * SIDE, from);
-    flip_piece_bit<SIDE>(placed * SIDE, to);
-    if (captured != EMPTY) flip_piece_bit<-SIDE>(-captured * SIDE, to);
+    flip_piece_bit<SIDE>(state, piece * SIDE, from);
+    flip_piece_bit<SIDE>(state, placed * SIDE, to);
+    if (captured != EMPTY) flip_piece_bit<-SIDE>(state, -captured * SIDE, to);
 }
 
 // A move of a series that is not its last: the same side moves again. It
@@ -378,79 +375,82 @@ void play_on_board(PlyState& before, PlyState& after, int from, int to_byte) {
 // leave its own king in check; and no en passant capture follows it, since
 // the other side does not move next.
 template <int SIDE>
-bool continue_series(PlyState& before, PlyState& after, int own_king, bool gives_check) {
+bool continue_series(SearchState& state, PlyState& before, PlyState& after, int own_king, bool gives_check) {
     if (gives_check) return true;
-    build_attacks<-SIDE>();
-    if (attacks_of<-SIDE>() & mask_of(own_king)) return true;
-    side_to_move = SIDE;
+    build_attacks<-SIDE>(state);
+    if (attacks_of<-SIDE>(state) & mask_of(own_king)) return true;
+    state.side_to_move = SIDE;
     after.en_passant_square = 0;
-    generate<SIDE>(after);
+    generate<SIDE>(state, after);
     before.legal_reply_found = true;
     return false;
 }
 
 template <int SIDE>
-bool make_move_for(PlyState& before, PlyState& after, int next_ply) {
-    ++moves_searched;
+bool make_move_for(SearchState& state, PlyState& before, PlyState& after, int next_ply) {
+    ++state.moves_searched;
     after.mating_tracker = before.mating_tracker;
     after.mated_tracker = before.mated_tracker;
     std::memcpy(after.castling, before.castling, sizeof after.castling);
     after.legal_reply_found = false;
 
     const int index = before.move_index;
-    play_on_board<SIDE>(before, after, before.move_from[index], before.move_to[index]);
-    side_to_move = -SIDE;
-    current_ply = next_ply;
+    play_on_board<SIDE>(state, before, after, before.move_from[index], before.move_to[index]);
+    state.side_to_move = -SIDE;
+    state.current_ply = next_ply;
 
-    if (next_ply == target_depth && breaks_mating_move_conditions(before.moved_piece, before.captured_content))
+    const int target_depth = state.target_depth;
+    if (next_ply == target_depth && breaks_mating_move_conditions(state, before.moved_piece, before.captured_content))
         return true;
     if (next_ply <= target_depth && (after.mating_tracker.allowance < 0 || after.mated_tracker.allowance < 0))
         return true;
 
-    build_attacks<SIDE>();
+    build_attacks<SIDE>(state);
     const int own_king = SIDE == WHITE ? after.white_king_square : after.black_king_square;
     const int other_king = SIDE == WHITE ? after.black_king_square : after.white_king_square;
-    const bool gives_check = attacks_of<SIDE>() & mask_of(other_king);
+    const bool gives_check = attacks_of<SIDE>(state) & mask_of(other_king);
     before.gave_check = gives_check;
-    if (next_ply < play_rules.series_moves) return continue_series<SIDE>(before, after, own_king, gives_check);
+    if (next_ply < state.play_rules.series_moves)
+        return continue_series<SIDE>(state, before, after, own_king, gives_check);
     if (target_depth > 0 && next_ply >= target_depth) {
         // The list of this ply would never be walked: a last move that
         // does not check as the goal asks (a mate checks, a stalemate does
         // not) is refused whether legal or not, and a reply to the last
         // move is taken back at once. Only its length counts.
-        if (next_ply == target_depth && gives_check != (play_rules.goal == Goal::MATE)) {
-            note_move_count(count_moves<-SIDE>(after));
+        if (next_ply == target_depth && gives_check != (state.play_rules.goal == Goal::MATE)) {
+            note_move_count(state, count_moves<-SIDE>(state, after));
             return true;
         }
         if (next_ply > target_depth) {
-            note_move_count(count_moves<-SIDE>(after));
-            if (attacks_of<-SIDE>() & mask_of(own_king)) return true;
+            note_move_count(state, count_moves<-SIDE>(state, after));
+            if (attacks_of<-SIDE>(state) & mask_of(own_king)) return true;
             before.legal_reply_found = true;
             return false;
         }
     }
-    generate<-SIDE>(after);
-    if (attacks_of<-SIDE>() & mask_of(own_king)) return true;
+    generate<-SIDE>(state, after);
+    if (attacks_of<-SIDE>(state) & mask_of(own_king)) return true;
     before.legal_reply_found = true;
     return false;
 }
 
 template <int SIDE>
-void take_back_for(PlyState& before) {
+void take_back_for(SearchState& state, PlyState& before) {
+    std::int8_t* board = state.board;
     const int from = before.move_from[before.move_index];
     const int to = before.target_square;
     const int piece = before.moved_piece;
     const int captured = before.captured_content;
-    flip_piece_bit<SIDE>(board[to] * SIDE, to);  // the promoted piece after a promotion
-    flip_piece_bit<SIDE>(piece * SIDE, from);
-    if (captured != EMPTY) flip_piece_bit<-SIDE>(-captured * SIDE, to);
+    flip_piece_bit<SIDE>(state, board[to] * SIDE, to);  // the promoted piece after a promotion
+    flip_piece_bit<SIDE>(state, piece * SIDE, from);
+    if (captured != EMPTY) flip_piece_bit<-SIDE>(state, -captured * SIDE, to);
     board[from] = static_cast<std::int8_t>(piece);
     board[to] = static_cast<std::int8_t>(captured);
-    if (piece == KING * SIDE) move_castling_rook<SIDE>(from, to, true);
+    if (piece == KING * SIDE) move_castling_rook<SIDE>(state, from, to, true);
     if (piece == PAWN * SIDE && captured == EMPTY && (to - from == 9 * SIDE || to - from == 11 * SIDE)) {
         const int passed_pawn = to - 10 * SIDE;
         board[passed_pawn] = static_cast<std::int8_t>(-PAWN * SIDE);
-        flip_piece_bit<-SIDE>(PAWN, passed_pawn);
+        flip_piece_bit<-SIDE>(state, PAWN, passed_pawn);
     }
     ++before.move_index;
 }
@@ -459,40 +459,40 @@ void take_back_for(PlyState& before) {
 
 }  // namespace
 
-void build_attack_map(int side) {
+void build_attack_map(SearchState& state, int side) {
     if (side == WHITE)
-        build_attacks<WHITE>();
+        build_attacks<WHITE>(state);
     else
-        build_attacks<BLACK>();
+        build_attacks<BLACK>(state);
 }
 
-int count_moves(int side) {
-    if (side == WHITE) return count_moves<WHITE>(plies[current_ply]);
-    return count_moves<BLACK>(plies[current_ply]);
+int count_moves(SearchState& state, int side) {
+    if (side == WHITE) return count_moves<WHITE>(state, state.plies[state.current_ply]);
+    return count_moves<BLACK>(state, state.plies[state.current_ply]);
 }
 
-void generate_moves(int side) {
+void generate_moves(SearchState& state, int side) {
     if (side == WHITE)
-        generate<WHITE>(plies[current_ply]);
+        generate<WHITE>(state, state.plies[state.current_ply]);
     else
-        generate<BLACK>(plies[current_ply]);
+        generate<BLACK>(state, state.plies[state.current_ply]);
 }
 
-bool make_move() {
-    const int ply = current_ply;
-    if (side_to_move == WHITE) return make_move_for<WHITE>(plies[ply], plies[ply + 1], ply + 1);
-    return make_move_for<BLACK>(plies[ply], plies[ply + 1], ply + 1);
+bool make_move(SearchState& state) {
+    const int ply = state.current_ply;
+    if (state.side_to_move == WHITE) return make_move_for<WHITE>(state, state.plies[ply], state.plies[ply + 1], ply + 1);
+    return make_move_for<BLACK>(state, state.plies[ply], state.plies[ply + 1], ply + 1);
 }
 
-void take_back() {
-    const int ply = current_ply - 1;
-    current_ply = ply;
+void take_back(SearchState& state) {
+    const int ply = state.current_ply - 1;
+    state.current_ply = ply;
     // The side that moved: in a series it is also the side to move now.
-    side_to_move = plies[ply].moved_piece > 0 ? WHITE : BLACK;
-    if (side_to_move == WHITE)
-        take_back_for<WHITE>(plies[ply]);
+    state.side_to_move = state.plies[ply].moved_piece > 0 ? WHITE : BLACK;
+    if (state.side_to_move == WHITE)
+        take_back_for<WHITE>(state, state.plies[ply]);
     else
-        take_back_for<BLACK>(plies[ply]);
+        take_back_for<BLACK>(state, state.plies[ply]);
 }
 
 }  // namespace marvelon

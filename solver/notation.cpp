@@ -17,16 +17,16 @@ char problem_letter(int kind, bool nightrider) {
     return LETTERS[kind];
 }
 
-bool is_castling(const SolutionMove& move) {
+bool is_castling(const LineMove& move) {
     return std::abs(move.piece) == KING && std::abs(move.target - move.from) == 2;
 }
 
-bool is_en_passant(const SolutionMove& move) {
+bool is_en_passant(const LineMove& move) {
     return std::abs(move.piece) == PAWN && move.captured == EMPTY && (move.target - move.from) % 10 != 0;
 }
 
 // One move in algebraic notation, without the sign of what it achieves.
-void print_algebraic_move(const SolutionMove& move, bool nightrider) {
+void print_algebraic_move(const LineMove& move, bool nightrider) {
     if (is_castling(move)) {
         out(move.target > move.from ? "0-0" : "0-0-0");
         return;
@@ -43,10 +43,10 @@ void print_algebraic_move(const SolutionMove& move, bool nightrider) {
 // Moves are numbered at each move of the side that does not make the last
 // one (Black's in a helpmate); when the other side begins, its first move
 // is numbered "1...". A series is numbered move by move, the last move not.
-void print_algebraic_line(const Solution& solution, const LineContext& context) {
+void print_algebraic_line(const LineMove* moves, int count, const LineContext& context) {
     int number = 0;
-    for (int ply = 0; ply < solution.length; ++ply) {
-        const SolutionMove& move = solution.moves[ply];
+    for (int ply = 0; ply < count; ++ply) {
+        const LineMove& move = moves[ply];
         const int mover = move.piece > 0 ? WHITE : BLACK;
         if (ply > 0) out(" ");
         if (mover != context.mating_side)
@@ -54,7 +54,7 @@ void print_algebraic_line(const Solution& solution, const LineContext& context) 
         else if (ply == 0)
             out("%d...", ++number);
         print_algebraic_move(move, context.nightrider);
-        if (ply == solution.length - 1)
+        if (ply == count - 1)
             out(context.goal == Goal::MATE ? "#" : "=");
         else if (move.gives_check)
             out("+");
@@ -69,12 +69,12 @@ char diagram_character(int content, bool nightrider) {
 
 }  // namespace
 
-void print_solution_line(const Solution& solution, LineStyle style, const LineContext& context) {
+void print_solution_line(const LineMove* moves, int count, LineStyle style, const LineContext& context) {
     if (style == LineStyle::ALGEBRAIC) {
-        print_algebraic_line(solution, context);
+        print_algebraic_line(moves, count, context);
     } else {
-        for (int ply = 0; ply < solution.length; ++ply) {
-            const SolutionMove& move = solution.moves[ply];
+        for (int ply = 0; ply < count; ++ply) {
+            const LineMove& move = moves[ply];
             print_move(move.piece, move.from, move.to_byte, move.target, move.captured);
         }
         out(context.goal == Goal::MATE ? "#" : "=");

@@ -19,8 +19,9 @@ struct LineContext {
     bool nightrider = false;  // the knight's letter is then N
 };
 
-// Prints the solution as one line, ended by a newline.
-void print_solution_line(const Solution& solution, LineStyle style, const LineContext& context);
+// Prints the solution (its moves from the problem position on) as one line,
+// ended by a newline.
+void print_solution_line(const LineMove* moves, int count, LineStyle style, const LineContext& context);
 
 // Prints the board as a diagram in the problem world's letters (K Q R B S P,
 // N for a nightrider; upper case White, lower case Black), with the count of

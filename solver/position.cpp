@@ -6,13 +6,7 @@
 
 namespace marvelon {
 
-std::int8_t board[BOARD_CELLS];
-int side_to_move;
-int current_ply;
-PlyState plies[PLY_COUNT];
-std::uint64_t white_pieces;
-std::uint64_t black_pieces;
-std::uint64_t pieces_by_kind[2][KING + 1];
+SearchState problem_state;
 
 namespace {
 
@@ -90,11 +84,11 @@ bool en_passant_square_fits(const std::int8_t* cells, int square, int side) {
     return cells[square] == EMPTY && cells[square + 10 * side] == EMPTY && cells[square - 10 * side] == -PAWN * side;
 }
 
-void take_over(const PositionSetup& setup, int white_king_square, int black_king_square) {
-    std::memcpy(board, setup.board, sizeof board);
-    side_to_move = setup.side;
-    current_ply = 0;
-    PlyState& start = plies[0];
+void take_over(SearchState& state, const PositionSetup& setup, int white_king_square, int black_king_square) {
+    std::memcpy(state.board, setup.board, sizeof state.board);
+    state.side_to_move = setup.side;
+    state.current_ply = 0;
+    PlyState& start = state.plies[0];
     for (int right = 0; right < 4; ++right) {
         const CastlingHomes& homes = CASTLING_HOMES[right];
         start.castling[right] =
@@ -104,11 +98,11 @@ void take_over(const PositionSetup& setup, int white_king_square, int black_king
         en_passant_square_fits(setup.board, setup.en_passant_square, setup.side) ? setup.en_passant_square : 0;
     start.white_king_square = white_king_square;
     start.black_king_square = black_king_square;
-    recount_pieces();
+    recount_pieces(state);
 }
 
-// The position in force while a newly read one is checked, to go back to
-// when the new one is refused.
+// What setting up a position changes, kept to go back to when the new
+// position is refused.
 struct KeptPosition {
     std::int8_t board[BOARD_CELLS];
     int side_to_move;
@@ -119,57 +113,55 @@ struct KeptPosition {
     std::uint64_t white_attacks, black_attacks;
 };
 
-KeptPosition kept;
-
-void keep_current_position() {
-    std::memcpy(kept.board, board, sizeof board);
-    kept.side_to_move = side_to_move;
-    kept.current_ply = current_ply;
-    kept.ply_zero = plies[0];
-    kept.white_pieces = white_pieces;
-    kept.black_pieces = black_pieces;
-    std::memcpy(kept.pieces_by_kind, pieces_by_kind, sizeof pieces_by_kind);
-    kept.white_attacks = white_attacks;
-    kept.black_attacks = black_attacks;
+void keep(KeptPosition& kept, const SearchState& state) {
+    std::memcpy(kept.board, state.board, sizeof kept.board);
+    kept.side_to_move = state.side_to_move;
+    kept.current_ply = state.current_ply;
+    kept.ply_zero = state.plies[0];
+    kept.white_pieces = state.white_pieces;
+    kept.black_pieces = state.black_pieces;
+    std::memcpy(kept.pieces_by_kind, state.pieces_by_kind, sizeof kept.pieces_by_kind);
+    kept.white_attacks = state.white_attacks;
+    kept.black_attacks = state.black_attacks;
 }
 
-void restore_kept_position() {
-    std::memcpy(board, kept.board, sizeof board);
-    side_to_move = kept.side_to_move;
-    current_ply = kept.current_ply;
-    plies[0] = kept.ply_zero;
-    white_pieces = kept.white_pieces;
-    black_pieces = kept.black_pieces;
-    std::memcpy(pieces_by_kind, kept.pieces_by_kind, sizeof pieces_by_kind);
-    white_attacks = kept.white_attacks;
-    black_attacks = kept.black_attacks;
+void restore(SearchState& state, const KeptPosition& kept) {
+    std::memcpy(state.board, kept.board, sizeof state.board);
+    state.side_to_move = kept.side_to_move;
+    state.current_ply = kept.current_ply;
+    state.plies[0] = kept.ply_zero;
+    state.white_pieces = kept.white_pieces;
+    state.black_pieces = kept.black_pieces;
+    std::memcpy(state.pieces_by_kind, kept.pieces_by_kind, sizeof state.pieces_by_kind);
+    state.white_attacks = kept.white_attacks;
+    state.black_attacks = kept.black_attacks;
 }
 
 }  // namespace
 
-void recount_pieces() {
-    white_pieces = 0;
-    black_pieces = 0;
-    std::memset(pieces_by_kind, 0, sizeof pieces_by_kind);
+void recount_pieces(SearchState& state) {
+    state.white_pieces = 0;
+    state.black_pieces = 0;
+    std::memset(state.pieces_by_kind, 0, sizeof state.pieces_by_kind);
     for (int square = A1; square <= H8; ++square) {
         if (!is_on_board(square)) continue;
-        const int content = board[square];
+        const int content = state.board[square];
         const std::uint64_t bit = std::uint64_t{1} << bit_of(square);
         if (content > EDGE) {
-            white_pieces |= bit;
-            pieces_by_kind[0][content] |= bit;
+            state.white_pieces |= bit;
+            state.pieces_by_kind[0][content] |= bit;
         }
         if (content < EMPTY) {
-            black_pieces |= bit;
-            pieces_by_kind[1][-content] |= bit;
+            state.black_pieces |= bit;
+            state.pieces_by_kind[1][-content] |= bit;
         }
     }
 }
 
-void set_up_ply_zero() {
-    current_ply = 0;
-    build_attack_map(-side_to_move);
-    generate_moves(side_to_move);
+void set_up_ply_zero(SearchState& state) {
+    state.current_ply = 0;
+    build_attack_map(state, -state.side_to_move);
+    generate_moves(state, state.side_to_move);
 }
 
 PositionSetup empty_setup() {
@@ -199,7 +191,7 @@ PositionError read_board(const char* text, PositionSetup& setup, int& end) {
     return PositionError::NONE;
 }
 
-PositionError set_up_position(const PositionSetup& setup) {
+PositionError set_up_position(SearchState& state, const PositionSetup& setup) {
     int kings[2] = {0, 0};
     int king_squares[2] = {0, 0};
     for (int square = A1; square <= H8; ++square) {
@@ -210,27 +202,29 @@ PositionError set_up_position(const PositionSetup& setup) {
         king_squares[colour] = square;
     }
     if (kings[0] != 1 || kings[1] != 1) return PositionError::KINGS_MISSING;
-    keep_current_position();
-    take_over(setup, king_squares[0], king_squares[1]);
-    set_up_ply_zero();
+    KeptPosition kept;
+    keep(kept, state);
+    take_over(state, setup, king_squares[0], king_squares[1]);
+    set_up_ply_zero(state);
     // Generating the moves of the side to move built its attack map: if it
     // attacks the other king, that side was left in check by a move that
     // could not have been played.
-    const int other_king = side_to_move == WHITE ? plies[0].black_king_square : plies[0].white_king_square;
-    if (is_attacked_by(side_to_move, other_king)) {
-        restore_kept_position();
+    const PlyState& start = state.plies[0];
+    const int other_king = state.side_to_move == WHITE ? start.black_king_square : start.white_king_square;
+    if (is_attacked_by(state, state.side_to_move, other_king)) {
+        restore(state, kept);
         return PositionError::SIDE_NOT_TO_MOVE_IN_CHECK;
     }
     return PositionError::NONE;
 }
 
-PositionError read_position(const char* text) {
+PositionError read_position(SearchState& state, const char* text) {
     PositionSetup setup;
     int end = 0;
     const PositionError error = read_board(text, setup, end);
     if (error != PositionError::NONE) return error;
     setup.side = text[end] == 'b' ? BLACK : WHITE;
-    return set_up_position(setup);
+    return set_up_position(state, setup);
 }
 
 }  // namespace marvelon

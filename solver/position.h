@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "conditions.h"
+
 namespace marvelon {
 
 // Square contents. White pieces are positive, black ones the same codes
@@ -24,8 +26,6 @@ constexpr int BLACK = -1;
 constexpr int BOARD_CELLS = 120;
 constexpr int A1 = 21, B1 = 22, C1 = 23, D1 = 24, E1 = 25, F1 = 26, G1 = 27, H1 = 28;
 constexpr int A8 = 91, B8 = 92, C8 = 93, D8 = 94, E8 = 95, F8 = 96, G8 = 97, H8 = 98;
-// "No square" in the problem conditions and trackers.
-constexpr int NO_SQUARE = 10;
 
 // A to-byte above this is a pawn promotion code, not a square.
 constexpr int LAST_SQUARE = 98;
@@ -61,13 +61,6 @@ struct Tracker {
     int allowance;
 };
 
-// The board, indexed by square index.
-extern std::int8_t board[BOARD_CELLS];
-// +1 when White is to move at the current ply, -1 for Black.
-extern int side_to_move;
-// The ply the search stands on; 0 outside a search.
-extern int current_ply;
-
 // Per-ply state, indexed by ply.
 struct PlyState {
     std::uint8_t move_from[MOVE_LIST_CAPACITY];  // from-squares, LIST_END after the last
@@ -87,16 +80,73 @@ struct PlyState {
     int target_square;        // where the move went (decoded for promotions)
     bool gave_check;          // the move checked the other king
 };
-extern PlyState plies[PLY_COUNT];
 
-// Bit (8 * (rank - 1) + file - 1) is set for every square holding a piece of
-// the colour: the bit order is the ascending order of the square indices, so
-// walking the bits visits the pieces in the order of a board scan.
-extern std::uint64_t white_pieces;
-extern std::uint64_t black_pieces;
-// The same bits split by piece: [0] White, [1] Black, then the piece code
-// without colour (PAWN .. KING).
-extern std::uint64_t pieces_by_kind[2][KING + 1];
+// Slide flag of the piece with the knight code: 1 = knight, 7 = nightrider
+// (repeats its knight step over empty squares).
+constexpr int KNIGHT_LEAPS = 1;
+constexpr int KNIGHT_RIDES = 7;
+
+// What the last move of the play must bring about.
+enum class Goal { MATE, STALEMATE };
+
+// How the play of a search runs besides its length. The side to move at ply
+// 0 begins. Without a series the sides take turns; with series_moves n the
+// side to move makes n moves in a row, none of them but the last giving
+// check (the other side would have to answer it and has no move), and the
+// other side then makes the last move of the play. The last move mates, or
+// stalemates: the side to move then has no legal move and is not in check.
+struct PlayRules {
+    Goal goal = Goal::MATE;
+    int series_moves = 0;
+};
+
+// Everything one walk over the tree of lines reads and changes: the board
+// with its occupancy bits and attack maps, the stack of per-ply states, the
+// rules of the problem being solved and the walk's counters. Each search
+// owns one (each thread of a search its own copy); the dialogue keeps the
+// one the menus set up (problem_state). A fresh object is an empty board
+// with White to move, the knight leaping and no conditions.
+struct SearchState {
+    // ---- the position ----
+    std::int8_t board[BOARD_CELLS] = {};  // by square index
+    int side_to_move = WHITE;             // +1 White, -1 Black at the current ply
+    int current_ply = 0;                  // 0 is the problem position
+    // Bit (8 * (rank - 1) + file - 1) is set for every square holding a piece
+    // of the colour: the bit order is the ascending order of the square
+    // indices, so walking the bits visits the pieces in board-scan order.
+    std::uint64_t white_pieces = 0;
+    std::uint64_t black_pieces = 0;
+    // The same bits split by piece: [0] White, [1] Black, then the piece
+    // code without colour (PAWN .. KING).
+    std::uint64_t pieces_by_kind[2][KING + 1] = {};
+    // Attack maps, one bit per square as the occupancy bits, set on every
+    // square the side attacks. Each is rebuilt whenever the moves or the
+    // attacks of its side are generated.
+    std::uint64_t white_attacks = 0;
+    std::uint64_t black_attacks = 0;
+    PlyState plies[PLY_COUNT] = {};
+
+    // ---- the rules of the problem ----
+    int knight_slide_flag = KNIGHT_LEAPS;
+    // What the mating move must meet, applied at ply target_depth.
+    MateConditions conditions;
+    // Goal and order of the moves (the menus always solve plain helpmates).
+    PlayRules play_rules;
+    // The depth being searched; 0 means no conditions at all (speed test).
+    int target_depth = 0;
+    // The side that gives mate at the target depth.
+    int mating_side = WHITE;
+
+    // ---- counters ----
+    // Every move made, legal or not, since the last reset.
+    std::uint64_t moves_searched = 0;
+    // The largest move list met since the last reset.
+    int largest_move_count = 0;
+};
+
+// The problem the dialogue has set up: the position read last, the knight
+// switch, and the counters the menus report. Searches start from a copy.
+extern SearchState problem_state;
 
 constexpr int rank_of(int square) { return (square - 10) / 10; }
 constexpr int file_of(int square) { return square - 10 * rank_of(square) - 10; }
@@ -135,23 +185,23 @@ PositionSetup empty_setup();
 // position of the character after the eighth rank. Nothing is set up yet.
 PositionError read_board(const char* text, PositionSetup& setup, int& end);
 
-// Sets up ply 0 from the setup with the moves of the side to move. A castling
-// right is kept only with its king and rook at home, an en passant square
-// only where a pawn of the other side has just made its double step past it.
-// A board without one king of each colour, or on which the side not to move
-// is in check (its king could be taken), is refused with the reason; the
-// current position then stays untouched.
-PositionError set_up_position(const PositionSetup& setup);
+// Sets up ply 0 of the state from the setup with the moves of the side to
+// move. A castling right is kept only with its king and rook at home, an en
+// passant square only where a pawn of the other side has just made its
+// double step past it. A board without one king of each colour, or on which
+// the side not to move is in check (its king could be taken), is refused
+// with the reason; the state's position then stays untouched.
+PositionError set_up_position(SearchState& state, const PositionSetup& setup);
 
 // Reads a position string (the board as read_board reads it, then the side
 // letter 'b' or 'w' after the last '/'; the rest is ignored) and sets it up.
-PositionError read_position(const char* text);
+PositionError read_position(SearchState& state, const char* text);
 
 // Rebuilds the occupancy bits from the board (after the board was set up).
-void recount_pieces();
+void recount_pieces(SearchState& state);
 
 // Sets up ply 0 of the current board: attack map of the side not to move,
 // then the moves of the side to move.
-void set_up_ply_zero();
+void set_up_ply_zero(SearchState& state);
 
 }  // namespace marvelon

@@ -9,8 +9,6 @@ namespace marvelon {
 
 namespace {
 
-constexpr int NO_TRACKER_ALLOWANCE = 99;
-
 struct Trackers {
     Tracker mating{NO_SQUARE, NO_TRACKER_ALLOWANCE};
     Tracker mated{NO_SQUARE, NO_TRACKER_ALLOWANCE};
@@ -32,22 +30,19 @@ std::string place_free_men(const ProblemStatement& problem, int mating, Trackers
     return "";
 }
 
-void set_conditions(const ConditionSet& conditions, int mating, const Trackers& trackers) {
-    movemating_piece = static_cast<std::int8_t>(conditions.mate_by == ANY_PIECE ? ANY_PIECE : conditions.mate_by * mating);
+MateConditions coloured_conditions(const ConditionSet& conditions, int mating) {
+    MateConditions coloured;
+    coloured.movemating_piece = conditions.mate_by == ANY_PIECE ? ANY_PIECE : conditions.mate_by * mating;
     const bool captures_a_man = conditions.mate_captures != ANY_PIECE && conditions.mate_captures != EMPTY;
-    matecaptured_piece =
-        static_cast<std::int8_t>(captures_a_man ? -conditions.mate_captures * mating : conditions.mate_captures);
-    condition_square = conditions.square;
-    condition_content = static_cast<std::int8_t>(conditions.square_content);
-    mating_side_square = trackers.mating.square;
-    mating_side_allowance = static_cast<std::int8_t>(trackers.mating.allowance);
-    mated_side_square = trackers.mated.square;
-    mated_side_allowance = static_cast<std::int8_t>(trackers.mated.allowance);
+    coloured.matecaptured_piece = captures_a_man ? -conditions.mate_captures * mating : conditions.mate_captures;
+    coloured.square = conditions.square;
+    coloured.content = conditions.square_content;
+    return coloured;
 }
 
 }  // namespace
 
-ProblemFault set_up_problem(const ProblemStatement& problem, std::string& reason) {
+ProblemFault set_up_problem(const ProblemStatement& problem, SetUpProblem& set_up, std::string& reason) {
     reason = setup_fault(problem.position);
     if (!reason.empty()) return ProblemFault::POSITION;
     const int first = problem.position.side;
@@ -55,34 +50,37 @@ ProblemFault set_up_problem(const ProblemStatement& problem, std::string& reason
     Trackers trackers;
     reason = place_free_men(problem, mating, trackers);
     if (!reason.empty()) return ProblemFault::CONDITIONS;
-    const int kept_knight = knight_slide_flag;
-    knight_slide_flag = problem.nightrider ? KNIGHT_RIDES : KNIGHT_LEAPS;
-    if (set_up_position(problem.position) != PositionError::NONE) {
-        knight_slide_flag = kept_knight;
+    SearchState& position = *set_up.position;
+    position.knight_slide_flag = problem.nightrider ? KNIGHT_RIDES : KNIGHT_LEAPS;
+    if (set_up_position(position, problem.position) != PositionError::NONE) {
         reason = std::string(side_name(-first)) + " is in check, but " + side_name(first) + " is to move";
         return ProblemFault::POSITION;
     }
-    set_conditions(problem.conditions, mating, trackers);
+    set_up.conditions = coloured_conditions(problem.conditions, mating);
+    set_up.mating_tracker = trackers.mating;
+    set_up.mated_tracker = trackers.mated;
     return ProblemFault::NONE;
 }
 
-PlayReport run_problem(const Stipulation& stipulation, int most_solutions, const SolutionHandler& handler) {
-    PlayReport report;
-    play_rules = play_rules_of(stipulation);
-    search_reporting.progress_lines = false;
-    search_reporting.take_solution = [&](const Solution& solution) {
-        handler(solution);
-        return most_solutions <= 0 || solutions_found < most_solutions;
-    };
-    solutions_found = 0;
+PlayReport run_problem(const SetUpProblem& set_up, const Stipulation& stipulation, const SearchOptions& options,
+                       int most_solutions, SolutionSink& sink) {
+    Problem problem;
+    problem.position = set_up.position.get();
+    problem.plies = plies_of(stipulation);
+    problem.rules = play_rules_of(stipulation);
+    problem.conditions = set_up.conditions;
+    problem.mating_tracker = set_up.mating_tracker;
+    problem.mated_tracker = set_up.mated_tracker;
+    problem.mode = options.mode;
+    problem.threads = options.threads;
+    problem.memory_megabytes = options.memory_megabytes;
+    problem.solution_limit = most_solutions;
     const long start = clock_hundredths();
-    run_search(plies_of(stipulation));
+    const SearchReport search = solve_problem(problem, sink);
+    PlayReport report;
     report.hundredths = clock_hundredths() - start;
-    report.solutions = solutions_found;
-    report.positions = moves_searched;
-    solutions_found = 0;
-    play_rules = PlayRules{};
-    search_reporting = SearchReporting{};
+    report.solutions = search.solutions;
+    report.positions = search.moves_searched;
     return report;
 }
 

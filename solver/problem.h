@@ -1,11 +1,11 @@
 // One problem for the front ends beside the menus, as it is stated: the
 // position, the stipulation, the conditions and the knight's kind. It is set
-// up in the solver in one call and solved in another, every solution handed
-// to a handler.
+// up for the search in one call and solved in another, every solution handed
+// to a sink.
 #pragma once
 
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <string>
 
 #include "condition_text.h"
@@ -14,6 +14,9 @@
 #include "stipulation.h"
 
 namespace marvelon {
+
+// The allowance of a side without a free man: no limit on its moves.
+constexpr int NO_TRACKER_ALLOWANCE = 99;
 
 struct ProblemStatement {
     PositionSetup position;  // its side to move begins
@@ -26,11 +29,18 @@ struct ProblemStatement {
 // not to move in check, ...) or its conditions (no man on a free square).
 enum class ProblemFault { NONE, POSITION, CONDITIONS };
 
-// Sets the problem up in the solver: the position at ply 0, the knight or
-// nightrider, and the conditions coloured for the side that makes the last
-// move. When the problem cannot be set up, says why in `reason` and leaves
-// the solver as it was.
-ProblemFault set_up_problem(const ProblemStatement& problem, std::string& reason);
+// A problem set up for the search: its position at ply 0 (with the knight's
+// kind) and what the last move must meet, coloured for the side that makes
+// it.
+struct SetUpProblem {
+    std::unique_ptr<SearchState> position = std::make_unique<SearchState>();
+    MateConditions conditions;
+    Tracker mating_tracker{NO_SQUARE, NO_TRACKER_ALLOWANCE};
+    Tracker mated_tracker{NO_SQUARE, NO_TRACKER_ALLOWANCE};
+};
+
+// Sets the problem up. When it cannot be set up, says why in `reason`.
+ProblemFault set_up_problem(const ProblemStatement& problem, SetUpProblem& set_up, std::string& reason);
 
 // What one solve found and cost.
 struct PlayReport {
@@ -39,12 +49,11 @@ struct PlayReport {
     long hundredths = 0;          // wall time
 };
 
-// Takes each solution of a solve.
-using SolutionHandler = std::function<void(const Solution&)>;
-
-// Solves the stipulation of the problem set up last, handing each solution
-// to the handler in the order found; with most_solutions above 0 the search
-// ends after that many. No progress lines, no page breaks.
-PlayReport run_problem(const Stipulation& stipulation, int most_solutions, const SolutionHandler& handler);
+// Solves the stipulation of the set-up problem as the options ask (the
+// search mode, threads and memory), handing the solutions to the sink in
+// the order of the plain enumeration; with most_solutions above 0 the
+// search ends after that many. The sink hears no root moves.
+PlayReport run_problem(const SetUpProblem& set_up, const Stipulation& stipulation, const SearchOptions& options,
+                       int most_solutions, SolutionSink& sink);
 
 }  // namespace marvelon

@@ -18,15 +18,15 @@ using namespace lines;
 constexpr int QUEEN_LINES = 8;
 constexpr int ALL_LINES = 16;
 
-int line_count() { return knight_slide_flag == KNIGHT_RIDES ? ALL_LINES : QUEEN_LINES; }
+int line_count(const SearchState& s) { return s.knight_slide_flag == KNIGHT_RIDES ? ALL_LINES : QUEEN_LINES; }
 
 int colour_index(int side) { return side == WHITE ? 0 : 1; }
 
 int absolute(int value) { return value < 0 ? -value : value; }
 
 // The pieces of the side that move any distance along the line.
-std::uint64_t riders_along(int side, int line) {
-    const std::uint64_t* kinds = pieces_by_kind[colour_index(side)];
+std::uint64_t riders_along(const SearchState& s, int side, int line) {
+    const std::uint64_t* kinds = s.pieces_by_kind[colour_index(side)];
     if (line >= QUEEN_LINES) return kinds[KNIGHT];
     return kinds[QUEEN] | (line % 2 != 0 ? kinds[BISHOP] : kinds[ROOK]);
 }
@@ -48,19 +48,19 @@ std::uint64_t pawn_captures(int side, std::uint64_t pawns) {
 std::uint64_t start_rank(int side) { return side == WHITE ? RANK_1 << 8 : RANK_8 >> 8; }
 std::uint64_t last_but_one_rank(int side) { return start_rank(-side); }
 
-int king_square_of(int side) {
-    const PlyState& ply = plies[current_ply];
+int king_square_of(const SearchState& s, int side) {
+    const PlyState& ply = s.plies[s.current_ply];
     return side == WHITE ? ply.white_king_square : ply.black_king_square;
 }
 
 // For each piece kind, the squares from which a piece of the side would
 // attack the king on king_bit (as the board stands now).
-void find_checking_squares(MoveFilter& filter, int side, int king_bit, std::uint64_t occupied) {
+void find_checking_squares(const SearchState& s, MoveFilter& filter, int side, int king_bit, std::uint64_t occupied) {
     const std::uint64_t diagonal = reach_of(BishopLines{}, king_bit, occupied);
     const std::uint64_t straight = reach_of(RookLines{}, king_bit, occupied);
     std::memset(filter.checking_squares, 0, sizeof filter.checking_squares);
     filter.checking_squares[PAWN] = pawn_attacks.bits[colour_index(-side)][king_bit];
-    filter.checking_squares[KNIGHT] = knight_slide_flag == KNIGHT_RIDES ? reach_of(KnightLines{}, king_bit, occupied)
+    filter.checking_squares[KNIGHT] = s.knight_slide_flag == KNIGHT_RIDES ? reach_of(KnightLines{}, king_bit, occupied)
                                                                         : step_targets.knight[king_bit];
     filter.checking_squares[BISHOP] = diagonal;
     filter.checking_squares[ROOK] = straight;
@@ -75,12 +75,12 @@ void find_checking_squares(MoveFilter& filter, int side, int king_bit, std::uint
 // move it attacks at most what its pawns, knights and king attack from
 // where they stand or from a square one move away. A free square next to
 // the mated king outside that set stays a flight whatever the mating move.
-bool attacks_without_lines(int side, bool promotions_allowed = false) {
-    const std::uint64_t* kinds = pieces_by_kind[colour_index(side)];
-    const std::int8_t* castling = plies[current_ply].castling;
+bool attacks_without_lines(const SearchState& s, int side, bool promotions_allowed = false) {
+    const std::uint64_t* kinds = s.pieces_by_kind[colour_index(side)];
+    const std::int8_t* castling = s.plies[s.current_ply].castling;
     const bool may_castle = side == WHITE ? castling[WHITE_KINGSIDE] | castling[WHITE_QUEENSIDE]
                                           : castling[BLACK_KINGSIDE] | castling[BLACK_QUEENSIDE];
-    const bool knights_ride = knight_slide_flag == KNIGHT_RIDES && kinds[KNIGHT] != 0;
+    const bool knights_ride = s.knight_slide_flag == KNIGHT_RIDES && kinds[KNIGHT] != 0;
     return !may_castle && !knights_ride && (kinds[BISHOP] | kinds[ROOK] | kinds[QUEEN]) == 0 &&
            (promotions_allowed || (kinds[PAWN] & last_but_one_rank(side)) == 0);
 }
@@ -102,8 +102,8 @@ std::uint64_t leaps_from(const std::uint64_t* targets, std::uint64_t squares) {
     return reached;
 }
 
-std::uint64_t covered_after_one_move(int side) {
-    const std::uint64_t* kinds = pieces_by_kind[colour_index(side)];
+std::uint64_t covered_after_one_move(const SearchState& s, int side) {
+    const std::uint64_t* kinds = s.pieces_by_kind[colour_index(side)];
     const std::uint64_t pawns = kinds[PAWN];
     const std::uint64_t pushes = one_rank_forward(side, pawns);
     const std::uint64_t double_steps = one_rank_forward(side, pushes & one_rank_forward(side, start_rank(side)));
@@ -117,11 +117,11 @@ std::uint64_t covered_after_one_move(int side) {
 
 // Sets the flight fields for the king of -side on king_bit; false when the
 // mating side has riders and flights cannot be judged this simply.
-bool prepare_flights(MoveFilter& filter, int side, int king_bit) {
-    filter.counts_flights = attacks_without_lines(side, true);
+bool prepare_flights(const SearchState& s, MoveFilter& filter, int side, int king_bit) {
+    filter.counts_flights = attacks_without_lines(s, side, true);
     if (!filter.counts_flights) return false;
-    filter.covered_squares = covered_after_one_move(side);
-    filter.mated_pieces = side == WHITE ? black_pieces : white_pieces;
+    filter.covered_squares = covered_after_one_move(s, side);
+    filter.mated_pieces = side == WHITE ? s.black_pieces : s.white_pieces;
     filter.open_flights = step_targets.king[king_bit] & ~filter.mated_pieces & ~filter.covered_squares;
     return true;
 }
@@ -133,8 +133,8 @@ int moves_to_promote(int side, int bit) {
     return distance == 6 ? 5 : distance;  // a double step from the start rank
 }
 
-bool may_promote_within(int side, int moves) {
-    for (std::uint64_t pawns = pieces_by_kind[colour_index(side)][PAWN]; pawns != 0; pawns &= pawns - 1)
+bool may_promote_within(const SearchState& s, int side, int moves) {
+    for (std::uint64_t pawns = s.pieces_by_kind[colour_index(side)][PAWN]; pawns != 0; pawns &= pawns - 1)
         if (moves_to_promote(side, __builtin_ctzll(pawns)) <= moves) return true;
     return false;
 }
@@ -149,8 +149,8 @@ struct Coverage {
     std::uint64_t checkable;
 };
 
-Coverage coverage_after_moves(int side, int moves) {
-    const std::uint64_t* kinds = pieces_by_kind[colour_index(side)];
+Coverage coverage_after_moves(const SearchState& s, int side, int moves) {
+    const std::uint64_t* kinds = s.pieces_by_kind[colour_index(side)];
     std::uint64_t pawns = kinds[PAWN];
     std::uint64_t knights = kinds[KNIGHT];
     std::uint64_t kings = kinds[KING];
@@ -171,8 +171,8 @@ Coverage coverage_after_moves(int side, int moves) {
     return coverage;
 }
 
-bool may_castle_now(int side) {
-    const std::int8_t* castling = plies[current_ply].castling;
+bool may_castle_now(const SearchState& s, int side) {
+    const std::int8_t* castling = s.plies[s.current_ply].castling;
     return side == WHITE ? castling[WHITE_KINGSIDE] | castling[WHITE_QUEENSIDE]
                          : castling[BLACK_KINGSIDE] | castling[BLACK_QUEENSIDE];
 }
@@ -185,38 +185,38 @@ bool may_castle_now(int side) {
 // rook of a castling, by the removal of a pawn taken en passant or by the
 // piece a pawn promotes to. Lines of the king that hold no rider of the side
 // can open nothing.
-void prepare_mating_move_filter(MoveFilter& filter) {
-    const int side = side_to_move;
-    const int king_bit = bit_of(king_square_of(-side));
+void prepare_mating_move_filter(const SearchState& s, MoveFilter& filter) {
+    const int side = s.side_to_move;
+    const int king_bit = bit_of(king_square_of(s, -side));
     // A flight no move can cover: no mate here.
-    if (prepare_flights(filter, side, king_bit) && filter.open_flights != 0) {
+    if (prepare_flights(s, filter, side, king_bit) && filter.open_flights != 0) {
         filter.kind = FilterKind::NO_MOVE;
         return;
     }
-    find_checking_squares(filter, side, king_bit, white_pieces | black_pieces);
+    find_checking_squares(s, filter, side, king_bit, s.white_pieces | s.black_pieces);
     filter.uncovering_squares = 0;
-    for (int line = 0; line < line_count(); ++line) {
+    for (int line = 0; line < line_count(s); ++line) {
         const std::uint64_t squares = sliding_lines.bits[line][king_bit];
-        if (squares & riders_along(side, line)) filter.uncovering_squares |= squares;
+        if (squares & riders_along(s, side, line)) filter.uncovering_squares |= squares;
     }
     // When no man of the mating side but the one that moves can be a rider,
     // what covers the king's neighbours after the move is known move by move.
-    const std::uint64_t* kinds = pieces_by_kind[colour_index(side)];
+    const std::uint64_t* kinds = s.pieces_by_kind[colour_index(side)];
     filter.judges_each_move = (kinds[BISHOP] | kinds[ROOK] | kinds[QUEEN]) == 0 &&
-                              !(knight_slide_flag == KNIGHT_RIDES && kinds[KNIGHT] != 0);
+                              !(s.knight_slide_flag == KNIGHT_RIDES && kinds[KNIGHT] != 0);
     if (!filter.judges_each_move) return;
     filter.standing_cover = pawn_captures(side, kinds[PAWN]) | leaps_from(step_targets.knight, kinds[KNIGHT]) |
                             leaps_from(step_targets.king, kinds[KING]);
-    filter.king_ring = step_targets.king[king_bit] & ~(side == WHITE ? black_pieces : white_pieces);
+    filter.king_ring = step_targets.king[king_bit] & ~(side == WHITE ? s.black_pieces : s.white_pieces);
     filter.king_bit = king_bit;
 }
 
 // What a man of the kind attacks from the bit with the board occupied so.
-std::uint64_t attacks_from(int kind, int side, int bit, std::uint64_t occupied) {
+std::uint64_t attacks_from(const SearchState& s, int kind, int side, int bit, std::uint64_t occupied) {
     switch (kind) {
         case PAWN: return pawn_attacks.bits[colour_index(side)][bit];
         case KNIGHT:
-            return knight_slide_flag == KNIGHT_RIDES ? reach_of(KnightLines{}, bit, occupied) : step_targets.knight[bit];
+            return s.knight_slide_flag == KNIGHT_RIDES ? reach_of(KnightLines{}, bit, occupied) : step_targets.knight[bit];
         case BISHOP: return reach_of(BishopLines{}, bit, occupied);
         case ROOK: return reach_of(RookLines{}, bit, occupied);
         case QUEEN: return reach_of(KingOrQueenLines{}, bit, occupied);
@@ -229,31 +229,31 @@ std::uint64_t attacks_from(int kind, int side, int bit, std::uint64_t occupied) 
 // that stay (leapers and pawns, whose attacks lines do not change) or by
 // the man that moved, looking through the king (who cannot step back along
 // the line of a check).
-bool may_leave_king_no_flight(const MoveFilter& filter, int from, int to_byte) {
+bool may_leave_king_no_flight(const SearchState& s, const MoveFilter& filter, int from, int to_byte) {
     if (!filter.judges_each_move) return true;
-    const int kind = absolute(board[from]);
+    const int kind = absolute(s.board[from]);
     if (kind == KING) return true;  // castling: the rook moves too
     const bool promotes = is_promotion_code(to_byte);
-    const int target = promotes ? promotion_target(from, to_byte, side_to_move) : to_byte;
+    const int target = promotes ? promotion_target(from, to_byte, s.side_to_move) : to_byte;
     const int new_kind = promotes ? promotion_piece(to_byte) : kind;
     const std::uint64_t occupied =
-        ((white_pieces | black_pieces) & ~mask_of(from) & ~(std::uint64_t{1} << filter.king_bit)) | mask_of(target);
-    const std::uint64_t covered = filter.standing_cover | attacks_from(new_kind, side_to_move, bit_of(target), occupied);
+        ((s.white_pieces | s.black_pieces) & ~mask_of(from) & ~(std::uint64_t{1} << filter.king_bit)) | mask_of(target);
+    const std::uint64_t covered = filter.standing_cover | attacks_from(s, new_kind, s.side_to_move, bit_of(target), occupied);
     return (filter.king_ring & ~covered) == 0;
 }
 
-bool mating_move_may_count(int from, int to_byte) {
-    if (movemating_piece != ANY_PIECE && board[from] != movemating_piece) return false;
-    const int target = is_promotion_code(to_byte) ? promotion_target(from, to_byte, side_to_move) : to_byte;
-    return matecaptured_piece == ANY_PIECE || board[target] == matecaptured_piece;
+bool mating_move_may_count(const SearchState& s, int from, int to_byte) {
+    if (s.conditions.movemating_piece != ANY_PIECE && s.board[from] != s.conditions.movemating_piece) return false;
+    const int target = is_promotion_code(to_byte) ? promotion_target(from, to_byte, s.side_to_move) : to_byte;
+    return s.conditions.matecaptured_piece == ANY_PIECE || s.board[target] == s.conditions.matecaptured_piece;
 }
 
-bool may_give_check(const MoveFilter& filter, int from, int to_byte) {
+bool may_give_check(const SearchState& s, const MoveFilter& filter, int from, int to_byte) {
     if (mask_of(from) & filter.uncovering_squares) return true;
     if (is_promotion_code(to_byte)) return true;
-    const int kind = absolute(board[from]);
+    const int kind = absolute(s.board[from]);
     if (kind == KING) return absolute(to_byte - from) == 2;  // castling: the rook may check
-    if (kind == PAWN && board[to_byte] == EMPTY && (to_byte - from) % 10 != 0) return true;  // en passant
+    if (kind == PAWN && s.board[to_byte] == EMPTY && (to_byte - from) % 10 != 0) return true;  // en passant
     return (mask_of(to_byte) & filter.checking_squares[kind]) != 0;
 }
 
@@ -262,9 +262,9 @@ bool may_give_check(const MoveFilter& filter, int from, int to_byte) {
 // True when a piece of the side stands on a line of the king and either is
 // a rider of that line itself (it checks, and keeps checking when it
 // withdraws along the line) or stands before one (moving away uncovers it).
-bool has_uncovering_piece(int side, int king_bit, std::uint64_t occupied, std::uint64_t own) {
-    for (int line = 0; line < line_count(); ++line) {
-        const std::uint64_t riders = riders_along(side, line);
+bool has_uncovering_piece(const SearchState& s, int side, int king_bit, std::uint64_t occupied, std::uint64_t own) {
+    for (int line = 0; line < line_count(s); ++line) {
+        const std::uint64_t riders = riders_along(s, side, line);
         if (riders == 0) continue;
         const int first = nearest_on_line(line, king_bit, occupied);
         if (first < 0 || !((own >> first) & 1)) continue;
@@ -275,8 +275,8 @@ bool has_uncovering_piece(int side, int king_bit, std::uint64_t occupied, std::u
     return false;
 }
 
-bool pawn_may_check(const MoveFilter& filter, int side, std::uint64_t occupied, std::uint64_t other) {
-    const std::uint64_t pawns = pieces_by_kind[colour_index(side)][PAWN];
+bool pawn_may_check(const SearchState& s, const MoveFilter& filter, int side, std::uint64_t occupied, std::uint64_t other) {
+    const std::uint64_t pawns = s.pieces_by_kind[colour_index(side)][PAWN];
     const std::uint64_t checking = filter.checking_squares[PAWN];
     const std::uint64_t pushes = one_rank_forward(side, pawns) & ~occupied;
     const std::uint64_t double_steps = one_rank_forward(side, pushes & one_rank_forward(side, start_rank(side))) & ~occupied;
@@ -291,9 +291,9 @@ bool riders_may_check(std::uint64_t pieces, LINES lines, std::uint64_t occupied,
     return false;
 }
 
-bool knights_may_check(const MoveFilter& filter, std::uint64_t knights, std::uint64_t occupied, std::uint64_t own) {
+bool knights_may_check(const SearchState& s, const MoveFilter& filter, std::uint64_t knights, std::uint64_t occupied, std::uint64_t own) {
     const std::uint64_t checking = filter.checking_squares[KNIGHT];
-    if (knight_slide_flag == KNIGHT_RIDES) return riders_may_check(knights, KnightLines{}, occupied, own, checking);
+    if (s.knight_slide_flag == KNIGHT_RIDES) return riders_may_check(knights, KnightLines{}, occupied, own, checking);
     for (; knights != 0; knights &= knights - 1)
         if (step_targets.knight[__builtin_ctzll(knights)] & ~own & checking) return true;
     return false;
@@ -301,20 +301,20 @@ bool knights_may_check(const MoveFilter& filter, std::uint64_t knights, std::uin
 
 // Whether the side (not to move) has a move that may give check as the
 // board stands: castling and promotions are taken to give one.
-bool side_may_give_check(const MoveFilter& filter, int side, int king_bit) {
-    const std::uint64_t* kinds = pieces_by_kind[colour_index(side)];
-    const std::uint64_t own = side == WHITE ? white_pieces : black_pieces;
-    const std::uint64_t other = side == WHITE ? black_pieces : white_pieces;
+bool side_may_give_check(const SearchState& s, const MoveFilter& filter, int side, int king_bit) {
+    const std::uint64_t* kinds = s.pieces_by_kind[colour_index(side)];
+    const std::uint64_t own = side == WHITE ? s.white_pieces : s.black_pieces;
+    const std::uint64_t other = side == WHITE ? s.black_pieces : s.white_pieces;
     const std::uint64_t occupied = own | other;
-    const std::int8_t* castling = plies[current_ply].castling;
+    const std::int8_t* castling = s.plies[s.current_ply].castling;
     const bool may_castle = side == WHITE ? castling[WHITE_KINGSIDE] | castling[WHITE_QUEENSIDE]
                                           : castling[BLACK_KINGSIDE] | castling[BLACK_QUEENSIDE];
     if (may_castle || (kinds[PAWN] & last_but_one_rank(side))) return true;
-    return pawn_may_check(filter, side, occupied, other) || knights_may_check(filter, kinds[KNIGHT], occupied, own) ||
+    return pawn_may_check(s, filter, side, occupied, other) || knights_may_check(s, filter, kinds[KNIGHT], occupied, own) ||
            riders_may_check(kinds[BISHOP], BishopLines{}, occupied, own, filter.checking_squares[BISHOP]) ||
            riders_may_check(kinds[ROOK], RookLines{}, occupied, own, filter.checking_squares[ROOK]) ||
            riders_may_check(kinds[QUEEN], KingOrQueenLines{}, occupied, own, filter.checking_squares[QUEEN]) ||
-           has_uncovering_piece(side, king_bit, occupied, own);
+           has_uncovering_piece(s, side, king_bit, occupied, own);
 }
 
 // Without riders the mating move gives check with the man that moves: a
@@ -329,8 +329,8 @@ bool add_candidate(MoveFilter& filter, std::uint64_t attacks) {
     return true;
 }
 
-bool list_mating_candidates(MoveFilter& filter, int side) {
-    const std::uint64_t* kinds = pieces_by_kind[colour_index(side)];
+bool list_mating_candidates(const SearchState& s, MoveFilter& filter, int side) {
+    const std::uint64_t* kinds = s.pieces_by_kind[colour_index(side)];
     filter.candidate_count = 0;
     for (std::uint64_t pawns = kinds[PAWN]; pawns != 0; pawns &= pawns - 1) {
         const std::uint64_t pawn = pawns & (~pawns + 1);
@@ -351,11 +351,11 @@ bool list_mating_candidates(MoveFilter& filter, int side) {
     return true;
 }
 
-void weigh_mating_candidates(MoveFilter& filter, int side, int king_bit) {
-    const std::uint64_t* kinds = pieces_by_kind[colour_index(side)];
+void weigh_mating_candidates(const SearchState& s, MoveFilter& filter, int side, int king_bit) {
+    const std::uint64_t* kinds = s.pieces_by_kind[colour_index(side)];
     filter.standing_cover = pawn_captures(side, kinds[PAWN]) | leaps_from(step_targets.knight, kinds[KNIGHT]) |
                             leaps_from(step_targets.king, kinds[KING]);
-    filter.judges_candidates = list_mating_candidates(filter, side);
+    filter.judges_candidates = list_mating_candidates(s, filter, side);
     filter.any_move_may_allow_mate = false;
     filter.blocking_squares = 0;
     const std::uint64_t ring = step_targets.king[king_bit] & ~filter.mated_pieces;
@@ -388,26 +388,26 @@ bool king_step_may_allow_mate(const MoveFilter& filter, int from, int to_byte) {
 // Besides, when flights decide, a move other than the king's can take away
 // at most the one flight it steps onto, and the king must step to a square
 // without flights.
-void prepare_last_reply_filter(MoveFilter& filter) {
-    const int side = -side_to_move;  // the mating side
-    const int king_bit = bit_of(king_square_of(side_to_move));
-    if (prepare_flights(filter, side, king_bit)) weigh_mating_candidates(filter, side, king_bit);
-    find_checking_squares(filter, side, king_bit, white_pieces | black_pieces);
-    filter.check_in_hand = side_may_give_check(filter, side, king_bit);
+void prepare_last_reply_filter(const SearchState& s, MoveFilter& filter) {
+    const int side = -s.side_to_move;  // the mating side
+    const int king_bit = bit_of(king_square_of(s, s.side_to_move));
+    if (prepare_flights(s, filter, side, king_bit)) weigh_mating_candidates(s, filter, side, king_bit);
+    find_checking_squares(s, filter, side, king_bit, s.white_pieces | s.black_pieces);
+    filter.check_in_hand = side_may_give_check(s, filter, side, king_bit);
     if (filter.check_in_hand) {
         if (!filter.counts_flights) filter.kind = FilterKind::NOTHING;
         return;
     }
     std::uint64_t uncovering = 0;
     bool has_riders = false;
-    for (int line = 0; line < line_count(); ++line) {
-        std::uint64_t riders = riders_along(side, line);
+    for (int line = 0; line < line_count(s); ++line) {
+        std::uint64_t riders = riders_along(s, side, line);
         if (riders == 0) continue;
         has_riders = true;
         uncovering |= sliding_lines.bits[line][king_bit];
         for (; riders != 0; riders &= riders - 1) uncovering |= sliding_lines.bits[line][__builtin_ctzll(riders)];
     }
-    const std::uint64_t pawns = pieces_by_kind[colour_index(side)][PAWN];
+    const std::uint64_t pawns = s.pieces_by_kind[colour_index(side)][PAWN];
     const std::uint64_t pushes = one_rank_forward(side, pawns);
     const std::uint64_t double_steps = one_rank_forward(side, pushes & one_rank_forward(side, start_rank(side)));
     uncovering |= pushes | double_steps;
@@ -419,39 +419,39 @@ void prepare_last_reply_filter(MoveFilter& filter) {
     filter.king_squares = ~std::uint64_t{0};
     if (has_riders) return;
     std::uint64_t king_squares = pawn_captures(side, pushes | double_steps | filter.arrival_squares);
-    for (std::uint64_t knights = pieces_by_kind[colour_index(side)][KNIGHT]; knights != 0; knights &= knights - 1)
+    for (std::uint64_t knights = s.pieces_by_kind[colour_index(side)][KNIGHT]; knights != 0; knights &= knights - 1)
         for (std::uint64_t leaps = step_targets.knight[__builtin_ctzll(knights)]; leaps != 0; leaps &= leaps - 1)
             king_squares |= step_targets.knight[__builtin_ctzll(leaps)];
     filter.king_squares = king_squares;
 }
 
-bool may_leave_no_flight(const MoveFilter& filter, int from, int to_byte) {
-    if (absolute(board[from]) == KING) {
+bool may_leave_no_flight(const SearchState& s, const MoveFilter& filter, int from, int to_byte) {
+    if (absolute(s.board[from]) == KING) {
         if (absolute(to_byte - from) == 2) return true;  // castling: the rook moves too
         if (filter.judges_candidates) return king_step_may_allow_mate(filter, from, to_byte);
         const std::uint64_t others = filter.mated_pieces & ~mask_of(from);
         return (step_targets.king[bit_of(to_byte)] & ~others & ~filter.covered_squares) == 0;
     }
-    const int target = is_promotion_code(to_byte) ? promotion_target(from, to_byte, side_to_move) : to_byte;
+    const int target = is_promotion_code(to_byte) ? promotion_target(from, to_byte, s.side_to_move) : to_byte;
     if (filter.judges_candidates)
         return filter.any_move_may_allow_mate || (mask_of(target) & filter.blocking_squares) != 0;
     return (filter.open_flights & ~mask_of(target)) == 0;
 }
 
-bool may_open_check(const MoveFilter& filter, int from, int to_byte) {
-    const int kind = absolute(board[from]);
+bool may_open_check(const SearchState& s, const MoveFilter& filter, int from, int to_byte) {
+    const int kind = absolute(s.board[from]);
     if (mask_of(from) & filter.uncovering_squares) return true;
     if (kind == KING) return absolute(to_byte - from) == 2 || (mask_of(to_byte) & filter.king_squares);
-    const int target = is_promotion_code(to_byte) ? promotion_target(from, to_byte, side_to_move) : to_byte;
+    const int target = is_promotion_code(to_byte) ? promotion_target(from, to_byte, s.side_to_move) : to_byte;
     if (mask_of(target) & filter.arrival_squares) return true;
     if (kind != PAWN) return false;
     const int step = target - from;
-    return absolute(step) == 20 || (step % 10 != 0 && board[target] == EMPTY);
+    return absolute(step) == 20 || (step % 10 != 0 && s.board[target] == EMPTY);
 }
 
-bool may_allow_mate(const MoveFilter& filter, int from, int to_byte) {
-    if (!filter.check_in_hand && !may_open_check(filter, from, to_byte)) return false;
-    return !filter.counts_flights || may_leave_no_flight(filter, from, to_byte);
+bool may_allow_mate(const SearchState& s, const MoveFilter& filter, int from, int to_byte) {
+    if (!filter.check_in_hand && !may_open_check(s, filter, from, to_byte)) return false;
+    return !filter.counts_flights || may_leave_no_flight(s, filter, from, to_byte);
 }
 
 // ---- the replies to a checking mating move ----
@@ -459,12 +459,12 @@ bool may_allow_mate(const MoveFilter& filter, int from, int to_byte) {
 // A reply to a check is legal only if the king moves, or the checking piece
 // is taken, or a piece steps between it and the king (single check); an en
 // passant capture is always tried.
-void prepare_evasion_filter(MoveFilter& filter) {
-    const int side = side_to_move;  // in check
-    const int king_bit = bit_of(king_square_of(side));
-    const std::uint64_t occupied = white_pieces | black_pieces;
-    find_checking_squares(filter, -side, king_bit, occupied);
-    const std::uint64_t* kinds = pieces_by_kind[colour_index(-side)];
+void prepare_evasion_filter(const SearchState& s, MoveFilter& filter) {
+    const int side = s.side_to_move;  // in check
+    const int king_bit = bit_of(king_square_of(s, side));
+    const std::uint64_t occupied = s.white_pieces | s.black_pieces;
+    find_checking_squares(s, filter, -side, king_bit, occupied);
+    const std::uint64_t* kinds = s.pieces_by_kind[colour_index(-side)];
     std::uint64_t checkers = step_targets.king[king_bit] & kinds[KING];
     for (int kind = PAWN; kind <= QUEEN; ++kind) checkers |= filter.checking_squares[kind] & kinds[kind];
     if (checkers == 0 || (checkers & (checkers - 1)) != 0) {
@@ -473,67 +473,19 @@ void prepare_evasion_filter(MoveFilter& filter) {
     }
     const int checker = __builtin_ctzll(checkers);
     std::uint64_t resolving = checkers;
-    for (int line = 0; line < line_count(); ++line) {
+    for (int line = 0; line < line_count(s); ++line) {
         const std::uint64_t squares = sliding_lines.bits[line][king_bit];
         if ((squares >> checker) & 1) resolving |= squares & ~sliding_lines.bits[line][checker];
     }
     filter.arrival_squares = resolving;
 }
 
-bool may_get_out_of_check(const MoveFilter& filter, int from, int to_byte) {
-    const int kind = absolute(board[from]);
+bool may_get_out_of_check(const SearchState& s, const MoveFilter& filter, int from, int to_byte) {
+    const int kind = absolute(s.board[from]);
     if (kind == KING) return true;
-    const int target = is_promotion_code(to_byte) ? promotion_target(from, to_byte, side_to_move) : to_byte;
+    const int target = is_promotion_code(to_byte) ? promotion_target(from, to_byte, s.side_to_move) : to_byte;
     if (mask_of(target) & filter.arrival_squares) return true;
-    return kind == PAWN && (target - from) % 10 != 0 && board[target] == EMPTY;
-}
-
-// ---- memory ----
-
-constexpr std::size_t SLOT_COUNT = NO_SOLUTION_ENTRIES / ENTRIES_PER_SLOT;
-
-struct NoSolutionMemory {
-    PositionKey entries[SLOT_COUNT][ENTRIES_PER_SLOT];
-    std::uint64_t search_number;  // 0: nothing stored since start-up
-};
-
-NoSolutionMemory memory;
-
-constexpr std::uint64_t LAST_SEARCH_NUMBER = 0xFFFF;
-constexpr int SEARCH_NUMBER_SHIFT = 48;
-constexpr int PLIES_LEFT_SHIFT = 11;
-constexpr std::uint64_t PLIES_LEFT_MASK = 0x3F;
-
-std::uint64_t search_number_of(const PositionKey& key) { return key.state >> SEARCH_NUMBER_SHIFT; }
-std::uint64_t plies_left_of(const PositionKey& key) { return (key.state >> PLIES_LEFT_SHIFT) & PLIES_LEFT_MASK; }
-
-std::uint64_t state_bits(const PlyState& ply, int plies_left) {
-    std::uint64_t bits = 0;
-    for (int right = 0; right < 4; ++right) bits |= std::uint64_t(ply.castling[right] != 0) << right;
-    bits |= std::uint64_t(ply.en_passant_square & 0x7F) << 4;
-    bits |= std::uint64_t(plies_left & PLIES_LEFT_MASK) << PLIES_LEFT_SHIFT;
-    bits |= std::uint64_t(ply.mating_tracker.square & 0x7F) << 17;
-    bits |= std::uint64_t(static_cast<std::uint8_t>(ply.mating_tracker.allowance)) << 24;
-    bits |= std::uint64_t(ply.mated_tracker.square & 0x7F) << 32;
-    bits |= std::uint64_t(static_cast<std::uint8_t>(ply.mated_tracker.allowance)) << 39;
-    return bits | memory.search_number << SEARCH_NUMBER_SHIFT;
-}
-
-std::size_t slot_of(const PositionKey& key) {
-    std::uint64_t mixed = key.state * 0x9E3779B97F4A7C15ull;
-    mixed ^= key.planes[0] * 0xC2B2AE3D27D4EB4Full;
-    mixed ^= key.planes[1] * 0x165667B19E3779F9ull;
-    mixed ^= key.planes[2] * 0xD6E8FEB86659FD93ull;
-    mixed ^= key.planes[3] * 0xFF51AFD7ED558CCDull;
-    mixed ^= mixed >> 29;
-    mixed *= 0xBF58476D1CE4E5B9ull;
-    mixed ^= mixed >> 32;
-    return static_cast<std::size_t>(mixed & (SLOT_COUNT - 1));
-}
-
-bool same_key(const PositionKey& a, const PositionKey& b) {
-    return a.state == b.state && a.planes[0] == b.planes[0] && a.planes[1] == b.planes[1] &&
-           a.planes[2] == b.planes[2] && a.planes[3] == b.planes[3];
+    return kind == PAWN && (target - from) % 10 != 0 && s.board[target] == EMPTY;
 }
 
 }  // namespace
@@ -610,9 +562,9 @@ bool mover_may_mate(const Mover& mover, int side, std::uint64_t others_cover, in
 }
 
 // mated_moves: 1 or 2.
-bool mate_out_of_reach_in_two_moves(int side, int mated_moves) {
+bool mate_out_of_reach_in_two_moves(const SearchState& s, int side, int mated_moves) {
     if (mated_moves < 1 || mated_moves > 2) return false;
-    const std::uint64_t* kinds = pieces_by_kind[colour_index(side)];
+    const std::uint64_t* kinds = s.pieces_by_kind[colour_index(side)];
     if ((kinds[PAWN] & last_but_one_rank(side)) != 0) return false;
     Mover movers[MOVERS_WEIGHED];
     int count = 0;
@@ -627,8 +579,8 @@ bool mate_out_of_reach_in_two_moves(int side, int mated_moves) {
         }
     }
     const std::uint64_t king_cover = leaps_from(step_targets.king, kinds[KING] | leaps_from(step_targets.king, kinds[KING]));
-    const int king_bit = bit_of(king_square_of(-side));
-    const std::uint64_t mated = side == WHITE ? black_pieces : white_pieces;
+    const int king_bit = bit_of(king_square_of(s, -side));
+    const std::uint64_t mated = side == WHITE ? s.black_pieces : s.white_pieces;
     KingRings king{{std::uint64_t{1} << king_bit, 0, 0}, 1};
     std::uint64_t reached = king.rings[0];
     for (; king.count <= mated_moves; ++king.count) {
@@ -644,22 +596,24 @@ bool mate_out_of_reach_in_two_moves(int side, int mated_moves) {
     return true;
 }
 
-bool mate_out_of_reach(int plies_left) {
-    const int mated = -mating_side;
-    const bool mated_to_move = side_to_move == mated;
+bool mate_out_of_reach(const SearchState& s, int plies_left) {
+    // The count below knows only mates with the sides taking turns.
+    if (s.play_rules.goal != Goal::MATE || s.play_rules.series_moves > 0) return false;
+    const int mated = -s.mating_side;
+    const bool mated_to_move = s.side_to_move == mated;
     const int mated_moves = mated_to_move ? (plies_left + 1) / 2 : (plies_left - 1) / 2;
     const int mating_moves = mated_to_move ? plies_left / 2 : (plies_left + 1) / 2;
     // Far from the end the king reaches too far for flights to tell.
     if (mated_moves > MATED_MOVES_JUDGED) return false;
     // Castling moves the king two squares and a rook at once: not counted.
-    if (!attacks_without_lines(mating_side) || may_castle_now(mated)) return false;
-    if (mating_moves == 2 && mate_out_of_reach_in_two_moves(mating_side, mated_moves)) return true;
-    if (may_promote_within(mating_side, mating_moves)) return false;
-    const Coverage coverage = coverage_after_moves(mating_side, mating_moves);
-    const std::uint64_t blocked = mated == WHITE ? white_pieces : black_pieces;
+    if (!attacks_without_lines(s, s.mating_side) || may_castle_now(s, mated)) return false;
+    if (mating_moves == 2 && mate_out_of_reach_in_two_moves(s, s.mating_side, mated_moves)) return true;
+    if (may_promote_within(s, s.mating_side, mating_moves)) return false;
+    const Coverage coverage = coverage_after_moves(s, s.mating_side, mating_moves);
+    const std::uint64_t blocked = mated == WHITE ? s.white_pieces : s.black_pieces;
     // rings[steps]: the squares the king reaches in `steps` moves and no fewer.
     std::uint64_t rings[MAX_DEPTH + 1] = {};
-    rings[0] = mask_of(king_square_of(mated));
+    rings[0] = mask_of(king_square_of(s, mated));
     std::uint64_t reached = rings[0];
     int last_ring = 0;
     while (last_ring < mated_moves && last_ring < MAX_DEPTH) {
@@ -680,77 +634,41 @@ bool mate_out_of_reach(int plies_left) {
     return true;
 }
 
-void prepare_move_filter(MoveFilter& filter, int plies_left) {
+void prepare_move_filter(const SearchState& s, MoveFilter& filter, int plies_left) {
+    // The filters know what a mate needs; a stalemate needs none of it.
+    if (s.play_rules.goal != Goal::MATE) {
+        filter.kind = FilterKind::NOTHING;
+        return;
+    }
     switch (plies_left) {
         case 0:
             filter.kind = FilterKind::CHECK_EVASION;
-            prepare_evasion_filter(filter);
+            prepare_evasion_filter(s, filter);
             return;
         case 1:
             filter.kind = FilterKind::MATING_MOVE;
-            prepare_mating_move_filter(filter);
+            prepare_mating_move_filter(s, filter);
             return;
         case 2:
             filter.kind = FilterKind::LAST_REPLY;
-            prepare_last_reply_filter(filter);
+            prepare_last_reply_filter(s, filter);
             return;
         default:
             filter.kind = FilterKind::NOTHING;
     }
 }
 
-bool filter_admits(const MoveFilter& filter, int from, int to_byte) {
+bool filter_admits(const SearchState& s, const MoveFilter& filter, int from, int to_byte) {
     switch (filter.kind) {
         case FilterKind::MATING_MOVE:
-            return mating_move_may_count(from, to_byte) && may_give_check(filter, from, to_byte) &&
-                   may_leave_king_no_flight(filter, from, to_byte);
-        case FilterKind::LAST_REPLY: return may_allow_mate(filter, from, to_byte);
+            return mating_move_may_count(s, from, to_byte) && may_give_check(s, filter, from, to_byte) &&
+                   may_leave_king_no_flight(s, filter, from, to_byte);
+        case FilterKind::LAST_REPLY: return may_allow_mate(s, filter, from, to_byte);
         case FilterKind::NO_MOVE: return false;
-        case FilterKind::CHECK_EVASION: return may_get_out_of_check(filter, from, to_byte);
+        case FilterKind::CHECK_EVASION: return may_get_out_of_check(s, filter, from, to_byte);
         case FilterKind::NOTHING: break;
     }
     return true;
-}
-
-void start_no_solution_memory() {
-    if (++memory.search_number > LAST_SEARCH_NUMBER) {
-        std::memset(memory.entries, 0, sizeof memory.entries);
-        memory.search_number = 1;
-    }
-}
-
-PositionKey current_position_key(int plies_left) {
-    // The square's code: 1..6 for a white pawn..king, 9..14 for a black one.
-    PositionKey key{};
-    for (int kind = PAWN; kind <= KING; ++kind) {
-        const int codes[2] = {kind - 1, kind + 7};
-        for (int colour = 0; colour < 2; ++colour)
-            for (int plane = 0; plane < 4; ++plane)
-                if ((codes[colour] >> plane) & 1) key.planes[plane] |= pieces_by_kind[colour][kind];
-    }
-    key.state = state_bits(plies[current_ply], plies_left);
-    return key;
-}
-
-bool known_without_solution(const PositionKey& key) {
-    const PositionKey* slot = memory.entries[slot_of(key)];
-    return same_key(slot[0], key) || same_key(slot[1], key);
-}
-
-void remember_no_solution(const PositionKey& key) {
-    PositionKey* slot = memory.entries[slot_of(key)];
-    const bool first_is_stale = search_number_of(slot[0]) != memory.search_number;
-    if (first_is_stale || plies_left_of(slot[0]) <= plies_left_of(key)) {
-        if (!first_is_stale) slot[1] = slot[0];
-        slot[0] = key;
-    } else {
-        slot[1] = key;
-    }
-}
-
-void reset_no_solution_memory() {
-    if (memory.search_number != 0) std::memset(memory.entries, 0, sizeof memory.entries);
-    memory.search_number = 0;
 }
 
 }  // namespace marvelon

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "position.h"
+
 namespace marvelon {
 
 // ---- move filters at the last two plies ----
@@ -49,16 +51,17 @@ struct MoveFilter {
 
 // Sets up the filter for the moves of the current ply with plies_left plies
 // to go (the mating move included); 0 plies left: the replies to the mating
-// move.
-void prepare_move_filter(MoveFilter& filter, int plies_left);
+// move. A stalemate gets no filter.
+void prepare_move_filter(const SearchState& state, MoveFilter& filter, int plies_left);
 
 // True when the move (from-square and to-byte of a move list) can be part of
 // a solution as far as the filter can tell.
-bool filter_admits(const MoveFilter& filter, int from, int to_byte);
+bool filter_admits(const SearchState& state, const MoveFilter& filter, int from, int to_byte);
 
 // ---- flights out of reach ----
 
-// True when no play of both sides in the plies left can end in mate. Judged
+// True when no play of both sides in the plies left can end in mate (taking
+// turns; a series or a stalemate is never judged out of reach). Judged
 // only while the mating side has no rider and can make none in time (no
 // bishop, rook, queen, nightrider, castling rook, nor a pawn that could
 // promote): then it attacks no more after its moves than its pawns, knights
@@ -66,37 +69,6 @@ bool filter_admits(const MoveFilter& filter, int from, int to_byte);
 // gives check. A mate needs a square the king may end on that the last move
 // can check and that leaves the king no flight (each move of the mated side
 // that is not the king's may put a man on one flight).
-bool mate_out_of_reach(int plies_left);
-
-// ---- memory of positions without solution ----
-
-// The memory holds NO_SOLUTION_ENTRIES positions (a power of two), each with
-// the plies left and the tracker state, in slots of two: one keeps the
-// position with the most plies left (the most work saved), the other the
-// latest. A full memory only forgets, it never misleads: every entry holds
-// the whole position, not a digest of it.
-constexpr int NO_SOLUTION_ENTRIES = 1 << 22;
-constexpr int ENTRIES_PER_SLOT = 2;
-
-// The position at the current ply with everything that decides its future.
-struct PositionKey {
-    std::uint64_t planes[4];  // a 4-bit piece code per square, one plane per bit
-    std::uint64_t state;      // castling, en passant, plies left, trackers, search number
-};
-
-// Forgets everything remembered (a new search: other depth or conditions).
-void start_no_solution_memory();
-
-// The key of the current ply's position with plies_left plies to go.
-PositionKey current_position_key(int plies_left);
-
-// True when the position was found to hold no solution in this search.
-bool known_without_solution(const PositionKey& key);
-
-// Notes that the position holds no solution.
-void remember_no_solution(const PositionKey& key);
-
-// Empties the memory as at start-up.
-void reset_no_solution_memory();
+bool mate_out_of_reach(const SearchState& state, int plies_left);
 
 }  // namespace marvelon

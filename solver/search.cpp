@@ -1,26 +1,37 @@
 #include "search.h"
 
+#include <cstdio>
+#include <memory>
+#include <thread>
+
 #include "conditions.h"
 #include "display.h"
+#include "goal.h"
 #include "input.h"
 #include "moves.h"
 #include "output.h"
 #include "position.h"
 #include "pruning.h"
 #include "terminal.h"
+#include "walk.h"
 
 namespace marvelon {
 
+SearchOptions search_options;
 int solutions_found;
 int solutions_on_page;
-bool pruning_enabled = true;
 long waiting_hundredths;
-SearchReporting search_reporting;
+
+void SolutionSink::root_move(const LineMove&, int, int, std::uint64_t) {}
+void SolutionSink::note(const char*) {}
+
+int threads_to_use(int threads) {
+    if (threads > 0) return threads;
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1 : static_cast<int>(cores);
+}
 
 namespace {
-
-// Set when the solution sink asks to end the search.
-bool search_stopped = false;
 
 constexpr int SOLUTIONS_PER_PAGE = 10;
 
@@ -28,188 +39,289 @@ constexpr int SOLUTIONS_PER_PAGE = 10;
 // on; below, the filters of the last two plies decide faster than a look-up.
 constexpr int MEMORY_FROM_PLIES_LEFT = 3;
 
-// The move under the index of a ply, as it will be made.
-void print_move_to_try(int ply) {
-    const PlyState& state = plies[ply];
-    const int from = state.move_from[state.move_index];
-    const int to_byte = state.move_to[state.move_index];
-    const int target = is_promotion_code(to_byte) ? promotion_target(from, to_byte, side_to_move) : to_byte;
-    print_move(board[from], from, to_byte, target, board[target]);
+// The goal-directed bounds are asked from this many plies left on; with
+// fewer, the filter of the mating move judges each move more closely.
+constexpr int GOAL_FROM_PLIES_LEFT = 2;
+
+// Nor are they asked in a helpmate of fewer plies than this: there the
+// filters of the last plies leave little for them to cut, and making their
+// tables costs more than they save.
+constexpr int GOAL_FROM_DEPTH = 5;
+
+LineMove line_move(int piece, int from, int to_byte, int target, int captured, bool gives_check) {
+    return {piece, from, to_byte, target, captured, gives_check};
 }
 
-void print_progress_line() {
-    out("\n");
-    print_move_to_try(0);
-    out(" %d / %d      moves so far: %8.0f", plies[0].move_index + 1, plies[0].move_count,
-        static_cast<double>(moves_searched));
+}  // namespace
+
+LineMove move_made_at(const SearchState& state, int ply) {
+    const PlyState& made = state.plies[ply];
+    return line_move(made.moved_piece, made.move_from[made.move_index], made.move_to[made.move_index],
+                     made.target_square, made.captured_content, made.gave_check);
 }
 
-void print_solution(int depth) {
-    ++solutions_found;
-    if (++solutions_on_page > SOLUTIONS_PER_PAGE) {
-        solutions_on_page = 1;
-        // The time the reader spends at the page break is no search time.
-        const long wait_start = clock_hundredths();
-        press_return();
-        waiting_hundredths += clock_hundredths() - wait_start;
-    }
-    out("\n");
-    for (int ply = 0; ply < depth; ++ply) {
-        const PlyState& state = plies[ply];
-        const int from = state.move_from[state.move_index];
-        print_move(state.moved_piece, from, state.move_to[state.move_index], state.target_square,
-                   state.captured_content);
-    }
-    out("#");
+LineMove move_to_try(const SearchState& state, int ply) {
+    const PlyState& here = state.plies[ply];
+    const int from = here.move_from[here.move_index];
+    const int to_byte = here.move_to[here.move_index];
+    const int side = state.board[from] > 0 ? WHITE : BLACK;
+    const int target = is_promotion_code(to_byte) ? promotion_target(from, to_byte, side) : to_byte;
+    return line_move(state.board[from], from, to_byte, target, state.board[target], false);
 }
 
-Solution solution_at(int depth) {
-    Solution solution{};
-    solution.length = depth;
-    for (int ply = 0; ply < depth; ++ply) {
-        const PlyState& state = plies[ply];
-        solution.moves[ply] = {state.moved_piece, state.move_from[state.move_index], state.move_to[state.move_index],
-                               state.target_square, state.captured_content, state.gave_check};
-    }
-    return solution;
+namespace {
+
+void report_root_move(Walk& walk) {
+    if (!walk.reports_root_moves || walk.state.current_ply != 0 || walk.solutions != 0) return;
+    const PlyState& root = walk.state.plies[0];
+    walk.sink.root_move(move_to_try(walk.state, 0), root.move_index + 1, root.move_count,
+                        walk.state.moves_searched);
 }
 
-// Hands the line that reached the goal to the sink, or prints it.
-void deliver_solution(int depth) {
-    if (!search_reporting.take_solution) {
-        print_solution(depth);
-        return;
-    }
-    ++solutions_found;
-    if (!search_reporting.take_solution(solution_at(depth))) search_stopped = true;
+void hand_over_solution(Walk& walk) {
+    LineMove line[MAX_DEPTH];
+    for (int ply = 0; ply < walk.depth; ++ply) line[ply] = move_made_at(walk.state, ply);
+    ++walk.solutions;
+    walk.sink.solution(line, walk.depth);
 }
 
-void print_progress_line_at_root() {
-    if (current_ply == 0 && solutions_found == 0 && search_reporting.progress_lines) print_progress_line();
-}
+// ---- the plain enumeration ----
 
 // After a move was taken back at the target depth with no legal reply found,
 // or the mated side had no move at all, the position was mate (stalemate).
-void note_mate_if_any(int depth) {
-    if (current_ply == depth && !plies[depth].legal_reply_found) deliver_solution(depth);
+void note_mate_if_any(Walk& walk) {
+    const SearchState& s = walk.state;
+    if (s.current_ply == walk.depth && !s.plies[walk.depth].legal_reply_found) hand_over_solution(walk);
 }
 
 // Walks back up after a move: takes moves back until a ply still has moves
 // to try. Returns false when the root's moves are exhausted.
-bool back_up(int depth, bool list_exhausted) {
+bool back_up(Walk& walk, bool list_exhausted) {
+    SearchState& s = walk.state;
     for (;;) {
         if (!list_exhausted) {
-            take_back();
+            take_back(s);
             // A legal reply to the mating move: no mate, leave the mating move.
-            if (current_ply == depth && plies[depth].legal_reply_found) continue;
-            if (plies[current_ply].move_index < plies[current_ply].move_count) return true;
+            if (s.current_ply == walk.depth && s.plies[walk.depth].legal_reply_found) continue;
+            if (s.plies[s.current_ply].move_index < s.plies[s.current_ply].move_count) return true;
         }
-        note_mate_if_any(depth);
-        if (current_ply == 0) return false;
+        note_mate_if_any(walk);
+        if (s.current_ply == 0) return false;
         list_exhausted = false;
     }
 }
 
+}  // namespace
+
 // Depth-first over the per-ply move lists. At ply `depth` the mated side's
 // replies are tried; each one leads to ply depth + 1 and is taken back at once.
-void enumerate_helpmates(int depth) {
+void enumerate_every_line(Walk& walk) {
+    SearchState& s = walk.state;
+    if (s.plies[0].move_count == 0) return;
     for (;;) {
-        print_progress_line_at_root();
-        const bool rejected = make_move();
-        const bool no_moves = !rejected && plies[current_ply].move_count == 0;
-        if (!rejected && !no_moves && current_ply <= depth) continue;
-        if (!back_up(depth, no_moves)) return;
-        if (search_stopped) {
-            while (current_ply > 0) take_back();
+        if (walk.stopped()) {
+            while (s.current_ply > 0) take_back(s);
             return;
         }
+        report_root_move(walk);
+        const bool rejected = make_move(s);
+        const bool no_moves = !rejected && s.plies[s.current_ply].move_count == 0;
+        if (!rejected && !no_moves && s.current_ply <= walk.depth) continue;
+        if (!back_up(walk, no_moves)) return;
     }
 }
 
-// ---- the pruned enumeration ----
+// ---- the pruned and goal-directed walks ----
 //
 // The same walk over the same move lists in the same order, recursively:
 // it leaves out only moves and positions that provably lead to no solution,
 // so the solutions come out as the plain enumeration prints them.
 
-// The filters of the last plies and the reach test know what a mate needs;
-// a stalemate needs none of it, so they stay off for it.
-bool mate_filters_apply() { return play_rules.goal == Goal::MATE; }
-
-void prepare_filter(MoveFilter& filter, int plies_left) {
-    if (mate_filters_apply())
-        prepare_move_filter(filter, plies_left);
-    else
-        filter.kind = FilterKind::NOTHING;
-}
-
-// The reach test counts the moves of both sides as if they took turns.
-bool mate_provably_out_of_reach(int plies_left) {
-    return mate_filters_apply() && play_rules.series_moves == 0 && mate_out_of_reach(plies_left);
-}
+namespace {
 
 // At the target depth the last move has given check (for a stalemate: has
 // given none): it reaches the goal unless the other side has a legal reply.
-void judge_mating_move(int depth) {
-    PlyState& replies = plies[depth];
+void judge_mating_move(Walk& walk) {
+    SearchState& s = walk.state;
+    PlyState& replies = s.plies[walk.depth];
     MoveFilter filter;
-    if (pruning_enabled) prepare_filter(filter, 0);
+    prepare_move_filter(s, filter, 0);
     while (replies.move_index < replies.move_count) {
-        if (pruning_enabled && !filter_admits(filter, replies.move_from[replies.move_index], replies.move_to[replies.move_index])) {
+        if (!filter_admits(s, filter, replies.move_from[replies.move_index], replies.move_to[replies.move_index])) {
             ++replies.move_index;
             continue;
         }
-        const bool rejected = make_move();
-        take_back();
+        const bool rejected = make_move(s);
+        take_back(s);
         if (!rejected) return;
     }
-    deliver_solution(depth);
+    hand_over_solution(walk);
 }
 
-void walk_moves(int depth);
+}  // namespace
 
-// A position reached before the target depth: its moves, unless it is known
-// to hold no solution.
-void enter_position(int depth) {
-    const int plies_left = depth - current_ply;
-    if (plies[current_ply].move_count == 0 || mate_provably_out_of_reach(plies_left)) return;
-    if (plies_left < MEMORY_FROM_PLIES_LEFT) {
-        walk_moves(depth);
+bool may_hold_solution(const Walk& walk) {
+    const SearchState& s = walk.state;
+    const int plies_left = walk.depth - s.current_ply;
+    if (s.plies[s.current_ply].move_count == 0) return false;
+    if (walk.mode == SearchMode::GOAL_DIRECTED && plies_left >= GOAL_FROM_PLIES_LEFT &&
+        walk.depth >= GOAL_FROM_DEPTH && !mating_picture_within_reach(s, plies_left))
+        return false;
+    return !mate_out_of_reach(s, plies_left);
+}
+
+void enter_position(Walk& walk) {
+    const int plies_left = walk.depth - walk.state.current_ply;
+    if (plies_left < MEMORY_FROM_PLIES_LEFT || walk.memory == nullptr) {
+        if (may_hold_solution(walk)) walk_moves(walk);
         return;
     }
-    const PositionKey key = current_position_key(plies_left);
-    if (known_without_solution(key)) return;
-    const int solutions_before = solutions_found;
-    walk_moves(depth);
-    if (solutions_found == solutions_before) remember_no_solution(key);
+    // The memory keeps the positions found without solution by the bounds
+    // as well as by walking them.
+    const PositionKey key = position_key(walk.state, plies_left);
+    if (walk.memory->knows(key)) return;
+    const int solutions_before = walk.solutions;
+    if (may_hold_solution(walk)) walk_moves(walk);
+    if (walk.solutions == solutions_before && !walk.stopped()) walk.memory->remember(key);
 }
 
-void walk_moves(int depth) {
-    PlyState& here = plies[current_ply];
+void walk_moves(Walk& walk) {
+    SearchState& s = walk.state;
+    PlyState& here = s.plies[s.current_ply];
     MoveFilter filter;
-    prepare_filter(filter, depth - current_ply);
-    while (here.move_index < here.move_count && !search_stopped) {
-        print_progress_line_at_root();
-        if (!filter_admits(filter, here.move_from[here.move_index], here.move_to[here.move_index])) {
+    prepare_move_filter(s, filter, walk.depth - s.current_ply);
+    while (here.move_index < here.move_count && !walk.stopped()) {
+        report_root_move(walk);
+        if (!filter_admits(s, filter, here.move_from[here.move_index], here.move_to[here.move_index])) {
             ++here.move_index;
             continue;
         }
-        if (!make_move()) {
-            if (current_ply == depth)
-                judge_mating_move(depth);
+        if (!make_move(s)) {
+            if (s.current_ply == walk.depth)
+                judge_mating_move(walk);
             else
-                enter_position(depth);
+                enter_position(walk);
         }
-        take_back();
+        take_back(s);
     }
 }
 
-void enumerate_from_current_ply(int depth_left) {
-    PlyState& ply = plies[current_ply];
+// ---- one problem ----
+
+namespace {
+
+// The memory of positions without solution, kept from search to search
+// (each search starts by forgetting) and made anew when its size changes.
+NoSolutionMemory& memory_of(int megabytes) {
+    static std::unique_ptr<NoSolutionMemory> memory;
+    if (!memory || memory->megabytes() != megabytes) {
+        memory.reset();
+        memory = std::make_unique<NoSolutionMemory>(megabytes);
+    }
+    return *memory;
+}
+
+// Why the goal-directed bounds cannot judge the problem, nullptr when they can.
+const char* goal_directed_refusal(const Problem& problem) {
+    if (problem.rules.goal != Goal::MATE) return "the bounds know only mates, not stalemates";
+    if (problem.rules.series_moves > 0) return "the bounds count the moves of sides that take turns";
+    return nullptr;
+}
+
+}  // namespace
+
+SearchReport solve_problem(const Problem& problem, SolutionSink& sink) {
+    SearchReport report;
+    // The walk's own copy of the position: the problem's stays as it is.
+    auto state = std::make_unique<SearchState>(*problem.position);
+    state->current_ply = 0;
+    state->plies[0].move_index = 0;
+    state->conditions = problem.conditions;
+    state->target_depth = problem.plies;
+    state->play_rules = problem.rules;
+    // The last move is the mating side's: in a series the side to move makes
+    // all moves but the last; otherwise the sides take turns.
+    if (problem.rules.series_moves > 0)
+        state->mating_side = -state->side_to_move;
+    else
+        state->mating_side = problem.plies % 2 != 0 ? state->side_to_move : -state->side_to_move;
+    state->moves_searched = 0;
+    state->largest_move_count = 0;
+    state->plies[0].mating_tracker = problem.mating_tracker;
+    state->plies[0].mated_tracker = problem.mated_tracker;
+
+    SearchMode mode = problem.mode;
+    if (mode == SearchMode::GOAL_DIRECTED) {
+        if (const char* refusal = goal_directed_refusal(problem)) {
+            char text[160];
+            std::snprintf(text, sizeof text, "goal-directed search off (%s): pruned search", refusal);
+            sink.note(text);
+            mode = SearchMode::PRUNED;
+        }
+    }
+    report.goal_directed = mode == SearchMode::GOAL_DIRECTED && problem.plies >= GOAL_FROM_DEPTH;
+    const int threads = mode == SearchMode::EXHAUSTIVE || problem.plies < 2 ? 1 : threads_to_use(problem.threads);
+    report.threads = threads;
+
+    NoSolutionMemory* memory = nullptr;
+    if (mode != SearchMode::EXHAUSTIVE) {
+        memory = &memory_of(problem.memory_megabytes);
+        memory->start_search(threads);
+    }
+    Walk walk{*state, problem.plies, mode, memory, sink, true, problem.solution_limit};
+    if (mode == SearchMode::EXHAUSTIVE)
+        enumerate_every_line(walk);
+    else if (threads > 1)
+        walk_on_threads(walk, threads);
+    else
+        walk_moves(walk);
+    report.solutions = walk.solutions;
+    report.moves_searched = state->moves_searched;
+    report.largest_move_count = state->largest_move_count;
+    return report;
+}
+
+// ---- the menu commands ----
+
+namespace {
+
+void print_line_move(const LineMove& move) {
+    print_move(move.piece, move.from, move.to_byte, move.target, move.captured);
+}
+
+// Today's console report: a progress line for each root move until the
+// first solution, each solution on a line of its own, ten to a page.
+class ConsoleSink : public SolutionSink {
+public:
+    void root_move(const LineMove& move, int number, int count, std::uint64_t moves_so_far) override {
+        out("\n");
+        print_line_move(move);
+        out(" %d / %d      moves so far: %8.0f", number, count, static_cast<double>(moves_so_far));
+    }
+
+    void solution(const LineMove* moves, int count) override {
+        ++solutions_found;
+        if (++solutions_on_page > SOLUTIONS_PER_PAGE) {
+            solutions_on_page = 1;
+            // The time the reader spends at the page break is no search time.
+            const long wait_start = clock_hundredths();
+            press_return();
+            waiting_hundredths += clock_hundredths() - wait_start;
+        }
+        out("\n");
+        for (int ply = 0; ply < count; ++ply) print_line_move(moves[ply]);
+        out("#");
+    }
+
+    void note(const char* text) override { out("\n%s", text); }
+};
+
+void enumerate_from_current_ply(SearchState& state, int depth_left) {
+    PlyState& ply = state.plies[state.current_ply];
     while (ply.move_index < ply.move_count) {
-        const bool rejected = make_move();
-        if (!rejected && depth_left > 1) enumerate_from_current_ply(depth_left - 1);
-        take_back();
+        const bool rejected = make_move(state);
+        if (!rejected && depth_left > 1) enumerate_from_current_ply(state, depth_left - 1);
+        take_back(state);
     }
 }
 
@@ -223,7 +335,7 @@ void print_depth_conditions(int depth) {
 // who mates at the first depth: with White to move, White mates at odd
 // depths.
 void colour_piece_conditions() {
-    const bool white_mates = (side_to_move == WHITE) == (first_depth % 2 != 0);
+    const bool white_mates = (problem_state.side_to_move == WHITE) == (first_depth % 2 != 0);
     if (movemating_piece != ANY_PIECE) {
         const int code = movemating_piece < 0 ? -movemating_piece : movemating_piece;
         movemating_piece = static_cast<std::int8_t>(white_mates ? code : -code);
@@ -250,45 +362,35 @@ bool depths_can_be_searched() {
 
 }  // namespace
 
-void print_search_speed(long start, long waited) {
+void print_search_speed(std::uint64_t moves_made, long start, long waited) {
     long elapsed = clock_hundredths() - start - waited;
     if (elapsed == 0) elapsed = 1;
     const double seconds = static_cast<double>(elapsed) / 100.0;
-    const double moves = static_cast<double>(moves_searched);
+    const double moves = static_cast<double>(moves_made);
     out("\nmoves searched (incl. illegal moves etc.) : %8.0f;      ", moves);
     out("\n %8.2f sec.", seconds);
     out("\n %8.0f nodes/sec.", moves / seconds);
 }
 
-void run_search(int depth) {
-    // The last move is the mating side's: in a series the side to move makes
-    // all moves but the last; otherwise the sides take turns.
-    if (play_rules.series_moves > 0)
-        mating_side = -side_to_move;
-    else
-        mating_side = depth % 2 != 0 ? side_to_move : -side_to_move;
-    moves_searched = 0;
-    solutions_on_page = 0;
-    waiting_hundredths = 0;
-    search_stopped = false;
-    target_depth = depth;
-    current_ply = 0;
-    plies[0].move_index = 0;
-    plies[0].mating_tracker = {mating_side_square, mating_side_allowance};
-    plies[0].mated_tracker = {mated_side_square, mated_side_allowance};
-    if (pruning_enabled) {
-        start_no_solution_memory();
-        walk_moves(depth);
-    } else if (plies[0].move_count > 0) {
-        enumerate_helpmates(depth);
-    }
-    plies[0].move_index = 0;
-}
-
 void search(int depth) {
     const long start = clock_hundredths();
-    run_search(depth);
-    print_search_speed(start, waiting_hundredths);
+    solutions_on_page = 0;
+    waiting_hundredths = 0;
+    Problem problem;
+    problem.position = &problem_state;
+    problem.plies = depth;
+    problem.conditions = current_mate_conditions();
+    problem.mating_tracker = {mating_side_square, mating_side_allowance};
+    problem.mated_tracker = {mated_side_square, mated_side_allowance};
+    problem.mode = search_options.mode;
+    problem.threads = search_options.threads;
+    problem.memory_megabytes = search_options.memory_megabytes;
+    ConsoleSink sink;
+    const SearchReport report = solve_problem(problem, sink);
+    problem_state.moves_searched = report.moves_searched;
+    if (report.largest_move_count > problem_state.largest_move_count)
+        problem_state.largest_move_count = report.largest_move_count;
+    print_search_speed(report.moves_searched, start, waiting_hundredths);
 }
 
 void solve() {
@@ -311,16 +413,17 @@ void solve() {
     out("\n  solutions found : %d ", solutions_found);
     solutions_found = 0;
     if (mirrorings % 2 != 0) mirror_conditions();
-    out("   (max. number of moves found in a position : %d)", largest_move_count);
+    out("   (max. number of moves found in a position : %d)", problem_state.largest_move_count);
     press_return();
 }
 
 void enumerate_lines(int depth) {
-    target_depth = 0;
-    current_ply = 0;
-    plies[0].move_index = 0;
-    if (depth > 0) enumerate_from_current_ply(depth);
-    plies[0].move_index = 0;
+    SearchState& state = problem_state;
+    state.target_depth = 0;
+    state.current_ply = 0;
+    state.plies[0].move_index = 0;
+    if (depth > 0) enumerate_from_current_ply(state, depth);
+    state.plies[0].move_index = 0;
 }
 
 }  // namespace marvelon

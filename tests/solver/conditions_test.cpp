@@ -54,10 +54,11 @@ protected:
     // the search does (the trackers start from the conditions).
     void start_search(int depth) {
         load("8/2kp4/8/4P3/8/8/8/7K/b");
-        target_depth = depth;
-        mating_side = WHITE;
-        plies[0].mating_tracker = {mating_side_square, mating_side_allowance};
-        plies[0].mated_tracker = {mated_side_square, mated_side_allowance};
+        problem_state.target_depth = depth;
+        problem_state.mating_side = WHITE;
+        problem_state.conditions = current_mate_conditions();
+        problem_state.plies[0].mating_tracker = {mating_side_square, mating_side_allowance};
+        problem_state.plies[0].mated_tracker = {mated_side_square, mated_side_allowance};
     }
     bool en_passant_check_is_refused() {
         start_search(2);
@@ -102,21 +103,21 @@ TEST_F(MatingMoveTest, MatingMoveMustGiveCheck) {
     start_search(2);
     EXPECT_FALSE(make(sq("d7"), sq("d5")));
     EXPECT_TRUE(make(sq("e5"), sq("e6")));  // legal, but no check
-    take_back();
+    take_back(problem_state);
     EXPECT_FALSE(make(sq("e5"), sq("d6")));
 }
 
 TEST_F(MatingMoveTest, TrackedPieceMovesFreelyOthersSpendTheAllowance) {
     start_search(4);
-    plies[0].mating_tracker = {sq("e5"), 0};
-    plies[0].mated_tracker = {sq("c7"), 1};
+    problem_state.plies[0].mating_tracker = {sq("e5"), 0};
+    problem_state.plies[0].mated_tracker = {sq("c7"), 1};
     EXPECT_FALSE(make(sq("d7"), sq("d5")));  // black's other piece: allowance 1 -> 0
-    EXPECT_EQ(plies[1].mated_tracker.allowance, 0);
+    EXPECT_EQ(problem_state.plies[1].mated_tracker.allowance, 0);
     EXPECT_FALSE(make(sq("e5"), sq("e6")));  // the tracked piece: follows it
-    EXPECT_EQ(plies[2].mating_tracker.square, sq("e6"));
-    EXPECT_EQ(plies[2].mating_tracker.allowance, 0);
+    EXPECT_EQ(problem_state.plies[2].mating_tracker.square, sq("e6"));
+    EXPECT_EQ(problem_state.plies[2].mating_tracker.allowance, 0);
     EXPECT_TRUE(make(sq("d5"), sq("d4")));  // black's other piece again: -1
-    take_back();
+    take_back(problem_state);
     EXPECT_FALSE(make(sq("c7"), sq("b6")));  // the tracked king is free
     EXPECT_TRUE(make(H1, sq("g1")));         // white's other piece: refused
 }

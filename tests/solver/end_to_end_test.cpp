@@ -182,14 +182,45 @@ std::string report_of_problem_four(const std::string& moves_so_far, const std::s
            PRESS_RETURN + MAIN_MENU_HEAD;
 }
 
+// The figures of moves made, which a search on several threads reaches in
+// an order of its own, masked.
+std::string mask_move_counts(const std::string& output) {
+    std::string masked = mask_times(output);
+    for (const std::string label : {"moves so far: ", "etc.) : "}) {
+        for (std::size_t at = masked.find(label); at != std::string::npos; at = masked.find(label, at + 1)) {
+            const std::size_t start = at + label.size();
+            const std::size_t end = masked.find_first_not_of(" 0123456789", start);
+            masked.replace(start, end - start, "<n>");
+        }
+    }
+    return masked;
+}
+
 TEST(EndToEnd, SolveReportOfProblemFour) {
     // The whole report with the times masked: progress lines until the first
-    // solution, the solutions, the counters; plain and pruned.
-    const ProgramRun plain = run_marvelon(load_problem('4') + SOLVE_AND_EXIT, "--exhaustive");
+    // solution, the solutions, the counters; plain, pruned and goal-directed
+    // on one thread (in a helpmate of four plies the goal-directed search
+    // asks no bounds, and makes the moves of the pruned one).
+    const std::string input = load_problem('4') + SOLVE_AND_EXIT;
+    const ProgramRun plain = run_marvelon(input, "--exhaustive");
     EXPECT_TRUE(contains(mask_times(plain.output), report_of_problem_four("    2130", "    7346")));
     EXPECT_TRUE(contains(plain.output, "from 4  to 4  (step 1)"));
-    const ProgramRun pruned = run_marvelon(load_problem('4') + SOLVE_AND_EXIT);
+    const ProgramRun pruned = run_marvelon(input, "--pruned --threads 1");
     EXPECT_TRUE(contains(mask_times(pruned.output), report_of_problem_four("     460", "    1371")));
+    const ProgramRun goal = run_marvelon(input, "--threads 1");
+    EXPECT_TRUE(contains(mask_times(goal.output), report_of_problem_four("     460", "    1371")));
+}
+
+// On several threads the whole output is that of one thread but for the
+// figures of moves made and of time.
+TEST(EndToEnd, ThreadsChangeNothingButTheFigures) {
+    for (const char key : {'3', '4', '8'}) {
+        const std::string input = load_problem(key) + SOLVE_AND_EXIT;
+        const std::string one = mask_move_counts(run_marvelon(input, "--threads 1").output);
+        EXPECT_EQ(mask_move_counts(run_marvelon(input, "--threads 2").output), one) << key;
+        EXPECT_EQ(mask_move_counts(run_marvelon(input, "--threads 5 --hash-mb 1").output), one) << key;
+        EXPECT_EQ(mask_move_counts(run_marvelon(input, "--pruned --threads 3").output), one) << key;
+    }
 }
 
 // The worked session of the README, typed key by key as it shows them.
@@ -199,7 +230,7 @@ TEST(EndToEnd, ReadmeSessionReproduces) {
     EXPECT_TRUE(contains(run.output, "\n                              * B *   K N * k"));
     EXPECT_TRUE(contains(run.output, "\n                              *   *   *   *  " + PRESS_RETURN +
                                          "\n\n\n 1  Show current position"));
-    EXPECT_TRUE(contains(mask_times(run.output), report_of_problem_four("     460", "    1371")));
+    EXPECT_TRUE(contains(mask_move_counts(run.output), mask_move_counts(report_of_problem_four("460", "1371"))));
     EXPECT_EQ(count_of(run.output, "iteration: 4"), 1);
     EXPECT_EQ(run.exit_status, 0);
 }
@@ -209,8 +240,9 @@ TEST(EndToEnd, CommandLineArguments) {
     EXPECT_EQ(version.output, "marvelon 1.0\n");
     EXPECT_EQ(version.exit_status, 0);
     const ProgramRun help = run_marvelon("", "--help");
-    EXPECT_EQ(help.output.rfind("usage: marvelon [--exhaustive]", 0), 0u);
-    EXPECT_TRUE(contains(help.output, "--exhaustive"));
+    EXPECT_EQ(help.output.rfind("usage: marvelon [SEARCH OPTION...]", 0), 0u);
+    for (const char* option : {"--exhaustive", "--pruned", "--threads N", "--hash-mb N", "--fen", "--stip"})
+        EXPECT_TRUE(contains(help.output, option)) << option;
     EXPECT_EQ(help.exit_status, 0);
     for (const char* wrong : {"--exhaustiv", "-h", "--extra", "--exhaustive --bogus", "--algebraic=yes"}) {
         const ProgramRun run = run_marvelon("!\n\n", wrong);
@@ -218,8 +250,27 @@ TEST(EndToEnd, CommandLineArguments) {
         EXPECT_EQ(count_of(run.output, "\n"), 1) << wrong;  // one line, and no menu
         EXPECT_TRUE(contains(run.output, "marvelon: unknown argument '")) << wrong;
     }
-    // Without arguments and with --exhaustive the dialogue starts as always.
-    EXPECT_EQ(run_marvelon("!\n\n", "--exhaustive").output, START_MENU + PRESS_RETURN);
+    // Numbers out of range, not numbers, or missing.
+    const struct {
+        const char* arguments;
+        const char* message;
+    } bad_values[] = {
+        {"--threads 0", "marvelon: --threads needs a number from 1 to 256, not '0' (try marvelon --help)\n"},
+        {"--threads 257", "marvelon: --threads needs a number from 1 to 256, not '257' (try marvelon --help)\n"},
+        {"--threads two", "marvelon: --threads needs a number from 1 to 256, not 'two' (try marvelon --help)\n"},
+        {"--threads -1", "marvelon: --threads needs a number from 1 to 256, not '-1' (try marvelon --help)\n"},
+        {"--hash-mb 65537", "marvelon: --hash-mb needs a number from 0 to 65536, not '65537' (try marvelon --help)\n"},
+        {"--hash-mb 99999999999999999999", "marvelon: --hash-mb needs a number from 0 to 65536, not '99999999999999999999' (try marvelon --help)\n"},
+        {"--threads", "marvelon: --threads needs a value (try marvelon --help)\n"},
+    };
+    for (const auto& bad : bad_values) {
+        const ProgramRun run = run_marvelon("!\n\n", bad.arguments);
+        EXPECT_EQ(run.exit_status, 2) << bad.arguments;
+        EXPECT_EQ(run.output, bad.message) << bad.arguments;
+    }
+    // Without arguments and with the search options the dialogue starts as always.
+    for (const char* options : {"--exhaustive", "--pruned --threads 3 --hash-mb 0", "--hash-mb 65536"})
+        EXPECT_EQ(run_marvelon("!\n\n", options).output, START_MENU + PRESS_RETURN) << options;
 }
 
 // A typed position whose side not to move is in check is refused; the

@@ -53,30 +53,30 @@ TEST_F(FuzzTest, ReaderAcceptsOnlyBoardsAndGeneratesWithinTheLists) {
     int accepted = 0;
     for (int trial = 0; trial < 24000; ++trial) {
         const std::string text = trial % 4 == 0 ? random_board(random) : random_position(random);
-        knight_slide_flag = trial % 5 == 0 ? KNIGHT_RIDES : KNIGHT_LEAPS;
-        if (read_position(text.c_str()) != PositionError::NONE) continue;
+        problem_state.knight_slide_flag = trial % 5 == 0 ? KNIGHT_RIDES : KNIGHT_LEAPS;
+        if (read_position(problem_state, text.c_str()) != PositionError::NONE) continue;
         ++accepted;
         int white_kings = 0;
         int black_kings = 0;
         for (int square = A1; square <= H8; ++square) {
-            white_kings += board[square] == KING;
-            black_kings += board[square] == -KING;
+            white_kings += problem_state.board[square] == KING;
+            black_kings += problem_state.board[square] == -KING;
         }
         ASSERT_EQ(white_kings, 1) << text;
         ASSERT_EQ(black_kings, 1) << text;
-        ASSERT_LE(plies[0].move_count, MAX_MOVES_IN_POSITION) << text;
+        ASSERT_LE(problem_state.plies[0].move_count, MAX_MOVES_IN_POSITION) << text;
         // Two plies of make and take back over every move.
-        target_depth = 0;
-        PlyState& root = plies[0];
+        problem_state.target_depth = 0;
+        PlyState& root = problem_state.plies[0];
         while (root.move_index < root.move_count) {
-            if (!make_move()) {
-                PlyState& reply = plies[current_ply];
+            if (!make_move(problem_state)) {
+                PlyState& reply = problem_state.plies[problem_state.current_ply];
                 while (reply.move_index < reply.move_count) {
-                    make_move();
-                    take_back();
+                    make_move(problem_state);
+                    take_back(problem_state);
                 }
             }
-            take_back();
+            take_back(problem_state);
         }
     }
     EXPECT_GT(accepted, 3000);

@@ -16,20 +16,20 @@ using namespace marvelon;
 // Legal lines of `depth` plies from the current ply, counted with make move
 // and take back and no problem conditions (target depth 0).
 std::uint64_t count_legal_lines(int depth) {
-    PlyState& ply = plies[current_ply];
+    PlyState& ply = problem_state.plies[problem_state.current_ply];
     std::uint64_t lines = 0;
     while (ply.move_index < ply.move_count) {
-        if (!make_move()) lines += depth == 1 ? 1 : count_legal_lines(depth - 1);
-        take_back();
+        if (!make_move(problem_state)) lines += depth == 1 ? 1 : count_legal_lines(depth - 1);
+        take_back(problem_state);
     }
     return lines;
 }
 
 std::uint64_t perft(int depth) {
-    target_depth = 0;
-    plies[0].move_index = 0;
+    problem_state.target_depth = 0;
+    problem_state.plies[0].move_index = 0;
     const std::uint64_t lines = count_legal_lines(depth);
-    plies[0].move_index = 0;
+    problem_state.plies[0].move_index = 0;
     return lines;
 }
 
@@ -48,18 +48,18 @@ struct Snapshot {
 
 Snapshot snapshot() {
     Snapshot s{};
-    std::memcpy(s.board, marvelon::board, sizeof s.board);
-    s.white = white_pieces;
-    s.black = black_pieces;
-    std::memcpy(s.kinds, pieces_by_kind, sizeof s.kinds);
-    s.side = side_to_move;
-    s.ply = current_ply;
+    std::memcpy(s.board, marvelon::problem_state.board, sizeof s.board);
+    s.white = problem_state.white_pieces;
+    s.black = problem_state.black_pieces;
+    std::memcpy(s.kinds, problem_state.pieces_by_kind, sizeof s.kinds);
+    s.side = problem_state.side_to_move;
+    s.ply = problem_state.current_ply;
     return s;
 }
 
 std::vector<ReferenceMove> generated_list() {
     std::vector<ReferenceMove> moves;
-    const PlyState& ply = plies[current_ply];
+    const PlyState& ply = problem_state.plies[problem_state.current_ply];
     for (int i = 0; i < ply.move_count; ++i) moves.push_back({ply.move_from[i], ply.move_to[i]});
     EXPECT_EQ(ply.move_from[ply.move_count], LIST_END);
     return moves;
@@ -109,8 +109,8 @@ TEST_F(MovesTest, ListFollowsBoardOrderThenPieceStepsThenCastling) {
 
 TEST_F(MovesTest, NightriderRepeatsTheKnightStepOverEmptySquares) {
     load("8/8/8/8/8/8/8/N3K2k/w");
-    knight_slide_flag = KNIGHT_RIDES;
-    set_up_ply_zero();
+    problem_state.knight_slide_flag = KNIGHT_RIDES;
+    set_up_ply_zero(problem_state);
     // From a1 the steps 8 and 19 leave the board; 21 rides b3, c5, d7 and
     // 12 rides c2, e3, g4; the steps back leave the board.
     const std::vector<ReferenceMove> knight_moves_expected = {{21, 42}, {21, 63}, {21, 84},
@@ -143,20 +143,20 @@ TEST_F(MovesTest, GeneratorMatchesPlainBoardScanOnRandomPositions) {
         }
         position += trial % 2 ? 'b' : 'w';
         // Positions with the side not to move in check are refused.
-        if (read_position(position.c_str()) != PositionError::NONE) continue;
-        knight_slide_flag = trial % 3 == 0 ? KNIGHT_RIDES : KNIGHT_LEAPS;
-        PlyState& ply = plies[0];
+        if (read_position(problem_state, position.c_str()) != PositionError::NONE) continue;
+        problem_state.knight_slide_flag = trial % 3 == 0 ? KNIGHT_RIDES : KNIGHT_LEAPS;
+        PlyState& ply = problem_state.plies[0];
         ply.en_passant_square = random() % 4 == 0 ? square_at(static_cast<int>(random() % 8) + 1, trial % 2 ? 3 : 6) : 0;
         for (auto& right : ply.castling) right = static_cast<std::int8_t>(random() % 2);
-        set_up_ply_zero();
-        const ReferenceResult reference = reference_moves(side_to_move);
+        set_up_ply_zero(problem_state);
+        const ReferenceResult reference = reference_moves(problem_state.side_to_move);
         ASSERT_EQ(generated_list(), reference.moves) << position;
         // Where the list is never walked the search only counts the moves.
-        ASSERT_EQ(count_moves(side_to_move), plies[0].move_count) << position;
+        ASSERT_EQ(count_moves(problem_state, problem_state.side_to_move), problem_state.plies[0].move_count) << position;
         for (int square = A1; square <= H8; ++square) {
             if (!is_on_board(square)) continue;
-            ASSERT_EQ(is_attacked_by(WHITE, square), reference.white_map[square] == 2) << position << " " << square;
-            ASSERT_EQ(is_attacked_by(BLACK, square), reference.black_map[square] == -2) << position << " " << square;
+            ASSERT_EQ(is_attacked_by(problem_state, WHITE, square), reference.white_map[square] == 2) << position << " " << square;
+            ASSERT_EQ(is_attacked_by(problem_state, BLACK, square), reference.black_map[square] == -2) << position << " " << square;
         }
     }
 }
@@ -166,12 +166,12 @@ TEST_F(MovesTest, KingStepBackAlongCheckingRookIsGeneratedThenRefused) {
     // was built with the king on e1, so f1 looks safe and is generated.
     load("7k/8/8/8/8/8/8/r3K3/w");
     ASSERT_GE(find_move(E1, F1), 0);
-    const std::uint64_t before = moves_searched;
+    const std::uint64_t before = problem_state.moves_searched;
     EXPECT_TRUE(make(E1, F1));
-    EXPECT_EQ(moves_searched, before + 1);
-    take_back();
-    EXPECT_EQ(board[E1], KING);
-    EXPECT_FALSE(plies[0].legal_reply_found);
+    EXPECT_EQ(problem_state.moves_searched, before + 1);
+    take_back(problem_state);
+    EXPECT_EQ(problem_state.board[E1], KING);
+    EXPECT_FALSE(problem_state.plies[0].legal_reply_found);
 }
 
 TEST_F(MovesTest, CastlingNeitherThroughAttackedSquareNorOutOfCheck) {
@@ -188,7 +188,7 @@ TEST_F(MovesTest, CastlingNeitherThroughAttackedSquareNorOutOfCheck) {
     EXPECT_LT(find_move(E1, G1), 0);
     EXPECT_GE(find_move(E1, C1), 0);
     load("4k3/8/8/8/8/8/8/RN2K2R/w");  // b1 must be empty for 0-0-0 too
-    EXPECT_EQ(plies[0].castling[WHITE_QUEENSIDE], 1);
+    EXPECT_EQ(problem_state.plies[0].castling[WHITE_QUEENSIDE], 1);
     EXPECT_LT(find_move(E1, C1), 0);
 }
 
@@ -196,23 +196,23 @@ TEST_F(MovesTest, CastlingMovesTheRookAndTakeBackPutsItHome) {
     load("r3k2r/8/8/8/8/8/8/R3K2R/b");
     const Snapshot before = snapshot();
     EXPECT_FALSE(make(E8, C8));
-    EXPECT_EQ(board[C8], -KING);
-    EXPECT_EQ(board[D8], -ROOK);
-    EXPECT_EQ(board[A8], EMPTY);
-    EXPECT_EQ(plies[1].black_king_square, C8);
-    EXPECT_EQ(plies[1].castling[BLACK_KINGSIDE], 0);
-    EXPECT_EQ(plies[1].castling[WHITE_KINGSIDE], 1);
-    take_back();
+    EXPECT_EQ(problem_state.board[C8], -KING);
+    EXPECT_EQ(problem_state.board[D8], -ROOK);
+    EXPECT_EQ(problem_state.board[A8], EMPTY);
+    EXPECT_EQ(problem_state.plies[1].black_king_square, C8);
+    EXPECT_EQ(problem_state.plies[1].castling[BLACK_KINGSIDE], 0);
+    EXPECT_EQ(problem_state.plies[1].castling[WHITE_KINGSIDE], 1);
+    take_back(problem_state);
     EXPECT_TRUE(snapshot() == before);
 }
 
 TEST_F(MovesTest, CapturingARookOnItsCornerEndsThatCastling) {
     load("r3k2r/1B6/8/8/8/8/8/R3K2R/w");
     EXPECT_FALSE(make(sq("b7"), A8));
-    EXPECT_EQ(plies[1].castling[BLACK_QUEENSIDE], 0);
-    EXPECT_EQ(plies[1].castling[BLACK_KINGSIDE], 1);
-    EXPECT_EQ(plies[1].castling[WHITE_KINGSIDE], 1);
-    EXPECT_EQ(plies[1].castling[WHITE_QUEENSIDE], 1);
+    EXPECT_EQ(problem_state.plies[1].castling[BLACK_QUEENSIDE], 0);
+    EXPECT_EQ(problem_state.plies[1].castling[BLACK_KINGSIDE], 1);
+    EXPECT_EQ(problem_state.plies[1].castling[WHITE_KINGSIDE], 1);
+    EXPECT_EQ(problem_state.plies[1].castling[WHITE_QUEENSIDE], 1);
     EXPECT_GE(find_move(E8, G8), 0);
     EXPECT_LT(find_move(E8, C8), 0);
 }
@@ -223,17 +223,17 @@ TEST_F(MovesTest, CapturingARookOnItsCornerEndsThatCastling) {
 // capture must end White's rights and no castling may be generated.
 TEST_F(MovesTest, CapturingTheKingOnItsSquareEndsItsCastling) {
     load("k7/8/8/8/8/8/3p4/4K2R/w");  // White to move and in check: accepted
-    ASSERT_EQ(plies[0].castling[WHITE_KINGSIDE], 1);
-    side_to_move = BLACK;
-    set_up_ply_zero();
+    ASSERT_EQ(problem_state.plies[0].castling[WHITE_KINGSIDE], 1);
+    problem_state.side_to_move = BLACK;
+    set_up_ply_zero(problem_state);
     for (const int promotion : {111, 114}) {  // d2xe1 with a queen, with a knight
         make(sq("d2"), promotion);
-        EXPECT_EQ(plies[1].castling[WHITE_KINGSIDE], 0);
-        EXPECT_EQ(plies[1].castling[WHITE_QUEENSIDE], 0);
-        generate_moves(WHITE);
+        EXPECT_EQ(problem_state.plies[1].castling[WHITE_KINGSIDE], 0);
+        EXPECT_EQ(problem_state.plies[1].castling[WHITE_QUEENSIDE], 0);
+        generate_moves(problem_state, WHITE);
         EXPECT_LT(find_move(E1, G1), 0);
-        take_back();
-        EXPECT_EQ(board[E1], KING);
+        take_back(problem_state);
+        EXPECT_EQ(problem_state.board[E1], KING);
     }
 }
 
@@ -249,32 +249,32 @@ TEST_F(MovesTest, CastlingRightsWithoutTheKingAtHomeGenerateNoCastling) {
     };
     for (const auto& test : cases) {
         load(test.position);
-        plies[0].castling[test.right] = 1;
-        set_up_ply_zero();
+        problem_state.plies[0].castling[test.right] = 1;
+        set_up_ply_zero(problem_state);
         EXPECT_LT(find_move(test.king_from, test.king_to), 0) << test.position;
-        EXPECT_GT(plies[0].move_count, 0) << test.position;
+        EXPECT_GT(problem_state.plies[0].move_count, 0) << test.position;
     }
 }
 
 TEST_F(MovesTest, EnPassantOnlyAfterDoubleStepWithinTheLineAndTakeBackRestoresPawn) {
     load("4k3/3p4/8/4P3/8/8/8/4K3/b");
-    EXPECT_EQ(plies[0].en_passant_square, 0);
+    EXPECT_EQ(problem_state.plies[0].en_passant_square, 0);
     EXPECT_FALSE(make(sq("d7"), sq("d5")));
-    EXPECT_EQ(plies[1].en_passant_square, sq("d6"));
+    EXPECT_EQ(problem_state.plies[1].en_passant_square, sq("d6"));
     const Snapshot before = snapshot();
     const int capture = find_move(sq("e5"), sq("d6"));
     ASSERT_GE(capture, 0);
     EXPECT_FALSE(make(sq("e5"), sq("d6")));
-    EXPECT_EQ(board[sq("d5")], EMPTY);
-    EXPECT_EQ(board[sq("d6")], PAWN);
-    EXPECT_EQ(plies[1].captured_content, EMPTY);  // en passant notes an empty target
-    take_back();
+    EXPECT_EQ(problem_state.board[sq("d5")], EMPTY);
+    EXPECT_EQ(problem_state.board[sq("d6")], PAWN);
+    EXPECT_EQ(problem_state.plies[1].captured_content, EMPTY);  // en passant notes an empty target
+    take_back(problem_state);
     EXPECT_TRUE(snapshot() == before);
-    EXPECT_EQ(board[sq("d5")], -PAWN);
+    EXPECT_EQ(problem_state.board[sq("d5")], -PAWN);
     // A single step gives no en passant square.
-    take_back();
+    take_back(problem_state);
     EXPECT_FALSE(make(sq("d7"), sq("d6")));
-    EXPECT_EQ(plies[1].en_passant_square, 0);
+    EXPECT_EQ(problem_state.plies[1].en_passant_square, 0);
 }
 
 TEST_F(MovesTest, PromotionWithCaptureAndTakeBack) {
@@ -284,13 +284,13 @@ TEST_F(MovesTest, PromotionWithCaptureAndTakeBack) {
     EXPECT_GE(find_move(sq("a7"), 121), 0);
     EXPECT_GE(find_move(sq("a7"), 116), 0);
     EXPECT_FALSE(make(sq("a7"), 124));
-    EXPECT_EQ(board[sq("b8")], KNIGHT);
-    EXPECT_EQ(board[sq("a7")], EMPTY);
-    EXPECT_EQ(plies[0].target_square, sq("b8"));
-    EXPECT_EQ(plies[0].captured_content, -ROOK);
-    take_back();
+    EXPECT_EQ(problem_state.board[sq("b8")], KNIGHT);
+    EXPECT_EQ(problem_state.board[sq("a7")], EMPTY);
+    EXPECT_EQ(problem_state.plies[0].target_square, sq("b8"));
+    EXPECT_EQ(problem_state.plies[0].captured_content, -ROOK);
+    take_back(problem_state);
     EXPECT_TRUE(snapshot() == before);
-    EXPECT_EQ(plies[0].move_index, find_move(sq("a7"), 124) + 1);
+    EXPECT_EQ(problem_state.plies[0].move_index, find_move(sq("a7"), 124) + 1);
 }
 
 TEST_F(MovesTest, RandomWalksAlwaysTakeBackToTheSamePosition) {
@@ -298,27 +298,27 @@ TEST_F(MovesTest, RandomWalksAlwaysTakeBackToTheSamePosition) {
     const char* positions[] = {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R/w",
                                "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R/w",
                                "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8/w"};
-    target_depth = 0;
+    problem_state.target_depth = 0;
     for (const char* position : positions) {
         load(position);
         for (int walk = 0; walk < 200; ++walk) {
             Snapshot path[PLY_COUNT];
             int length = 0;
-            while (length < 12 && plies[current_ply].move_count > 0) {
+            while (length < 12 && problem_state.plies[problem_state.current_ply].move_count > 0) {
                 path[length++] = snapshot();
-                PlyState& ply = plies[current_ply];
+                PlyState& ply = problem_state.plies[problem_state.current_ply];
                 ply.move_index = static_cast<int>(random() % ply.move_count);
-                if (make_move()) {
-                    take_back();
+                if (make_move(problem_state)) {
+                    take_back(problem_state);
                     --length;
                     break;
                 }
             }
             while (length > 0) {
-                take_back();
+                take_back(problem_state);
                 ASSERT_TRUE(snapshot() == path[--length]) << position;
             }
-            plies[0].move_index = 0;
+            problem_state.plies[0].move_index = 0;
         }
     }
 }

@@ -12,41 +12,41 @@ using namespace marvelon;
 using PositionTest = SolverTest;
 
 TEST_F(PositionTest, StartPositionSetsPiecesRightsKingsAndRootMoves) {
-    EXPECT_EQ(board[E1], KING);
-    EXPECT_EQ(board[D8], -QUEEN);
-    EXPECT_EQ(board[sq("e2")], PAWN);
-    EXPECT_EQ(board[sq("e4")], EMPTY);
-    EXPECT_EQ(board[A1 - 1], EDGE);
-    EXPECT_EQ(board[H8 + 1], EDGE);
-    EXPECT_EQ(side_to_move, WHITE);
-    for (const auto right : plies[0].castling) EXPECT_EQ(right, 1);
-    EXPECT_EQ(plies[0].white_king_square, E1);
-    EXPECT_EQ(plies[0].black_king_square, E8);
-    EXPECT_EQ(plies[0].en_passant_square, 0);
-    EXPECT_EQ(plies[0].move_count, 20);
+    EXPECT_EQ(problem_state.board[E1], KING);
+    EXPECT_EQ(problem_state.board[D8], -QUEEN);
+    EXPECT_EQ(problem_state.board[sq("e2")], PAWN);
+    EXPECT_EQ(problem_state.board[sq("e4")], EMPTY);
+    EXPECT_EQ(problem_state.board[A1 - 1], EDGE);
+    EXPECT_EQ(problem_state.board[H8 + 1], EDGE);
+    EXPECT_EQ(problem_state.side_to_move, WHITE);
+    for (const auto right : problem_state.plies[0].castling) EXPECT_EQ(right, 1);
+    EXPECT_EQ(problem_state.plies[0].white_king_square, E1);
+    EXPECT_EQ(problem_state.plies[0].black_king_square, E8);
+    EXPECT_EQ(problem_state.plies[0].en_passant_square, 0);
+    EXPECT_EQ(problem_state.plies[0].move_count, 20);
 }
 
 TEST_F(PositionTest, SideLetterFollowsTheLastSlashAndTheNoteIsIgnored) {
     load("8/8/8/8/8/1B2KN1k/8/8/b Kh3-g2! / Kh3-g4!");
-    EXPECT_EQ(side_to_move, BLACK);
-    EXPECT_EQ(board[sq("h3")], -KING);
-    EXPECT_EQ(plies[0].move_count, 3);
+    EXPECT_EQ(problem_state.side_to_move, BLACK);
+    EXPECT_EQ(problem_state.board[sq("h3")], -KING);
+    EXPECT_EQ(problem_state.plies[0].move_count, 3);
     load("8/8/8/8/8/1B2KN1k/8/8/w");
-    EXPECT_EQ(side_to_move, WHITE);
+    EXPECT_EQ(problem_state.side_to_move, WHITE);
     load("8/8/8/8/8/1B2KN1k/8/8");  // no side letter: White
-    EXPECT_EQ(side_to_move, WHITE);
+    EXPECT_EQ(problem_state.side_to_move, WHITE);
 }
 
 TEST_F(PositionTest, ShortRanksZerosAndFixedRooks) {
     load("k/8/8/8/8/8/P7/S3K2R/w");  // short first rank, S on a1
-    EXPECT_EQ(board[A8], -KING);
-    EXPECT_EQ(board[A1], ROOK);
-    EXPECT_EQ(plies[0].castling[WHITE_QUEENSIDE], 0);
-    EXPECT_EQ(plies[0].castling[WHITE_KINGSIDE], 1);
+    EXPECT_EQ(problem_state.board[A8], -KING);
+    EXPECT_EQ(problem_state.board[A1], ROOK);
+    EXPECT_EQ(problem_state.plies[0].castling[WHITE_QUEENSIDE], 0);
+    EXPECT_EQ(problem_state.plies[0].castling[WHITE_KINGSIDE], 1);
     load("s0003k2r/8/8/8/8/8/8/4K3/b");  // '0' is skipped, s on a8
-    EXPECT_EQ(board[E8], -KING);
-    EXPECT_EQ(plies[0].castling[BLACK_QUEENSIDE], 0);
-    EXPECT_EQ(plies[0].castling[BLACK_KINGSIDE], 1);
+    EXPECT_EQ(problem_state.board[E8], -KING);
+    EXPECT_EQ(problem_state.plies[0].castling[BLACK_QUEENSIDE], 0);
+    EXPECT_EQ(problem_state.plies[0].castling[BLACK_KINGSIDE], 1);
 }
 
 // A string that is no board leaves the position as it was and says why.
@@ -71,18 +71,18 @@ TEST_F(PositionTest, RefusedStringsKeepThePosition) {
         {"8/8/8/8/5k2/8/6N1/7K/w", PositionError::SIDE_NOT_TO_MOVE_IN_CHECK},
     };
     std::int8_t start_board[BOARD_CELLS];
-    std::memcpy(start_board, board, sizeof board);
+    std::memcpy(start_board, problem_state.board, sizeof problem_state.board);
     for (const auto& test : cases) {
-        EXPECT_EQ(read_position(test.text), test.error) << test.text;
-        EXPECT_EQ(std::memcmp(start_board, board, sizeof board), 0) << test.text;
-        EXPECT_EQ(plies[0].move_count, 20) << test.text;
+        EXPECT_EQ(read_position(problem_state, test.text), test.error) << test.text;
+        EXPECT_EQ(std::memcmp(start_board, problem_state.board, sizeof problem_state.board), 0) << test.text;
+        EXPECT_EQ(problem_state.plies[0].move_count, 20) << test.text;
     }
 }
 
 TEST_F(PositionTest, SideToMoveMayBeInCheck) {
     load("4k3/8/8/8/8/8/8/4R1K1/b");
-    EXPECT_EQ(side_to_move, BLACK);
-    EXPECT_EQ(plies[0].move_count, 4);  // the king's steps off the e-file: d8, d7, f7, f8
+    EXPECT_EQ(problem_state.side_to_move, BLACK);
+    EXPECT_EQ(problem_state.plies[0].move_count, 4);  // the king's steps off the e-file: d8, d7, f7, f8
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "menus.h"
 #include "moves.h"
 #include "position.h"
+#include "memory.h"
 #include "pruning.h"
 #include "search.h"
 #include "solver_fixture.h"
@@ -51,9 +52,9 @@ class PruningTest : public SolverTest {
 protected:
     // The solution lines of one solve of the problem, pruned or plain; the
     // moves searched are left in `moves`.
-    std::string solutions_of(const Problem& p, bool pruned, std::uint64_t& moves) {
-        knight_slide_flag = p.nightrider ? KNIGHT_RIDES : KNIGHT_LEAPS;
-        if (read_position(p.position.c_str()) != PositionError::NONE) return "refused";
+    std::string solutions_of(const Problem& p, SearchMode mode, int threads, std::uint64_t& moves) {
+        problem_state.knight_slide_flag = p.nightrider ? KNIGHT_RIDES : KNIGHT_LEAPS;
+        if (read_position(problem_state, p.position.c_str()) != PositionError::NONE) return "refused";
         first_depth = last_depth = static_cast<std::int8_t>(p.depth);
         movemating_piece = p.movemating;
         matecaptured_piece = p.matecaptured;
@@ -63,24 +64,66 @@ protected:
         mating_side_allowance = p.mating_allowance;
         mated_side_square = p.mated_square;
         mated_side_allowance = p.mated_allowance;
-        pruning_enabled = pruned;
+        search_options.mode = mode;
+        search_options.threads = threads;
         static const std::string returns(1 << 20, '\n');  // page breaks and the closing Press RETURN
         type(returns.c_str());
         printed();
         solve();
-        moves = moves_searched;
+        moves = problem_state.moves_searched;
         return solution_lines(printed());
     }
 
-    // Solves pruned and plain; returns the number of solutions compared.
-    int compare(const Problem& p) {
-        std::uint64_t pruned_moves = 0;
-        std::uint64_t plain_moves = 0;
-        const std::string plain = solutions_of(p, false, plain_moves);
-        const std::string pruned = solutions_of(p, true, pruned_moves);
-        EXPECT_EQ(pruned, plain) << describe(p);
-        EXPECT_LE(pruned_moves, plain_moves) << describe(p);
-        return count_lines(plain);
+    // The searches checked against a reference: the pruned and the
+    // goal-directed walk, each on one thread and on more (three threads on
+    // two cores interleave the subtrees more than two would).
+    struct Way {
+        SearchMode mode;
+        int threads;
+        const char* name;
+    };
+
+    // Solves the problem with the reference and every other way; returns the
+    // number of solutions compared.
+    int compare(const Problem& p, SearchMode reference = SearchMode::EXHAUSTIVE) {
+        static constexpr Way ways[] = {{SearchMode::PRUNED, 1, "pruned"},
+                                       {SearchMode::GOAL_DIRECTED, 1, "goal-directed"},
+                                       {SearchMode::PRUNED, 2, "pruned, 2 threads"},
+                                       {SearchMode::GOAL_DIRECTED, 3, "goal-directed, 3 threads"}};
+        std::uint64_t reference_moves = 0;
+        const std::string expected = solutions_of(p, reference, 1, reference_moves);
+        for (const Way& way : ways) {
+            if (way.mode == reference && way.threads == 1) continue;
+            std::uint64_t moves = 0;
+            EXPECT_EQ(solutions_of(p, way.mode, way.threads, moves), expected) << way.name << ": " << describe(p);
+            if (reference == SearchMode::EXHAUSTIVE && way.threads == 1) {
+                EXPECT_LE(moves, reference_moves) << describe(p);
+            }
+        }
+        return count_lines(expected);
+    }
+
+    // The first `limit` solutions of the helpmate in `depth` plies from the
+    // position, one line each (squares and to-bytes), through the search's
+    // entry point.
+    static std::string lines_of(const std::string& position, int depth, SearchMode mode, int threads, int limit) {
+        struct Lines : SolutionSink {
+            std::string text;
+            void solution(const LineMove* moves, int count) override {
+                for (int i = 0; i < count; ++i)
+                    text += std::to_string(moves[i].from) + "-" + std::to_string(moves[i].to_byte) + " ";
+                text += "\n";
+            }
+        } lines;
+        if (read_position(problem_state, position.c_str()) != PositionError::NONE) return "refused";
+        marvelon::Problem problem;
+        problem.position = &problem_state;
+        problem.plies = depth;
+        problem.mode = mode;
+        problem.threads = threads;
+        problem.solution_limit = limit;
+        solve_problem(problem, lines);
+        return lines.text;
     }
 
     static int count_lines(const std::string& text) {
@@ -161,8 +204,8 @@ TEST_F(PruningTest, RandomPositionsWithRandomConditionsGiveThePlainSolutions) {
         const int pieces = 1 + static_cast<int>(random() % most_pieces[depth]);
         Problem p = plain_problem(random_position(random, pieces), depth);
         add_random_conditions(p, random);
-        knight_slide_flag = p.nightrider ? KNIGHT_RIDES : KNIGHT_LEAPS;
-        if (read_position(p.position.c_str()) != PositionError::NONE) continue;
+        problem_state.knight_slide_flag = p.nightrider ? KNIGHT_RIDES : KNIGHT_LEAPS;
+        if (read_position(problem_state, p.position.c_str()) != PositionError::NONE) continue;
         const int found = compare(p);
         solutions += found;
         if (found > 0) ++depths_with_solutions[depth];
@@ -174,17 +217,54 @@ TEST_F(PruningTest, RandomPositionsWithRandomConditionsGiveThePlainSolutions) {
     for (int depth = 2; depth <= 6; ++depth) EXPECT_GT(depths_with_solutions[depth], 0) << "depth " << depth;
 }
 
+// Helpmates of four to six moves (Black begins) in random positions of a few
+// men. The plain enumeration of eight to twelve plies does not finish in a
+// test, so the pruned walk on one thread, checked against it above, is the
+// reference here; the goal-directed walk (on one thread and on three) must
+// give its solutions line by line. The H#6 of built-in problem 7 joins them
+// where the build is fast enough.
+TEST_F(PruningTest, DeepHelpmatesGiveThePrunedSolutions) {
+    std::mt19937 random(1913);
+#ifdef MARVELON_SMALL_SAMPLE
+    constexpr int per_depth = 3;
+#else
+    constexpr int per_depth = 6;
+    EXPECT_EQ(compare(plain_problem(find_built_in_problem('7')->position, 12), SearchMode::PRUNED), 3);
+#endif
+    // Random positions have hundreds of solutions as often as not: the
+    // first ones are compared, in order.
+    constexpr int first_solutions = 25;
+    int with_solutions = 0;
+    int without_solutions = 0;
+    for (const int depth : {8, 10, 12}) {
+        for (int compared = 0; compared < per_depth;) {
+            std::string position = random_position(random, 1 + static_cast<int>(random() % 2));
+            position.back() = 'b';
+            if (read_position(problem_state, position.c_str()) != PositionError::NONE) continue;
+            const std::string expected = lines_of(position, depth, SearchMode::PRUNED, 1, first_solutions);
+            EXPECT_EQ(lines_of(position, depth, SearchMode::GOAL_DIRECTED, 1, first_solutions), expected) << position;
+            EXPECT_EQ(lines_of(position, depth, SearchMode::GOAL_DIRECTED, 3, first_solutions), expected) << position;
+            ++(expected.empty() ? without_solutions : with_solutions);
+            ++compared;
+            if (HasFailure()) return;
+        }
+    }
+    EXPECT_GT(with_solutions, 0);
+    EXPECT_GT(without_solutions, 0);
+}
+
 // Two positions with the same men can still differ in their future: plies
 // left, castling rights, en passant, the trackers, or another search.
 TEST_F(PruningTest, MemoryTellsApartWhatDecidesAPositionsFuture) {
+    NoSolutionMemory memory(1);
     load("r3k2r/8/8/8/8/8/8/R3K2R/w");
-    start_no_solution_memory();
-    PlyState& ply = plies[0];
+    memory.start_search(1);
+    PlyState& ply = problem_state.plies[0];
     ply.mating_tracker = {NO_SQUARE, 99};
     ply.mated_tracker = {NO_SQUARE, 99};
-    remember_no_solution(current_position_key(4));
-    EXPECT_TRUE(known_without_solution(current_position_key(4)));
-    EXPECT_FALSE(known_without_solution(current_position_key(5)));
+    memory.remember(position_key(problem_state, 4));
+    EXPECT_TRUE(memory.knows(position_key(problem_state, 4)));
+    EXPECT_FALSE(memory.knows(position_key(problem_state, 5)));
     const PlyState saved = ply;
     const struct {
         const char* change;
@@ -199,19 +279,19 @@ TEST_F(PruningTest, MemoryTellsApartWhatDecidesAPositionsFuture) {
     };
     for (const auto& change : changes) {
         change.apply(ply);
-        EXPECT_FALSE(known_without_solution(current_position_key(4))) << change.change;
+        EXPECT_FALSE(memory.knows(position_key(problem_state, 4))) << change.change;
         ply = saved;
     }
-    EXPECT_TRUE(known_without_solution(current_position_key(4)));
+    EXPECT_TRUE(memory.knows(position_key(problem_state, 4)));
     // A rook on another square.
     load("r3k2r/8/8/8/8/8/8/R3K1R1/w");
-    EXPECT_FALSE(known_without_solution(current_position_key(4)));
+    EXPECT_FALSE(memory.knows(position_key(problem_state, 4)));
     load("r3k2r/8/8/8/8/8/8/R3K2R/w");
-    plies[0].mating_tracker = {NO_SQUARE, 99};
-    plies[0].mated_tracker = {NO_SQUARE, 99};
-    EXPECT_TRUE(known_without_solution(current_position_key(4)));
-    start_no_solution_memory();  // a new search forgets
-    EXPECT_FALSE(known_without_solution(current_position_key(4)));
+    problem_state.plies[0].mating_tracker = {NO_SQUARE, 99};
+    problem_state.plies[0].mated_tracker = {NO_SQUARE, 99};
+    EXPECT_TRUE(memory.knows(position_key(problem_state, 4)));
+    memory.start_search(2);  // a new search forgets
+    EXPECT_FALSE(memory.knows(position_key(problem_state, 4)));
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ void walk(Generation& g, int from, const int* steps, int count, bool slides, boo
         int to = from;
         for (;;) {
             to += steps[i];
-            const int content = board[to];
+            const int content = problem_state.board[to];
             if (content == EDGE) break;
             g.own_map()[to] = static_cast<std::int8_t>(2 * g.side);
             if (content * g.side > 0) break;
@@ -46,19 +46,19 @@ void pawn(Generation& g, int from) {
     const int rank = (from - 10) / 10;
     const bool seventh = rank == (s == WHITE ? 7 : 2);
     const bool start = rank == (s == WHITE ? 2 : 7);
-    if (g.with_moves && board[from + 10 * s] == EMPTY) {
+    if (g.with_moves && problem_state.board[from + 10 * s] == EMPTY) {
         if (seventh)
             for (int code = 116; code <= 119; ++code) g.add(from, code);
         else
             g.add(from, from + 10 * s);
-        if (start && board[from + 20 * s] == EMPTY) g.add(from, from + 20 * s);
+        if (start && problem_state.board[from + 20 * s] == EMPTY) g.add(from, from + 20 * s);
     }
     for (int step : {9, 11}) {
         const int to = from + step * s;
         g.own_map()[to] = static_cast<std::int8_t>(2 * s);
-        const int content = board[to];
+        const int content = problem_state.board[to];
         const bool enemy = s == WHITE ? content < 0 : content > 1;
-        if (g.with_moves && (enemy || to == plies[current_ply].en_passant_square)) {
+        if (g.with_moves && (enemy || to == problem_state.plies[problem_state.current_ply].en_passant_square)) {
             if (seventh)
                 for (int code = step == 9 ? 111 : 121, last = code + 3; code <= last; ++code) g.add(from, code);
             else
@@ -68,18 +68,18 @@ void pawn(Generation& g, int from) {
 }
 
 void castle(Generation& g) {
-    const PlyState& ply = plies[current_ply];
+    const PlyState& ply = problem_state.plies[problem_state.current_ply];
     const int s = g.side;
     const int b = s == WHITE ? 0 : 70;
     const std::int8_t* enemy = g.other_map();
     auto attacked = [&](int square) { return enemy[square + b] == -2 * s; };
     const int kingside = s == WHITE ? WHITE_KINGSIDE : BLACK_KINGSIDE;
     const int queenside = s == WHITE ? WHITE_QUEENSIDE : BLACK_QUEENSIDE;
-    if (board[E1 + b] != KING * s) return;  // rights without the king at home
-    if (ply.castling[kingside] && board[F1 + b] == EMPTY && board[G1 + b] == EMPTY && !attacked(E1) &&
+    if (problem_state.board[E1 + b] != KING * s) return;  // rights without the king at home
+    if (ply.castling[kingside] && problem_state.board[F1 + b] == EMPTY && problem_state.board[G1 + b] == EMPTY && !attacked(E1) &&
         !attacked(F1) && !attacked(G1))
         g.add(E1 + b, G1 + b);
-    if (ply.castling[queenside] && board[D1 + b] == EMPTY && board[C1 + b] == EMPTY && board[B1 + b] == EMPTY &&
+    if (ply.castling[queenside] && problem_state.board[D1 + b] == EMPTY && problem_state.board[C1 + b] == EMPTY && problem_state.board[B1 + b] == EMPTY &&
         !attacked(E1) && !attacked(D1) && !attacked(C1))
         g.add(E1 + b, C1 + b);
 }
@@ -88,11 +88,11 @@ void generate(Generation& g) {
     for (int square = 0; square < 120; ++square)
         if (is_on_board(square)) g.own_map()[square] = static_cast<std::int8_t>(8 * g.side);
     for (int from = 21; from <= 98; ++from) {
-        const int piece = board[from] * g.side;
-        if (board[from] == EDGE || piece <= 0) continue;
+        const int piece = problem_state.board[from] * g.side;
+        if (problem_state.board[from] == EDGE || piece <= 0) continue;
         switch (piece) {
             case PAWN: pawn(g, from); break;
-            case KNIGHT: walk(g, from, knight_steps, 8, knight_slide_flag == KNIGHT_RIDES, false); break;
+            case KNIGHT: walk(g, from, knight_steps, 8, problem_state.knight_slide_flag == KNIGHT_RIDES, false); break;
             case BISHOP: walk(g, from, bishop_steps, 4, true, false); break;
             case ROOK: walk(g, from, rook_steps, 4, true, false); break;
             case QUEEN: walk(g, from, king_steps, 8, true, false); break;

@@ -19,9 +19,9 @@ struct ReferencePlay {
     int plies = 1;
 };
 
-// Every line of play.plies half-moves from the position at ply 0 that
+// Every line of play.plies half-moves from the position's ply 0 that
 // reaches the goal, in the move generator's order, each written as the
-// from-squares and to-bytes of its moves ("85-75 25-26 ").
-std::vector<std::string> reference_solutions(const ReferencePlay& play);
+// from-squares and to-bytes of its moves ("85-75 25-26 "). Walks a copy.
+std::vector<std::string> reference_solutions(const marvelon::SearchState& position, const ReferencePlay& play);
 
 }  // namespace marvelon_test

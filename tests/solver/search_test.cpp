@@ -25,41 +25,41 @@ int count_of(const std::string& text, const std::string& part) {
 TEST_F(SearchTest, FindsEveryMateOfTheDepthAndLeavesThePositionAsItWas) {
     load_built_in_problem(*find_built_in_problem('4'));
     std::int8_t before[BOARD_CELLS];
-    std::memcpy(before, board, sizeof board);
+    std::memcpy(before, problem_state.board, sizeof problem_state.board);
     search(4);
     const std::string output = printed();
     EXPECT_EQ(solution_lines(output),
               "Kh3-g4  Ke3-f2  Kg4-h3  Bb3-e6  #\n"
               "Kh3-g2  Bb3-e6  Kg2-f1  Be6-h3  #\n");
     EXPECT_EQ(solutions_found, 2);
-    EXPECT_EQ(std::memcmp(before, board, sizeof board), 0);
-    EXPECT_EQ(side_to_move, BLACK);
-    EXPECT_EQ(current_ply, 0);
-    EXPECT_EQ(plies[0].move_index, 0);
-    EXPECT_EQ(plies[0].move_count, 3);
+    EXPECT_EQ(std::memcmp(before, problem_state.board, sizeof problem_state.board), 0);
+    EXPECT_EQ(problem_state.side_to_move, BLACK);
+    EXPECT_EQ(problem_state.current_ply, 0);
+    EXPECT_EQ(problem_state.plies[0].move_index, 0);
+    EXPECT_EQ(problem_state.plies[0].move_count, 3);
 }
 
 TEST_F(SearchTest, NoMateInTheStartPositionAtDepthThree) {
-    pruning_enabled = false;
+    search_options.mode = SearchMode::EXHAUSTIVE;
     search(3);
     std::string output = printed();
     EXPECT_EQ(solution_lines(output), "");
     EXPECT_EQ(solutions_found, 0);
     // Every move made is counted: at least all 20 + 400 + 8902 lines up to
     // White's second move were made.
-    const std::uint64_t plain_moves = moves_searched;
+    const std::uint64_t plain_moves = problem_state.moves_searched;
     EXPECT_GT(plain_moves, 9322u);
     EXPECT_NE(output.find("\nmoves searched (incl. illegal moves etc.) : "), std::string::npos);
     EXPECT_EQ(count_of(output, "moves so far:"), 20);  // a progress line per root move
     // Pruned: the same report; of White's second moves only those that may
     // give check are made (as 1.e3 f6 2.Qh5+).
-    pruning_enabled = true;
+    search_options = {SearchMode::PRUNED, 1};
     search(3);
     output = printed();
     EXPECT_EQ(solution_lines(output), "");
     EXPECT_EQ(count_of(output, "moves so far:"), 20);
-    EXPECT_GT(moves_searched, 420u);  // the 20 first and 400 second moves, and a few checks
-    EXPECT_LT(moves_searched, 600u);
+    EXPECT_GT(problem_state.moves_searched, 420u);  // the 20 first and 400 second moves, and a few checks
+    EXPECT_LT(problem_state.moves_searched, 600u);
 }
 
 // A clock of the test's: each reading is the next of a list of hundredths.
@@ -85,9 +85,9 @@ TEST_F(SearchTest, TimeAtThePageBreakIsNoSearchTime) {
 
 TEST_F(SearchTest, PositionWithoutMovesIsSearchedWithoutMakingAny) {
     load("k7/2Q5/1K6/8/8/8/8/8/b");  // stalemate
-    ASSERT_EQ(plies[0].move_count, 0);
+    ASSERT_EQ(problem_state.plies[0].move_count, 0);
     search(2);
-    EXPECT_EQ(moves_searched, 0u);
+    EXPECT_EQ(problem_state.moves_searched, 0u);
     EXPECT_EQ(solution_lines(printed()), "");
 }
 
@@ -188,30 +188,30 @@ TEST_F(SearchTest, DeepestDepthRunsItsLinesToTheLastPly) {
     mated_side_square = A1;
     mated_side_allowance = 0;
     for (const bool pruned : {false, true}) {
-        pruning_enabled = pruned;
+        search_options.mode = pruned ? SearchMode::PRUNED : SearchMode::EXHAUSTIVE;
         search(MAX_DEPTH);
         EXPECT_EQ(solution_lines(printed()), "");
         if (!pruned) {
-            EXPECT_GT(moves_searched, 32u * 10u);
+            EXPECT_GT(problem_state.moves_searched, 32u * 10u);
         }
-        EXPECT_EQ(board[A1], KING);
-        EXPECT_EQ(board[H8], -KING);
-        EXPECT_EQ(current_ply, 0);
+        EXPECT_EQ(problem_state.board[A1], KING);
+        EXPECT_EQ(problem_state.board[H8], -KING);
+        EXPECT_EQ(problem_state.current_ply, 0);
     }
 }
 
 TEST_F(SearchTest, ReplyToTheDeepestMatingMoveFitsTheTables) {
     load("7k/8/8/8/8/8/8/K5R1/w");
-    plies[MAX_DEPTH] = plies[0];
-    current_ply = MAX_DEPTH;
-    target_depth = MAX_DEPTH;
-    largest_move_count = 0;
+    problem_state.plies[MAX_DEPTH] = problem_state.plies[0];
+    problem_state.current_ply = MAX_DEPTH;
+    problem_state.target_depth = MAX_DEPTH;
+    problem_state.largest_move_count = 0;
     EXPECT_FALSE(make(sq("g1"), sq("h1")));  // the reply ply, past the target depth
-    EXPECT_EQ(current_ply, MAX_DEPTH + 1);
-    EXPECT_EQ(largest_move_count, 2);  // the checked king's two squares, g8 and g7
-    take_back();
-    EXPECT_EQ(board[sq("g1")], ROOK);
-    current_ply = 0;
+    EXPECT_EQ(problem_state.current_ply, MAX_DEPTH + 1);
+    EXPECT_EQ(problem_state.largest_move_count, 2);  // the checked king's two squares, g8 and g7
+    take_back(problem_state);
+    EXPECT_EQ(problem_state.board[sq("g1")], ROOK);
+    problem_state.current_ply = 0;
 }
 
 }  // namespace

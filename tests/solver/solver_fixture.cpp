@@ -48,11 +48,11 @@ std::string SolverTest::printed() {
 }
 
 void SolverTest::load(const char* position) {
-    ASSERT_EQ(read_position(position), PositionError::NONE) << position;
+    ASSERT_EQ(read_position(problem_state, position), PositionError::NONE) << position;
 }
 
 int SolverTest::find_move(int from, int to_byte) const {
-    const PlyState& ply = plies[current_ply];
+    const PlyState& ply = problem_state.plies[problem_state.current_ply];
     for (int i = 0; i < ply.move_count; ++i)
         if (ply.move_from[i] == from && ply.move_to[i] == to_byte) return i;
     return -1;
@@ -61,8 +61,43 @@ int SolverTest::find_move(int from, int to_byte) const {
 bool SolverTest::make(int from, int to_byte) {
     const int index = find_move(from, to_byte);
     EXPECT_GE(index, 0) << "move " << from << "-" << to_byte << " not generated";
-    plies[current_ply].move_index = index < 0 ? 0 : index;
-    return make_move();
+    problem_state.plies[problem_state.current_ply].move_index = index < 0 ? 0 : index;
+    return make_move(problem_state);
+}
+
+std::string random_position(std::mt19937& random, int pieces) {
+    static const char all_kinds[] = "QRBNPqrbnpRNrn";
+    static const char leapers[] = "NPPnpp";
+    const bool riders = random() % 2 == 0;
+    const char* kinds = riders ? all_kinds : leapers;
+    const std::size_t kind_count = riders ? sizeof all_kinds - 1 : sizeof leapers - 1;
+    std::string cells(64, '1');
+    const auto free_cell = [&](bool pawn) {
+        for (;;) {
+            const int cell = static_cast<int>(random() % 64);
+            if (cells[cell] == '1' && (!pawn || (cell >= 8 && cell < 56))) return cell;
+        }
+    };
+    // Kings and rooks at home now and then, for castling.
+    if (riders && random() % 4 == 0) {
+        cells[4] = 'K';
+        cells[7] = 'R';
+    } else {
+        cells[free_cell(false)] = 'K';
+    }
+    if (riders && random() % 4 == 0 && cells[60] == '1' && cells[56] == '1') {
+        cells[60] = 'k';
+        cells[56] = 'r';
+    } else {
+        cells[free_cell(false)] = 'k';
+    }
+    for (int i = 0; i < pieces; ++i) {
+        const char kind = kinds[random() % kind_count];
+        cells[free_cell(kind == 'P' || kind == 'p')] = kind;
+    }
+    std::string text;
+    for (int rank = 7; rank >= 0; --rank) text += cells.substr(static_cast<std::size_t>(rank) * 8, 8) + "/";
+    return text + (random() % 2 ? "b" : "w");
 }
 
 int sq(const char* name) { return square_at(name[0] - 'a' + 1, name[1] - '0'); }
@@ -140,40 +175,6 @@ long positions_in(const std::string& output) {
     if (at == std::string::npos) return -1;
     const std::size_t start = output.rfind(", ", at - 1);
     return start == std::string::npos ? -1 : std::stol(output.substr(start + 2, at - start - 2));
-}
-
-std::string random_position(std::mt19937& random, int pieces) {
-    static const char all_kinds[] = "QRBNPqrbnpRNrn";
-    static const char leapers[] = "NPPnpp";
-    const bool riders = random() % 2 == 0;
-    const char* kinds = riders ? all_kinds : leapers;
-    const std::size_t kind_count = riders ? sizeof all_kinds - 1 : sizeof leapers - 1;
-    std::string cells(64, '1');
-    const auto free_cell = [&](bool pawn) {
-        for (;;) {
-            const int cell = static_cast<int>(random() % 64);
-            if (cells[cell] == '1' && (!pawn || (cell >= 8 && cell < 56))) return cell;
-        }
-    };
-    if (riders && random() % 4 == 0) {
-        cells[4] = 'K';
-        cells[7] = 'R';
-    } else {
-        cells[free_cell(false)] = 'K';
-    }
-    if (riders && random() % 4 == 0 && cells[60] == '1' && cells[56] == '1') {
-        cells[60] = 'k';
-        cells[56] = 'r';
-    } else {
-        cells[free_cell(false)] = 'k';
-    }
-    for (int i = 0; i < pieces; ++i) {
-        const char kind = kinds[random() % kind_count];
-        cells[free_cell(kind == 'P' || kind == 'p')] = kind;
-    }
-    std::string text;
-    for (int rank = 7; rank >= 0; --rank) text += cells.substr(static_cast<std::size_t>(rank) * 8, 8) + "/";
-    return text + (random() % 2 ? "b" : "w");
 }
 
 }  // namespace marvelon_test

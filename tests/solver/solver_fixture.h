@@ -36,6 +36,11 @@ private:
 // Square index of a square name such as "e4".
 int sq(const char* name);
 
+// A random position of the two kings and `pieces` other men, either side to
+// move (every other one has no riders: pawns and knights only; now and then
+// a king and rook stand at home, for castling).
+std::string random_position(std::mt19937& random, int pieces);
+
 // What the real program printed for the scripted input, and how it ended.
 struct ProgramRun {
     std::string output;
@@ -58,11 +63,5 @@ std::string mask_summary_figures(const std::string& output);
 
 // The number of positions in the output's last summary line, -1 if none.
 long positions_in(const std::string& output);
-
-// A random position string of the two kings and `pieces` other men, the
-// side to move at random. Every other one has no riders (pawns and knights
-// only), where the flight squares decide what the pruned search leaves out;
-// now and then a king and a rook stand at home, for castling.
-std::string random_position(std::mt19937& random, int pieces);
 
 }  // namespace marvelon_test

@@ -77,37 +77,77 @@ TEST(StipulationText, SetPlayHasTheOtherSideBeginOneHalfMoveShorter) {
     EXPECT_FALSE(set_play_of(stipulation_of("ser-h#3"), set_play));
 }
 
+// The solutions as the reference solver writes them.
+class LineCollector : public SolutionSink {
+public:
+    void solution(const LineMove* moves, int count) override {
+        std::string line;
+        for (int ply = 0; ply < count; ++ply)
+            line += std::to_string(moves[ply].from) + "-" + std::to_string(moves[ply].to_byte) + " ";
+        lines.push_back(line);
+    }
+    std::vector<std::string> lines;
+};
+
+// The solutions in the problem world's notation.
+class AlgebraicPrinter : public SolutionSink {
+public:
+    explicit AlgebraicPrinter(const LineContext& context) : context_(context) {}
+    void solution(const LineMove* moves, int count) override {
+        print_solution_line(moves, count, LineStyle::ALGEBRAIC, context_);
+    }
+
+private:
+    LineContext context_;
+};
+
+// How a search is run: its mode and its threads.
+struct SearchRun {
+    SearchMode mode;
+    int threads;
+    const char* name;
+};
+constexpr SearchRun SEARCH_RUNS[] = {
+    {SearchMode::EXHAUSTIVE, 1, "exhaustive"},
+    {SearchMode::PRUNED, 1, "pruned"},
+    {SearchMode::GOAL_DIRECTED, 1, "goal-directed"},
+    {SearchMode::GOAL_DIRECTED, 2, "goal-directed on 2 threads"},
+    {SearchMode::PRUNED, 3, "pruned on 3 threads"},
+};
+
+SearchOptions options_of(const SearchRun& run) {
+    SearchOptions options;
+    options.mode = run.mode;
+    options.threads = run.threads;
+    options.memory_megabytes = 1;
+    return options;
+}
+
 class StipulationTest : public SolverTest {
 protected:
     // Sets the position up for the stipulation; the side to move comes from
     // the position when it gives one.
-    void set_up(const std::string& position, const Stipulation& stipulation, bool pruned = true) {
+    void set_up(const std::string& position, const Stipulation& stipulation) {
         ProblemStatement problem;
         bool side_given = false;
         std::string error;
         ASSERT_TRUE(read_position_text(position, problem.position, side_given, error)) << position << ": " << error;
         if (!side_given) problem.position.side = usual_first_side(stipulation);
         problem.stipulation = stipulation;
-        ASSERT_EQ(set_up_problem(problem, error), ProblemFault::NONE) << position << ": " << error;
-        pruning_enabled = pruned;
+        ASSERT_EQ(set_up_problem(problem, problem_, error), ProblemFault::NONE) << position << ": " << error;
     }
 
     // The solutions written as the reference solver writes them.
-    std::vector<std::string> solutions(const Stipulation& stipulation) {
-        std::vector<std::string> lines;
-        run_problem(stipulation, 0, [&](const Solution& solution) {
-            std::string line;
-            for (int ply = 0; ply < solution.length; ++ply)
-                line += std::to_string(solution.moves[ply].from) + "-" + std::to_string(solution.moves[ply].to_byte) + " ";
-            lines.push_back(line);
-        });
-        return lines;
+    std::vector<std::string> solutions(const Stipulation& stipulation, const SearchRun& run = SEARCH_RUNS[1]) {
+        LineCollector collector;
+        run_problem(problem_, stipulation, options_of(run), 0, collector);
+        return collector.lines;
     }
 
-    // The reference solver's solutions of the position at ply 0.
-    static std::vector<std::string> reference(const Stipulation& stipulation) {
+    // The reference solver's solutions of the position set up last.
+    std::vector<std::string> reference(const Stipulation& stipulation) const {
         const PlayRules rules = play_rules_of(stipulation);
-        return reference_solutions({rules.goal, rules.series_moves, plies_of(stipulation)});
+        return reference_solutions(*problem_.position, {rules.goal, rules.series_moves, plies_of(stipulation)});
     }
 
     // The solutions in the problem world's notation.
@@ -116,12 +156,14 @@ protected:
         set_up(position, stipulation);
         LineContext context;
         context.goal = stipulation.goal;
-        context.mating_side = mating_side_of(stipulation, side_to_move);
+        context.mating_side = mating_side_of(stipulation, problem_.position->side_to_move);
         printed();
-        run_problem(stipulation, 0,
-                      [&](const Solution& solution) { print_solution_line(solution, LineStyle::ALGEBRAIC, context); });
+        AlgebraicPrinter printer(context);
+        run_problem(problem_, stipulation, options_of(SEARCH_RUNS[3]), 0, printer);
         return printed();
     }
+
+    SetUpProblem problem_;
 };
 
 // A move of the series side that checks before the last move of the series
@@ -129,40 +171,42 @@ protected:
 // one may check.
 TEST_F(StipulationTest, SeriesSideChecksOnlyWithItsLastMove) {
     load("4k2r/8/8/8/8/8/8/4K3/b");
-    plies[0].mating_tracker = plies[0].mated_tracker = {NO_SQUARE, 99};
-    play_rules.series_moves = 3;
-    target_depth = 4;
-    mating_side = WHITE;
+    SearchState& s = problem_state;
+    s.plies[0].mating_tracker = s.plies[0].mated_tracker = {NO_SQUARE, 99};
+    s.play_rules.series_moves = 3;
+    s.target_depth = 4;
+    s.mating_side = WHITE;
     EXPECT_TRUE(make(sq("h8"), sq("h1")));  // Rh1+ as the first of three
-    take_back();
+    take_back(s);
     EXPECT_FALSE(make(sq("h8"), sq("h2")));
-    EXPECT_EQ(side_to_move, BLACK);  // Black moves again
+    EXPECT_EQ(s.side_to_move, BLACK);  // Black moves again
     EXPECT_TRUE(make(sq("h2"), sq("h1")));  // the second of three
-    take_back();
+    take_back(s);
     EXPECT_FALSE(make(sq("h2"), sq("g2")));
     EXPECT_FALSE(make(sq("g2"), sq("g1")));  // the last may check
-    EXPECT_EQ(side_to_move, WHITE);
-    EXPECT_TRUE(plies[2].gave_check);
-    take_back();
-    take_back();
-    take_back();
-    EXPECT_EQ(board[sq("h8")], -ROOK);
-    EXPECT_EQ(side_to_move, BLACK);
-    EXPECT_EQ(current_ply, 0);
+    EXPECT_EQ(s.side_to_move, WHITE);
+    EXPECT_TRUE(s.plies[2].gave_check);
+    take_back(s);
+    take_back(s);
+    take_back(s);
+    EXPECT_EQ(s.board[sq("h8")], -ROOK);
+    EXPECT_EQ(s.side_to_move, BLACK);
+    EXPECT_EQ(s.current_ply, 0);
 }
 
 // In a series the side that made a double step moves again: nobody may take
 // en passant, least of all its own pawn beside it.
 TEST_F(StipulationTest, SeriesDoubleStepLeavesNoEnPassantSquare) {
     load("4k3/3pp3/8/8/8/8/8/4K3/b");
-    plies[0].mating_tracker = plies[0].mated_tracker = {NO_SQUARE, 99};
-    play_rules.series_moves = 3;
-    target_depth = 4;
+    SearchState& s = problem_state;
+    s.plies[0].mating_tracker = s.plies[0].mated_tracker = {NO_SQUARE, 99};
+    s.play_rules.series_moves = 3;
+    s.target_depth = 4;
     EXPECT_FALSE(make(sq("e7"), sq("e5")));
-    EXPECT_EQ(plies[1].en_passant_square, 0);
+    EXPECT_EQ(s.plies[1].en_passant_square, 0);
     EXPECT_LT(find_move(sq("d7"), sq("e6")), 0);
     EXPECT_GE(find_move(sq("d7"), sq("d5")), 0);
-    take_back();
+    take_back(s);
 }
 
 // A random position for a play in which `weak` is mated or stalemated: its
@@ -209,14 +253,12 @@ TEST_F(StipulationTest, RandomPositionsGiveTheReferenceSolutions) {
             const int first = random() % 4 == 0 ? -usual_first_side(stipulation) : usual_first_side(stipulation);
             const std::string position =
                 lopsided_position(random, -mating_side_of(stipulation, first), first);
-            if (read_position(position.c_str()) != PositionError::NONE) continue;
+            if (read_position(problem_state, position.c_str()) != PositionError::NONE) continue;
             ++compared;
+            set_up(position, stipulation);
             const std::vector<std::string> expected = reference(stipulation);
-            for (const bool pruned : {true, false}) {
-                set_up(position, stipulation, pruned);
-                EXPECT_EQ(solutions(stipulation), expected)
-                    << kind << " " << position << (pruned ? " pruned" : " exhaustive");
-            }
+            for (const SearchRun& run : SEARCH_RUNS)
+                EXPECT_EQ(solutions(stipulation, run), expected) << kind << " " << position << " " << run.name;
             if (!expected.empty()) ++with_solutions;
             if (HasFailure()) return;
         }
@@ -235,7 +277,7 @@ TEST_F(StipulationTest, ConditionsGiveThePlainSolutions) {
         const Stipulation stipulation = stipulation_of(kinds[trial % 6]);
         const int first = usual_first_side(stipulation);
         const std::string position = lopsided_position(random, -mating_side_of(stipulation, first), first);
-        if (read_position(position.c_str()) != PositionError::NONE) continue;
+        if (read_position(problem_state, position.c_str()) != PositionError::NONE) continue;
         ProblemStatement problem;
         bool side_given = false;
         std::string error;
@@ -249,14 +291,11 @@ TEST_F(StipulationTest, ConditionsGiveThePlainSolutions) {
             if (problem.position.board[square] != EMPTY)
                 read_condition("free=" + square_name(square) + ":" + std::to_string(random() % 3), conditions, error);
         }
-        std::vector<std::string> found[2];
-        for (const bool pruned : {true, false}) {
-            if (set_up_problem(problem, error) != ProblemFault::NONE) break;
-            pruning_enabled = pruned;
-            found[pruned] = solutions(stipulation);
-        }
-        EXPECT_EQ(found[1], found[0]) << kinds[trial % 6] << " " << position;
-        if (!found[0].empty()) ++with_solutions;
+        if (set_up_problem(problem, problem_, error) != ProblemFault::NONE) continue;
+        const std::vector<std::string> expected = solutions(stipulation, SEARCH_RUNS[0]);
+        for (const SearchRun& run : SEARCH_RUNS)
+            EXPECT_EQ(solutions(stipulation, run), expected) << kinds[trial % 6] << " " << position << " " << run.name;
+        if (!expected.empty()) ++with_solutions;
         if (HasFailure()) return;
     }
     EXPECT_GE(with_solutions, POSITIONS_WITH_SOLUTIONS);
@@ -282,7 +321,8 @@ TEST_F(StipulationTest, SeriesSideMayCheckWithItsLastMoveOnly) {
     for (const char* stipulation : {"ser-h#2", "ser-h#3"}) {
         set_up(position, stipulation_of(stipulation));
         const std::vector<std::string> expected = reference(stipulation_of(stipulation));
-        EXPECT_EQ(solutions(stipulation_of(stipulation)), expected) << stipulation;
+        for (const SearchRun& run : SEARCH_RUNS)
+            EXPECT_EQ(solutions(stipulation_of(stipulation), run), expected) << stipulation << " " << run.name;
         EXPECT_FALSE(expected.empty()) << stipulation;
     }
 }

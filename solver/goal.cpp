@@ -1,0 +1,486 @@
+#include "goal.h"
+
+#include <memory>
+
+#include "lines.h"
+
+namespace marvelon {
+
+namespace {
+
+using namespace lines;
+
+// Budgets beyond this many moves reach no further: every man gets wherever
+// it can on an empty board in fewer (a pawn promotes in six moves at most
+// and the promoted knight needs six more).
+constexpr int MOST_MOVES = 20;
+
+// Castling moves king and rook in one move, two squares of the king: a side
+// that may still castle is given two moves more than it has, so that the
+// count (the king's way square by square, the rook's as a move of its own)
+// never asks more of it than it really needs.
+constexpr int CASTLING_ALLOWANCE = 2;
+
+// Men by the way they move: pawns apart by colour, the others alike for
+// both colours.
+enum Mover { WHITE_PAWN_MOVER, BLACK_PAWN_MOVER, KNIGHT_MOVER, BISHOP_MOVER, ROOK_MOVER, QUEEN_MOVER, KING_MOVER };
+constexpr int MOVER_COUNT = 7;
+// What a man may be at the end, by piece code (a pawn: itself or what it
+// promotes to).
+constexpr int KIND_COUNT = KING + 1;
+constexpr int PROMOTED_KINDS[4] = {QUEEN, ROOK, BISHOP, KNIGHT};
+
+int colour_index(int side) { return side == WHITE ? 0 : 1; }
+
+Mover mover_of(int kind, int side) {
+    switch (kind) {
+        case PAWN: return side == WHITE ? WHITE_PAWN_MOVER : BLACK_PAWN_MOVER;
+        case KNIGHT: return KNIGHT_MOVER;
+        case BISHOP: return BISHOP_MOVER;
+        case ROOK: return ROOK_MOVER;
+        case QUEEN: return QUEEN_MOVER;
+        default: return KING_MOVER;
+    }
+}
+
+int side_of_mover(Mover mover) { return mover == BLACK_PAWN_MOVER ? BLACK : WHITE; }
+
+int start_kind(Mover mover) {
+    constexpr int kinds[MOVER_COUNT] = {PAWN, PAWN, KNIGHT, BISHOP, ROOK, QUEEN, KING};
+    return kinds[mover];
+}
+
+// Everything the bounds look up, for the knight or for the nightrider.
+struct Tables {
+    // What a man of the kind attacks from a square on an empty board, and
+    // the squares from which it attacks a square: [colour][kind][bit].
+    std::uint64_t attack_from[2][KIND_COUNT][64];
+    std::uint64_t attackers[2][KIND_COUNT][64];
+    // The least number of moves from a square to stand on another as a
+    // kind: [mover][from][kind][to].
+    std::uint8_t distance[MOVER_COUNT][64][KIND_COUNT][64];
+    // Where a man stands as a kind within t moves: [mover][from][kind][t].
+    std::uint64_t reach_as[MOVER_COUNT][64][KIND_COUNT][MOST_MOVES + 1];
+    // Where it stands, as anything, and what it attacks from there, within
+    // t moves: [mover][from][t].
+    std::uint64_t reach[MOVER_COUNT][64][MOST_MOVES + 1];
+    std::uint64_t attacks[MOVER_COUNT][64][MOST_MOVES + 1];
+    // The squares two king steps from a square and no nearer: where a king
+    // guards a neighbour of it without touching it.
+    std::uint64_t king_ring_two[64];
+};
+
+std::uint64_t lines_from(int bit, int first_line, int last_line, int step) {
+    std::uint64_t squares = 0;
+    for (int line = first_line; line <= last_line; line += step) squares |= sliding_lines.bits[line][bit];
+    return squares;
+}
+
+std::uint64_t empty_board_attacks(int kind, int side, int bit, bool nightrider) {
+    switch (kind) {
+        case PAWN: return pawn_attacks.bits[colour_index(side)][bit];
+        case KNIGHT: return nightrider ? lines_from(bit, 8, 15, 1) : step_targets.knight[bit];
+        case BISHOP: return lines_from(bit, 1, 7, 2);
+        case ROOK: return lines_from(bit, 0, 6, 2);
+        case QUEEN: return lines_from(bit, 0, 7, 1);
+        case KING: return step_targets.king[bit];
+        default: return 0;
+    }
+}
+
+// A state of a man on its way: where it stands and as what.
+struct Place {
+    int kind;
+    int bit;
+};
+
+// The places one move of a man leads to on an empty board: a pawn pushes,
+// steps twice from its start rank and captures on both sides (something
+// may stand there by then), promoting on the last rank; a piece goes
+// wherever it attacks.
+int next_places(const Tables& tables, Place place, int side, Place* next) {
+    int count = 0;
+    if (place.kind != PAWN) {
+        for (std::uint64_t targets = tables.attack_from[0][place.kind][place.bit]; targets != 0; targets &= targets - 1)
+            next[count++] = {place.kind, __builtin_ctzll(targets)};
+        return count;
+    }
+    const int square = square_tables.square_of_bit[place.bit];
+    const int rank = rank_of(square);
+    const auto arrive = [&](int target) {
+        if (!is_on_board(target)) return;
+        if (rank_of(target) == (side == WHITE ? 8 : 1)) {
+            for (const int promoted : PROMOTED_KINDS) next[count++] = {promoted, bit_of(target)};
+        } else {
+            next[count++] = {PAWN, bit_of(target)};
+        }
+    };
+    arrive(square + 10 * side);
+    if (rank == (side == WHITE ? 2 : 7)) arrive(square + 20 * side);
+    arrive(square + 9 * side);
+    arrive(square + 11 * side);
+    return count;
+}
+
+// Breadth first over the places of one man. A pawn's way goes on as a
+// piece after it promotes: from each square it promotes on, the piece's own
+// distances (measured before the pawns') are added.
+void measure_ways(Tables& tables, Mover mover, int from) {
+    auto& distance = tables.distance[mover][from];
+    for (auto& row : distance)
+        for (std::uint8_t& moves : row) moves = NEVER;
+    const int side = side_of_mover(mover);
+    const bool pawn = start_kind(mover) == PAWN;
+    Place queue[64];
+    int head = 0;
+    int tail = 0;
+    queue[tail++] = {start_kind(mover), from};
+    distance[start_kind(mover)][from] = 0;
+    while (head < tail) {
+        const Place place = queue[head++];
+        Place next[64];
+        const int count = next_places(tables, place, side, next);
+        for (int i = 0; i < count; ++i) {
+            std::uint8_t& moves = distance[next[i].kind][next[i].bit];
+            if (moves != NEVER) continue;
+            moves = static_cast<std::uint8_t>(distance[place.kind][place.bit] + 1);
+            if (next[i].kind == start_kind(mover)) queue[tail++] = next[i];
+        }
+    }
+    if (pawn) {
+        for (const int promoted : PROMOTED_KINDS) {
+            const auto& piece_distance = tables.distance[mover_of(promoted, side)];
+            std::uint8_t promoted_on[64];
+            for (int bit = 0; bit < 64; ++bit) promoted_on[bit] = distance[promoted][bit];
+            for (int square = 0; square < 64; ++square) {
+                if (promoted_on[square] == NEVER) continue;
+                for (int to = 0; to < 64; ++to) {
+                    const int way = piece_distance[square][promoted][to];
+                    if (way != NEVER && promoted_on[square] + way < distance[promoted][to])
+                        distance[promoted][to] = static_cast<std::uint8_t>(promoted_on[square] + way);
+                }
+            }
+        }
+    }
+    // First each square on the layer of its distance, then every layer
+    // takes in the ones before it.
+    auto& reach_as = tables.reach_as[mover][from];
+    auto& reach = tables.reach[mover][from];
+    auto& attacks = tables.attacks[mover][from];
+    // Only a pawn becomes anything but itself.
+    const int first_kind = pawn ? PAWN : start_kind(mover);
+    const int last_kind = pawn ? QUEEN : start_kind(mover);
+    for (int kind = first_kind; kind <= last_kind; ++kind) {
+        for (int to = 0; to < 64; ++to) {
+            const int moves = distance[kind][to];
+            if (moves > MOST_MOVES) continue;
+            reach_as[kind][moves] |= std::uint64_t{1} << to;
+            reach[moves] |= std::uint64_t{1} << to;
+            attacks[moves] |= tables.attack_from[colour_index(side)][kind][to];
+        }
+    }
+    for (int budget = 1; budget <= MOST_MOVES; ++budget) {
+        for (int kind = first_kind; kind <= last_kind; ++kind) reach_as[kind][budget] |= reach_as[kind][budget - 1];
+        reach[budget] |= reach[budget - 1];
+        attacks[budget] |= attacks[budget - 1];
+    }
+}
+
+std::unique_ptr<Tables> make_tables(bool nightrider) {
+    auto tables = std::make_unique<Tables>();
+    for (int colour = 0; colour < 2; ++colour) {
+        const int side = colour == 0 ? WHITE : BLACK;
+        for (int kind = PAWN; kind <= KING; ++kind) {
+            for (int bit = 0; bit < 64; ++bit) {
+                const std::uint64_t attacked = empty_board_attacks(kind, side, bit, nightrider);
+                tables->attack_from[colour][kind][bit] = attacked;
+                for (std::uint64_t targets = attacked; targets != 0; targets &= targets - 1)
+                    tables->attackers[colour][kind][__builtin_ctzll(targets)] |= std::uint64_t{1} << bit;
+            }
+        }
+    }
+    // The pieces first: a pawn's way goes on as the piece it promotes to.
+    for (const Mover mover : {KNIGHT_MOVER, BISHOP_MOVER, ROOK_MOVER, QUEEN_MOVER, KING_MOVER, WHITE_PAWN_MOVER,
+                              BLACK_PAWN_MOVER})
+        for (int from = 0; from < 64; ++from) measure_ways(*tables, mover, from);
+    for (int bit = 0; bit < 64; ++bit)
+        tables->king_ring_two[bit] = tables->reach[KING_MOVER][bit][2] & ~tables->reach[KING_MOVER][bit][1];
+    return tables;
+}
+
+// Made on first use, once for the knight and once for the nightrider.
+const Tables& tables_for(bool nightrider) {
+    static const std::unique_ptr<Tables> knight_tables = make_tables(false);
+    if (!nightrider) return *knight_tables;
+    static const std::unique_ptr<Tables> nightrider_tables = make_tables(true);
+    return *nightrider_tables;
+}
+
+bool may_castle(const PlyState& ply, int side) {
+    return side == WHITE ? (ply.castling[WHITE_KINGSIDE] | ply.castling[WHITE_QUEENSIDE]) != 0
+                         : (ply.castling[BLACK_KINGSIDE] | ply.castling[BLACK_QUEENSIDE]) != 0;
+}
+
+// A man of the mating side other than its king: a possible checker and guard.
+struct Man {
+    Mover mover;
+    int bit;
+    // Where it may stand as each kind within the mating side's moves.
+    std::uint64_t reach[QUEEN + 1];
+};
+
+// The most men a side can have besides its king.
+constexpr int MOST_MEN = 16;
+// The most sets of open flights a man's places are compared with.
+constexpr int MOST_TRIED = 16;
+// How many men (besides the king and the checker) are weighed one place at
+// a time; the others count with everything they may attack.
+constexpr int MOST_EXACT = 3;
+// The helper bit that stands for the king.
+constexpr int KING_HELPER = 31;
+
+// One position judged: what both sides have and can do in their moves.
+struct Picture {
+    const Tables& tables;
+    int mating_side;
+    int mating_moves;  // moves the mating side has left (with the castling allowance)
+    int mated_moves;   // the same for the mated side
+    Man men[MOST_MEN];
+    int man_count = 0;
+    int mating_king;   // bit of the mating king
+    int mated_king;    // bit of the mated king
+    // The men weighed one place at a time: bit i for men[i].
+    unsigned exact_helpers = 0;
+    // The flight the checker stands on, if it stands next to the king.
+    mutable std::uint64_t unblockable = 0;
+    // Where the mated side's men (not its king) may stand within j moves.
+    std::uint64_t block_within[MOST_MOVES + 1];
+    int blockers = 0;
+    // What the mating side's men and king may attack within its moves.
+    std::uint64_t all_attack = 0;
+
+    Picture(const Tables& t) : tables(t) {}
+
+    // True when the mated side's men can take every flight of U within
+    // `budget` moves, each flight a man of its own.
+    bool blockable(std::uint64_t flights, int budget) const {
+        if (flights == 0) return true;
+        if (flights & unblockable) return false;
+        if (flights & ~block_within[budget]) return false;
+        if (__builtin_popcountll(flights) > blockers) return false;
+        int moves = 0;
+        for (int j = 0; j < budget; ++j) {
+            moves += __builtin_popcountll(flights & ~block_within[j]);
+            if (moves > budget) return false;
+        }
+        return true;
+    }
+
+    // The checker (the man `checker`) stands where it leaves `open` of the
+    // flights unattacked, with `spare` moves left to the mating side: can
+    // the king and the other men attack the rest, and the mated side block
+    // what they leave, in `block_budget` moves?
+    bool rest_can_close(std::uint64_t open, int checker, int spare, int king_target, int block_budget) const {
+        const unsigned helpers = (exact_helpers & ~(1u << checker)) | (1u << KING_HELPER);
+        return helpers_can_close(open, helpers, checker, spare, king_target, block_budget);
+    }
+
+    // Each helper (the king, and the first men) is weighed from one place
+    // of its own, one helper after the other; the men after them count with
+    // everything they may attack in the moves left.
+    bool helpers_can_close(std::uint64_t open, unsigned helpers, int checker, int spare, int king_target,
+                           int block_budget) const {
+        open &= ~loose_attack(checker, spare);
+        if (blockable(open, block_budget)) return true;
+        std::uint64_t best = 0;
+        for (unsigned left = helpers; left != 0; left &= left - 1) best |= helper_attack(__builtin_ctz(left), spare);
+        if (!blockable(open & ~best, block_budget)) return false;
+        const int helper = __builtin_ctz(helpers);
+        const unsigned others = helpers & (helpers - 1);
+        Tried tried[MOST_TRIED];
+        int tried_count = 0;
+        const auto try_place = [&](std::uint64_t covers, int moves) {
+            const std::uint64_t still_open = open & ~covers;
+            if (still_open == open) return false;
+            if (already_tried(still_open, spare - moves, tried, tried_count)) return false;
+            if (helpers_can_close(still_open, others, checker, spare - moves, king_target, block_budget)) return true;
+            if (tried_count < MOST_TRIED) tried[tried_count++] = {still_open, spare - moves};
+            return false;
+        };
+        if (helper == KING_HELPER) {
+            // The king guards flights from two steps off the mated king.
+            std::uint64_t places = tables.king_ring_two[king_target] & tables.reach[KING_MOVER][mating_king][spare];
+            for (; places != 0; places &= places - 1) {
+                const int place = __builtin_ctzll(places);
+                if (try_place(step_targets.king[place], tables.distance[KING_MOVER][mating_king][KING][place])) return true;
+            }
+        } else {
+            const Man& man = men[helper];
+            const int colour = colour_index(mating_side);
+            for (int kind = PAWN; kind <= QUEEN; ++kind) {
+                const std::uint64_t reach = tables.reach_as[man.mover][man.bit][kind][spare];
+                if (reach == 0) continue;
+                std::uint64_t guarding = 0;
+                for (std::uint64_t flights = open; flights != 0; flights &= flights - 1)
+                    guarding |= tables.attackers[colour][kind][__builtin_ctzll(flights)];
+                for (std::uint64_t places = guarding & reach; places != 0; places &= places - 1) {
+                    const int place = __builtin_ctzll(places);
+                    if (try_place(tables.attack_from[colour][kind][place], tables.distance[man.mover][man.bit][kind][place]))
+                        return true;
+                }
+            }
+        }
+        // The helper guards none of the open flights.
+        return others != 0 && helpers_can_close(open, others, checker, spare, king_target, block_budget);
+    }
+
+    // What a helper may attack within t moves.
+    std::uint64_t helper_attack(int helper, int t) const {
+        if (helper == KING_HELPER) return tables.attacks[KING_MOVER][mating_king][t];
+        return tables.attacks[men[helper].mover][men[helper].bit][t];
+    }
+
+    // What the men weighed all at once (all but the checker) may attack
+    // within t moves.
+    std::uint64_t loose_attack(int checker, int t) const {
+        std::uint64_t attacked = 0;
+        for (int i = MOST_EXACT; i < man_count; ++i)
+            if (i != checker) attacked |= tables.attacks[men[i].mover][men[i].bit][t];
+        return attacked;
+    }
+
+    // Whether some picture with the mated king on `target` fits.
+    bool fits_on(int target) const {
+        const int king_moves = tables.distance[KING_MOVER][mated_king][KING][target];
+        const int block_budget = mated_moves - king_moves;
+        const std::uint64_t flights = step_targets.king[target];
+        // First the flights no man of the mating side can attack in its
+        // moves, whoever checks: the mated side must block them all.
+        if (!blockable(flights & ~all_attack, block_budget)) return false;
+        const int colour = colour_index(mating_side);
+        for (int i = 0; i < man_count; ++i)
+            if (checker_fits(men[i], i, colour, target, flights, block_budget)) return true;
+        return false;
+    }
+
+    // Whether the man can check the king on `target` in a picture that fits.
+    // A place that leaves open all the flights an earlier one left open
+    // (and more), with no more moves to spare, can do no better and is
+    // passed over.
+    bool checker_fits(const Man& man, int index, int colour, int target, std::uint64_t flights,
+                      int block_budget) const {
+        const auto& distance = tables.distance[man.mover][man.bit];
+        Tried tried[MOST_TRIED];
+        int tried_count = 0;
+        for (int kind = PAWN; kind <= QUEEN; ++kind) {
+            if (man.reach[kind] == 0) continue;  // a piece is never another, a pawn may not promote in time
+            std::uint64_t places = tables.attackers[colour][kind][target] & man.reach[kind];
+            for (; places != 0; places &= places - 1) {
+                const int place = __builtin_ctzll(places);
+                const std::uint64_t open = flights & ~tables.attack_from[colour][kind][place];
+                const int spare = mating_moves - distance[kind][place];
+                // A checker next to the king stands on one of its flights:
+                // no man of the mated side can block it there, another man
+                // must guard it (and the place is compared with no other).
+                unblockable = flights & (std::uint64_t{1} << place);
+                if (unblockable == 0 && already_tried(open, spare, tried, tried_count)) continue;
+                const bool fits = rest_can_close(open, index, spare, target, block_budget);
+                const bool compared = unblockable == 0;
+                unblockable = 0;
+                if (fits) return true;
+                if (compared && tried_count < MOST_TRIED) tried[tried_count++] = {open, spare};
+            }
+        }
+        return false;
+    }
+
+    struct Tried {
+        std::uint64_t open;
+        int spare;
+    };
+
+    static bool already_tried(std::uint64_t open, int spare, const Tried* tried, int count) {
+        for (int i = 0; i < count; ++i)
+            if ((tried[i].open & ~open) == 0 && tried[i].spare >= spare) return true;
+        return false;
+    }
+};
+
+
+// False when the side has more men than a game allows (a typed position
+// may): the bounds then judge nothing.
+bool gather_men(Picture& picture, const SearchState& state) {
+    const int side = picture.mating_side;
+    const std::uint64_t* kinds = state.pieces_by_kind[colour_index(side)];
+    // The long-range men first: they are weighed one place at a time.
+    for (int kind = QUEEN; kind >= PAWN; --kind) {
+        for (std::uint64_t men = kinds[kind]; men != 0; men &= men - 1) {
+            if (picture.man_count == MOST_MEN) return false;
+            Man& man = picture.men[picture.man_count++];
+            man.mover = mover_of(kind, side);
+            man.bit = __builtin_ctzll(men);
+            for (int as = PAWN; as <= QUEEN; ++as)
+                man.reach[as] = picture.tables.reach_as[man.mover][man.bit][as][picture.mating_moves];
+        }
+    }
+    picture.mating_king = __builtin_ctzll(kinds[KING] | (std::uint64_t{1} << 63));
+    return true;
+}
+
+void gather_blockers(Picture& picture, const SearchState& state) {
+    const int side = -picture.mating_side;
+    const std::uint64_t* kinds = state.pieces_by_kind[colour_index(side)];
+    for (int j = 0; j <= picture.mated_moves; ++j) picture.block_within[j] = 0;
+    for (int kind = PAWN; kind <= QUEEN; ++kind) {
+        for (std::uint64_t men = kinds[kind]; men != 0; men &= men - 1) {
+            const Mover mover = mover_of(kind, side);
+            const int bit = __builtin_ctzll(men);
+            ++picture.blockers;
+            for (int j = 0; j <= picture.mated_moves; ++j) picture.block_within[j] |= picture.tables.reach[mover][bit][j];
+        }
+    }
+    picture.mated_king = __builtin_ctzll(kinds[KING] | (std::uint64_t{1} << 63));
+}
+
+int at_most(int moves) { return moves < MOST_MOVES ? moves : MOST_MOVES; }
+
+}  // namespace
+
+bool mating_picture_within_reach(const SearchState& state, int plies_left) {
+    const Tables& tables = tables_for(state.knight_slide_flag == KNIGHT_RIDES);
+    Picture picture(tables);
+    picture.mating_side = state.mating_side;
+    const bool mating_to_move = state.side_to_move == state.mating_side;
+    int mating_moves = mating_to_move ? (plies_left + 1) / 2 : plies_left / 2;
+    int mated_moves = mating_to_move ? plies_left / 2 : (plies_left + 1) / 2;
+    const PlyState& ply = state.plies[state.current_ply];
+    if (may_castle(ply, state.mating_side)) mating_moves += CASTLING_ALLOWANCE;
+    if (may_castle(ply, -state.mating_side)) mated_moves += CASTLING_ALLOWANCE;
+    picture.mating_moves = at_most(mating_moves);
+    picture.mated_moves = at_most(mated_moves);
+
+    if (!gather_men(picture, state)) return true;
+    // A side with nothing but its king gives no check.
+    if (picture.man_count == 0) return false;
+    for (int i = 0; i < picture.man_count && i < MOST_EXACT; ++i) picture.exact_helpers |= 1u << i;
+    gather_blockers(picture, state);
+
+    // The squares the mated king may end on: within its moves, and checked
+    // by some man within the mating side's.
+    std::uint64_t checkable = 0;
+    for (int i = 0; i < picture.man_count; ++i)
+        checkable |= tables.attacks[picture.men[i].mover][picture.men[i].bit][picture.mating_moves];
+    picture.all_attack = checkable | tables.attacks[KING_MOVER][picture.mating_king][picture.mating_moves];
+    std::uint64_t targets = tables.reach[KING_MOVER][picture.mated_king][picture.mated_moves] & checkable;
+    for (; targets != 0; targets &= targets - 1)
+        if (picture.fits_on(__builtin_ctzll(targets))) return true;
+    return false;
+}
+
+int least_moves(int piece, int from, int to, int as, bool nightrider) {
+    const int side = piece > 0 ? WHITE : BLACK;
+    const int kind = piece > 0 ? piece : -piece;
+    return tables_for(nightrider).distance[mover_of(kind, side)][bit_of(from)][as][bit_of(to)];
+}
+
+}  // namespace marvelon

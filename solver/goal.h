@@ -1,0 +1,35 @@
+// Goal-directed bounds of the helpmate search: whether a position can still
+// reach a mating picture in the moves the two sides have left.
+//
+// A mate is a picture: the mated king on some square k, a man of the mating
+// side checking it from some square s, and every flight of k (a neighbour
+// on the board) either taken by a man of the mated side or attacked by the
+// mating side (looking through the king, who cannot step back along the
+// line of a check). Each man needs a least number of moves to get where the
+// picture wants it: the mated king to k, the checker to s, the blockers to
+// their flights, the guards to squares that attack the flights. Those
+// numbers are counted on an empty board (men in the way can move or be
+// taken, so they only lengthen the way), for pawns with every capture and
+// promotion allowed, and add up side by side: a position is followed only
+// if some picture fits into the moves each side has left.
+#pragma once
+
+#include "position.h"
+
+namespace marvelon {
+
+// True unless the position at the state's current ply provably cannot end
+// in mate by the state's mating side after exactly plies_left more plies
+// (the sides alternating). Every bound is a necessary condition of any
+// helpmate, so it holds under the problem conditions too (they only take
+// solutions away), with the knight or the nightrider.
+bool mating_picture_within_reach(const SearchState& state, int plies_left);
+
+// The least number of moves a man of the piece code (signed; a pawn with
+// every capture and promotion allowed) needs on an empty board to stand on
+// `to` as the piece `as` (a piece code without colour: the pawn itself, or
+// what it promotes to); NEVER when it cannot. For checking the tables.
+constexpr int NEVER = 255;
+int least_moves(int piece, int from, int to, int as, bool nightrider);
+
+}  // namespace marvelon
