@@ -187,5 +187,41 @@ TEST(CommandLine, SetPlayComesFirst) {
         << check.output;
 }
 
+// Every way of searching gives the solutions of the plain enumeration, in
+// its order: the goal-directed search (asked from five half-moves on) on
+// one and two threads, the pruned search on two. Series and stalemates are
+// searched pruned, and the output says so; helpmates and their set play
+// keep the bounds, silently.
+TEST(CommandLine, EverySearchGivesThePlainSolutionsInOrder) {
+    const struct {
+        const char* arguments;
+        bool bounds_off;  // a note says the goal-directed bounds are off
+    } cases[] = {
+        {"--fen 8/8/8/8/8/1B2KN1k/8/8 --stip h#2.5", false},  // White begins
+        {"--fen 8/8/8/8/8/1B2KN1k/8/8 --stip h#3 --set-play", false},
+        {"--fen 7k/8/5K2/8/8/8/8/1R6 --stip h#2.5 --algebraic", false},
+        {"--fen 7K/8/3P3k/7b/6p1/8/3p4/8/b --stip h#3", false},
+        {"--fen 7k/8/5K2/8/8/8/8/1R6 --stip ser-h#4", true},
+        {"--fen 8/2pN3p/p7/kP5R/8/1K6/8/8 --stip ser-h#3 --algebraic", true},
+        {"--fen k7/8/1K6/8/8/8/8/7Q --stip h=2", true},
+        {"--fen '7k/8/5K2/8/8/8/8/1R6 w - -' --stip h=2.5", true},
+    };
+    const char* searches[] = {"", "--threads 1", "--threads 2 --hash-mb 1", "--pruned --threads 2"};
+    for (const auto& test : cases) {
+        const ProgramRun plain = run_marvelon("", std::string(test.arguments) + " --exhaustive");
+        const std::string expected = solution_lines(plain.output);
+        EXPECT_NE(expected, "") << test.arguments;
+        EXPECT_FALSE(contains(plain.output, "note:")) << test.arguments;
+        for (const char* search : searches) {
+            const ProgramRun run = run_marvelon("", std::string(test.arguments) + " " + search);
+            EXPECT_EQ(solution_lines(run.output), expected) << test.arguments << " " << search;
+            EXPECT_EQ(run.exit_status, 0) << test.arguments << " " << search;
+            const bool noted = contains(run.output, "note: goal-directed search off (");
+            EXPECT_EQ(noted, test.bounds_off && std::string(search).find("--pruned") == std::string::npos)
+                << test.arguments << " " << search << "\n" << run.output;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace marvelon_test

@@ -237,18 +237,29 @@ std::string lopsided_position(std::mt19937& random, int weak, int first) {
     return text + (first == WHITE ? "w" : "b");
 }
 
-// The searches against the reference solver, line by line and in order, on
-// random positions with either side to move. Each stipulation must have
-// solutions in the sample.
+// The searches (every mode, one thread and more) against the reference
+// solver, line by line and in order, on random positions with either side
+// to move. Each stipulation must have solutions in the sample. H#2.5 is
+// long enough for the goal-directed bounds; its trees are the largest, so
+// it gets a smaller sample.
 TEST_F(StipulationTest, RandomPositionsGiveTheReferenceSolutions) {
     std::mt19937 random(20240611);
-    const char* kinds[] = {"h#1.5", "h=1", "h=2", "h=1.5", "ser-h#2", "ser-h#3", "ser-h#4", "ser-h=2", "ser-h=3", "h#2"};
-    for (const char* kind : kinds) {
+    const struct {
+        const char* kind;
+        int positions;
+    } kinds[] = {
+        {"h#1.5", POSITIONS_PER_STIPULATION},   {"h=1", POSITIONS_PER_STIPULATION},
+        {"h=2", POSITIONS_PER_STIPULATION},     {"h=1.5", POSITIONS_PER_STIPULATION},
+        {"ser-h#2", POSITIONS_PER_STIPULATION}, {"ser-h#3", POSITIONS_PER_STIPULATION},
+        {"ser-h#4", POSITIONS_PER_STIPULATION}, {"ser-h=2", POSITIONS_PER_STIPULATION},
+        {"ser-h=3", POSITIONS_PER_STIPULATION}, {"h#2", POSITIONS_PER_STIPULATION},
+        {"h#2.5", POSITIONS_PER_STIPULATION / 5},
+    };
+    for (const auto& [kind, positions] : kinds) {
         const Stipulation stipulation = stipulation_of(kind);
         int compared = 0;
         int with_solutions = 0;
-        while (compared < POSITIONS_PER_STIPULATION ||
-               (with_solutions < POSITIONS_WITH_SOLUTIONS && compared < 10 * POSITIONS_PER_STIPULATION)) {
+        while (compared < positions || (with_solutions < POSITIONS_WITH_SOLUTIONS && compared < 10 * positions)) {
             // Colours reversed now and then: the other side begins.
             const int first = random() % 4 == 0 ? -usual_first_side(stipulation) : usual_first_side(stipulation);
             const std::string position =
