@@ -2,8 +2,11 @@
 // by line and in the same order, on the built-in problems and on random
 // positions with random conditions; and the memory of positions without
 // solution telling positions apart.
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "conditions.h"
 #include "menus.h"
@@ -146,6 +149,36 @@ TEST_F(PruningTest, BuiltInProblemsGiveThePlainSolutionsInOrder) {
     }
 }
 
+// Typed problems where castling and en passant decide the lines: the rook
+// that castles into the mating square, the pawn taken en passant right after
+// its double step, and positions with castling rights that have no mate in
+// time. From five plies on the goal-directed bounds are at work.
+TEST_F(PruningTest, TypedProblemsWithCastlingAndEnPassantGiveThePlainSolutionsInOrder) {
+    const struct {
+        const char* position;
+        int depth;
+        const char* shows;  // a move some solution makes ("" for none)
+    } typed[] = {
+        {"8/2pN4/p7/kP5R/8/1K6/8/8/b", 2, "b5xc6"},  // 1...c5 2.bxc6 e.p. mate
+        {"8/2pN4/p7/kP5R/8/1K6/8/8/b", 6, "b5xc6"},
+        {"4k3/8/8/8/8/8/8/4K2R/b", 6, ""},
+        {"5k2/8/8/8/8/8/8/R3K3/w", 5, ""},
+        {"r3k3/8/8/8/8/8/8/6K1/b", 5, ""},
+        {"4k2r/3p4/8/8/8/8/8/K7/w", 6, ""},
+#ifndef MARVELON_SMALL_SAMPLE
+        {"8/8/8/8/3b1Bp1/p4k2/r7/R2NK2R/w", 5, "Ke1-g1  #"},  // built-in problem 3 with White to move: 0-0 mates
+#endif
+    };
+    for (const auto& problem : typed) {
+        const Problem p = plain_problem(problem.position, problem.depth);
+        const int solutions = compare(p);
+        std::uint64_t moves = 0;
+        const std::string lines = solutions_of(p, SearchMode::GOAL_DIRECTED, 1, moves);
+        EXPECT_EQ(solutions == 0, *problem.shows == '\0') << describe(p);
+        EXPECT_NE(lines.find(problem.shows), std::string::npos) << describe(p);
+    }
+}
+
 // The H#6 is compared at the depths the plain enumeration gets through in a
 // test (its full twelve plies only the pruned search reaches); at the odd
 // depths Black mates the walled-in white king in many ways.
@@ -251,6 +284,45 @@ TEST_F(PruningTest, DeepHelpmatesGiveThePrunedSolutions) {
     }
     EXPECT_GT(with_solutions, 0);
     EXPECT_GT(without_solutions, 0);
+}
+
+// The benchmark's seeded set of random orthodox helpmates of 3 to 6 moves,
+// with and without solutions, and its answer key from long runs of the
+// pruned search: the goal-directed search on one thread and on two gives
+// every line of the key, in order. The sanitizer build leaves out the four
+// that take longest.
+TEST_F(PruningTest, RandomSetGivesItsAnswerKey) {
+    struct Keyed {
+        std::string position;
+        int moves = 0;
+        std::string solutions;
+    };
+    std::vector<Keyed> set;
+    std::ifstream file(MARVELON_RANDOM_SET);
+    for (std::string line; std::getline(file, line);) {
+        if (line.rfind("problem ", 0) == 0) {
+            std::istringstream words(line.substr(8));
+            set.emplace_back();
+            words >> set.back().position >> set.back().moves;
+        } else if (line.rfind("solution ", 0) == 0 && !set.empty()) {
+            set.back().solutions += line.substr(9) + "\n";
+        }
+    }
+    ASSERT_EQ(set.size(), 28u);
+    int with_solutions = 0;
+    for (std::size_t i = 0; i < set.size(); ++i) {
+#ifdef MARVELON_SMALL_SAMPLE
+        if (i == 0 || i == 11 || i == 13 || i == 14) continue;
+#endif
+        const Problem p = plain_problem(set[i].position, 2 * set[i].moves);
+        for (const int threads : {1, 2}) {
+            std::uint64_t moves = 0;
+            EXPECT_EQ(solutions_of(p, SearchMode::GOAL_DIRECTED, threads, moves), set[i].solutions)
+                << "problem " << i << ", " << threads << " threads: " << describe(p);
+        }
+        with_solutions += !set[i].solutions.empty();
+    }
+    EXPECT_GT(with_solutions, 10);
 }
 
 // Two positions with the same men can still differ in their future: plies
