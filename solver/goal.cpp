@@ -453,6 +453,11 @@ bool mating_picture_within_reach(const SearchState& state, int plies_left) {
     const bool mating_to_move = state.side_to_move == state.mating_side;
     int mating_moves = mating_to_move ? (plies_left + 1) / 2 : plies_left / 2;
     int mated_moves = mating_to_move ? plies_left / 2 : (plies_left + 1) / 2;
+    // In a series the mated side makes every move but the mating one.
+    if (state.play_rules.series_moves > 0 && !mating_to_move) {
+        mating_moves = 1;
+        mated_moves = plies_left - 1;
+    }
     const PlyState& ply = state.plies[state.current_ply];
     if (may_castle(ply, state.mating_side)) mating_moves += CASTLING_ALLOWANCE;
     if (may_castle(ply, -state.mating_side)) mated_moves += CASTLING_ALLOWANCE;

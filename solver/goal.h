@@ -20,7 +20,8 @@ namespace marvelon {
 
 // True unless the position at the state's current ply provably cannot end
 // in mate by the state's mating side after exactly plies_left more plies
-// (the sides alternating). Every bound is a necessary condition of any
+// (the sides alternating, or in a series the mated side making all but the
+// last). Every bound is a necessary condition of any
 // helpmate, so it holds under the problem conditions too (they only take
 // solutions away), with the knight or the nightrider.
 bool mating_picture_within_reach(const SearchState& state, int plies_left);

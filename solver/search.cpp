@@ -224,7 +224,6 @@ NoSolutionMemory& memory_of(int megabytes) {
 // Why the goal-directed bounds cannot judge the problem, nullptr when they can.
 const char* goal_directed_refusal(const Problem& problem) {
     if (problem.rules.goal != Goal::MATE) return "the bounds know only mates, not stalemates";
-    if (problem.rules.series_moves > 0) return "the bounds count the moves of sides that take turns";
     return nullptr;
 }
 

@@ -33,8 +33,7 @@ int threads_to_use(int threads);
 
 // One problem to solve: the position (ply 0 set up, with its knight switch),
 // how many plies, how they are played (the goal-directed bounds know only
-// the plain helpmate: the sides take turns, the last move mates), the
-// conditions, and how to search.
+// mates), the conditions, and how to search.
 struct Problem {
     const SearchState* position = nullptr;
     int plies = 0;

@@ -189,9 +189,9 @@ TEST(CommandLine, SetPlayComesFirst) {
 
 // Every way of searching gives the solutions of the plain enumeration, in
 // its order: the goal-directed search (asked from five half-moves on) on
-// one and two threads, the pruned search on two. Series and stalemates are
-// searched pruned, and the output says so; helpmates and their set play
-// keep the bounds, silently.
+// one and two threads, the pruned search on two. Stalemates are searched
+// pruned, and the output says so; helpmates, series and set play keep the
+// bounds, silently.
 TEST(CommandLine, EverySearchGivesThePlainSolutionsInOrder) {
     const struct {
         const char* arguments;
@@ -201,8 +201,9 @@ TEST(CommandLine, EverySearchGivesThePlainSolutionsInOrder) {
         {"--fen 8/8/8/8/8/1B2KN1k/8/8 --stip h#3 --set-play", false},
         {"--fen 7k/8/5K2/8/8/8/8/1R6 --stip h#2.5 --algebraic", false},
         {"--fen 7K/8/3P3k/7b/6p1/8/3p4/8/b --stip h#3", false},
-        {"--fen 7k/8/5K2/8/8/8/8/1R6 --stip ser-h#4", true},
-        {"--fen 8/2pN3p/p7/kP5R/8/1K6/8/8 --stip ser-h#3 --algebraic", true},
+        {"--fen 7k/8/6K1/8/8/8/8/R7 --stip ser-h#5", false},
+        {"--fen 7k/8/5K2/8/8/8/8/1R6 --stip ser-h#4", false},
+        {"--fen 8/2pN3p/p7/kP5R/8/1K6/8/8 --stip ser-h#3 --algebraic", false},
         {"--fen k7/8/1K6/8/8/8/8/7Q --stip h=2", true},
         {"--fen '7k/8/5K2/8/8/8/8/1R6 w - -' --stip h=2.5", true},
     };

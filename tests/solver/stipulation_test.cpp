@@ -163,6 +163,18 @@ protected:
         return printed();
     }
 
+    // Loads the position for a series of `moves` moves of the side to move
+    // and a last move at `depth`, made move by move; no trackers.
+    SearchState& load_series(const char* position, int moves, int depth) {
+        load(position);
+        SearchState& s = problem_state;
+        s.plies[0].mating_tracker = s.plies[0].mated_tracker = {NO_SQUARE, 99};
+        s.play_rules.series_moves = moves;
+        s.target_depth = depth;
+        s.mating_side = -s.side_to_move;
+        return s;
+    }
+
     SetUpProblem problem_;
 };
 
@@ -170,12 +182,7 @@ protected:
 // is refused: the other side would have to answer and has no move. The last
 // one may check.
 TEST_F(StipulationTest, SeriesSideChecksOnlyWithItsLastMove) {
-    load("4k2r/8/8/8/8/8/8/4K3/b");
-    SearchState& s = problem_state;
-    s.plies[0].mating_tracker = s.plies[0].mated_tracker = {NO_SQUARE, 99};
-    s.play_rules.series_moves = 3;
-    s.target_depth = 4;
-    s.mating_side = WHITE;
+    SearchState& s = load_series("4k2r/8/8/8/8/8/8/4K3/b", 3, 4);
     EXPECT_TRUE(make(sq("h8"), sq("h1")));  // Rh1+ as the first of three
     take_back(s);
     EXPECT_FALSE(make(sq("h8"), sq("h2")));
@@ -197,11 +204,7 @@ TEST_F(StipulationTest, SeriesSideChecksOnlyWithItsLastMove) {
 // In a series the side that made a double step moves again: nobody may take
 // en passant, least of all its own pawn beside it.
 TEST_F(StipulationTest, SeriesDoubleStepLeavesNoEnPassantSquare) {
-    load("4k3/3pp3/8/8/8/8/8/4K3/b");
-    SearchState& s = problem_state;
-    s.plies[0].mating_tracker = s.plies[0].mated_tracker = {NO_SQUARE, 99};
-    s.play_rules.series_moves = 3;
-    s.target_depth = 4;
+    SearchState& s = load_series("4k3/3pp3/8/8/8/8/8/4K3/b", 3, 4);
     EXPECT_FALSE(make(sq("e7"), sq("e5")));
     EXPECT_EQ(s.plies[1].en_passant_square, 0);
     EXPECT_LT(find_move(sq("d7"), sq("e6")), 0);
@@ -239,9 +242,9 @@ std::string lopsided_position(std::mt19937& random, int weak, int first) {
 
 // The searches (every mode, one thread and more) against the reference
 // solver, line by line and in order, on random positions with either side
-// to move. Each stipulation must have solutions in the sample. H#2.5 is
-// long enough for the goal-directed bounds; its trees are the largest, so
-// it gets a smaller sample.
+// to move. Each stipulation must have solutions in the sample. H#2.5 and
+// Ser-H#4 are long enough for the goal-directed bounds; the largest trees
+// get a smaller sample.
 TEST_F(StipulationTest, RandomPositionsGiveTheReferenceSolutions) {
     std::mt19937 random(20240611);
     const struct {
