@@ -45,7 +45,7 @@ constexpr const char* USAGE_TEXT =
     "Search options (for the menus as well):\n"
     "  --pruned            prune only with the filters of the last plies and the\n"
     "                      memory, without the goal-directed bounds (which are on by\n"
-    "                      default where they apply: helpmates, H#N.5 and set play)\n"
+    "                      default for every mate; a stalemate is searched pruned)\n"
     "  --exhaustive        enumerate every line, without pruning (slow; for checking;\n"
     "                      one thread)\n"
     "  --threads N         search on N threads (1 to 256; default: one per core)\n"

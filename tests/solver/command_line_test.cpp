@@ -193,9 +193,14 @@ TEST(CommandLine, SetPlayComesFirst) {
 // pruned, and the output says so; helpmates, series and set play keep the
 // bounds, silently.
 TEST(CommandLine, EverySearchGivesThePlainSolutionsInOrder) {
+    // Problem files read from standard input: set play, a twin, a series.
+    const std::string file =
+        "BeginProblem\nPieces White Kf6 Rb1 Black Kh8\nStipulation H#3\nOption SetPlay NoBoard\nTwin Move f6 g6\n"
+        "NextProblem\nPieces White Kg6 Ra1 Black Kh8\nStipulation Ser-H#5\nEndProblem\n";
     const struct {
         const char* arguments;
         bool bounds_off;  // a note says the goal-directed bounds are off
+        std::string input = "";
     } cases[] = {
         {"--fen 8/8/8/8/8/1B2KN1k/8/8 --stip h#2.5", false},  // White begins
         {"--fen 8/8/8/8/8/1B2KN1k/8/8 --stip h#3 --set-play", false},
@@ -206,15 +211,16 @@ TEST(CommandLine, EverySearchGivesThePlainSolutionsInOrder) {
         {"--fen 8/2pN3p/p7/kP5R/8/1K6/8/8 --stip ser-h#3 --algebraic", false},
         {"--fen k7/8/1K6/8/8/8/8/7Q --stip h=2", true},
         {"--fen '7k/8/5K2/8/8/8/8/1R6 w - -' --stip h=2.5", true},
+        {"-", false, file},
     };
     const char* searches[] = {"", "--threads 1", "--threads 2 --hash-mb 1", "--pruned --threads 2"};
     for (const auto& test : cases) {
-        const ProgramRun plain = run_marvelon("", std::string(test.arguments) + " --exhaustive");
+        const ProgramRun plain = run_marvelon(test.input, std::string(test.arguments) + " --exhaustive");
         const std::string expected = solution_lines(plain.output);
         EXPECT_NE(expected, "") << test.arguments;
         EXPECT_FALSE(contains(plain.output, "note:")) << test.arguments;
         for (const char* search : searches) {
-            const ProgramRun run = run_marvelon("", std::string(test.arguments) + " " + search);
+            const ProgramRun run = run_marvelon(test.input, std::string(test.arguments) + " " + search);
             EXPECT_EQ(solution_lines(run.output), expected) << test.arguments << " " << search;
             EXPECT_EQ(run.exit_status, 0) << test.arguments << " " << search;
             const bool noted = contains(run.output, "note: goal-directed search off (");
