@@ -191,8 +191,9 @@ void walk_moves(Walk& walk) {
     PlyState& here = s.plies[s.current_ply];
     MoveFilter filter;
     prepare_move_filter(s, filter, walk.depth - s.current_ply);
+    const bool at_root = s.current_ply == 0;
     while (here.move_index < here.move_count && !walk.stopped()) {
-        report_root_move(walk);
+        if (at_root) report_root_move(walk);
         if (!filter_admits(s, filter, here.move_from[here.move_index], here.move_to[here.move_index])) {
             ++here.move_index;
             continue;
