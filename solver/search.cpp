@@ -164,10 +164,11 @@ bool may_hold_solution(const Walk& walk) {
     const SearchState& s = walk.state;
     const int plies_left = walk.depth - s.current_ply;
     if (s.plies[s.current_ply].move_count == 0) return false;
-    if (walk.mode == SearchMode::GOAL_DIRECTED && plies_left >= GOAL_FROM_PLIES_LEFT &&
-        walk.depth >= GOAL_FROM_DEPTH && !mating_picture_within_reach(s, plies_left))
-        return false;
-    return !mate_out_of_reach(s, plies_left);
+    // The pruning's own bounds first: they cost less and refuse most of
+    // what the goal-directed ones would.
+    if (mate_out_of_reach(s, plies_left)) return false;
+    return walk.mode != SearchMode::GOAL_DIRECTED || plies_left < GOAL_FROM_PLIES_LEFT ||
+           walk.depth < GOAL_FROM_DEPTH || mating_picture_within_reach(s, plies_left);
 }
 
 void enter_position(Walk& walk) {
@@ -190,8 +191,9 @@ void walk_moves(Walk& walk) {
     PlyState& here = s.plies[s.current_ply];
     MoveFilter filter;
     prepare_move_filter(s, filter, walk.depth - s.current_ply);
+    const bool at_root = s.current_ply == 0;
     while (here.move_index < here.move_count && !walk.stopped()) {
-        report_root_move(walk);
+        if (at_root) report_root_move(walk);
         if (!filter_admits(s, filter, here.move_from[here.move_index], here.move_to[here.move_index])) {
             ++here.move_index;
             continue;

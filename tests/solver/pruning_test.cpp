@@ -309,6 +309,7 @@ TEST_F(PruningTest, RandomSetGivesItsAnswerKey) {
         }
     }
     ASSERT_EQ(set.size(), 28u);
+    int compared = 0;
     int with_solutions = 0;
     for (std::size_t i = 0; i < set.size(); ++i) {
 #ifdef MARVELON_SMALL_SAMPLE
@@ -320,9 +321,12 @@ TEST_F(PruningTest, RandomSetGivesItsAnswerKey) {
             EXPECT_EQ(solutions_of(p, SearchMode::GOAL_DIRECTED, threads, moves), set[i].solutions)
                 << "problem " << i << ", " << threads << " threads: " << describe(p);
         }
+        ++compared;
         with_solutions += !set[i].solutions.empty();
     }
-    EXPECT_GT(with_solutions, 10);
+    // Helpmates with solutions and proofs that there are none, both.
+    EXPECT_GE(3 * with_solutions, compared);
+    EXPECT_GT(compared, with_solutions);
 }
 
 // Two positions with the same men can still differ in their future: plies
