@@ -258,6 +258,22 @@ struct Picture {
     int blockers = 0;
     // What the mating side's men and king may attack within its moves.
     std::uint64_t all_attack = 0;
+    // What all but men[i] (the king included) may attack within t moves:
+    // the most the others can guard when men[i] checks with t moves to
+    // spare, asked before the helpers are weighed one by one.
+    std::uint64_t cover_besides[MOST_MEN][MOST_MOVES + 1];
+
+    void measure_cover() {
+        for (int t = 0; t <= mating_moves; ++t) {
+            const std::uint64_t king = tables.attacks[KING_MOVER][mating_king][t];
+            for (int i = 0; i < man_count; ++i) {
+                std::uint64_t covered = king;
+                for (int j = 0; j < man_count; ++j)
+                    if (j != i) covered |= tables.attacks[men[j].mover][men[j].bit][t];
+                cover_besides[i][t] = covered;
+            }
+        }
+    }
 
     Picture(const Tables& t) : tables(t) {}
 
@@ -384,7 +400,10 @@ struct Picture {
                 // must guard it (and the place is compared with no other).
                 unblockable = flights & (std::uint64_t{1} << place);
                 if (unblockable == 0 && already_tried(open, spare, tried, tried_count)) continue;
-                const bool fits = rest_can_close(open, index, spare, target, block_budget);
+                // Flights that nothing else can guard in time must be
+                // blockable before the helpers are weighed one by one.
+                const bool fits = blockable(open & ~cover_besides[index][spare], block_budget) &&
+                                  rest_can_close(open, index, spare, target, block_budget);
                 const bool compared = unblockable == 0;
                 unblockable = 0;
                 if (fits) return true;
@@ -476,6 +495,7 @@ bool mating_picture_within_reach(const SearchState& state, int plies_left) {
     for (int i = 0; i < picture.man_count; ++i)
         checkable |= tables.attacks[picture.men[i].mover][picture.men[i].bit][picture.mating_moves];
     picture.all_attack = checkable | tables.attacks[KING_MOVER][picture.mating_king][picture.mating_moves];
+    picture.measure_cover();
     std::uint64_t targets = tables.reach[KING_MOVER][picture.mated_king][picture.mated_moves] & checkable;
     for (; targets != 0; targets &= targets - 1)
         if (picture.fits_on(__builtin_ctzll(targets))) return true;

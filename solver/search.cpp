@@ -38,6 +38,11 @@ constexpr int SOLUTIONS_PER_PAGE = 10;
 // The memory of positions without solution pays from this many plies left
 // on; below, the filters of the last two plies decide faster than a look-up.
 constexpr int MEMORY_FROM_PLIES_LEFT = 3;
+// Where the goal-directed bounds judge the positions two plies before the
+// mate, a look-up costs far less than their judgement: there the memory
+// pays from two plies left (positions reached again by moves made in
+// another order are met there most often).
+constexpr int MEMORY_WITH_GOAL_FROM_PLIES_LEFT = 2;
 
 // The goal-directed bounds are asked from this many plies left on; with
 // fewer, the filter of the mating move judges each move more closely.
@@ -158,6 +163,10 @@ void judge_mating_move(Walk& walk) {
     hand_over_solution(walk);
 }
 
+bool goal_bounds_asked(const Walk& walk) {
+    return walk.mode == SearchMode::GOAL_DIRECTED && walk.depth >= GOAL_FROM_DEPTH;
+}
+
 }  // namespace
 
 bool may_hold_solution(const Walk& walk) {
@@ -167,13 +176,13 @@ bool may_hold_solution(const Walk& walk) {
     // The pruning's own bounds first: they cost less and refuse most of
     // what the goal-directed ones would.
     if (mate_out_of_reach(s, plies_left)) return false;
-    return walk.mode != SearchMode::GOAL_DIRECTED || plies_left < GOAL_FROM_PLIES_LEFT ||
-           walk.depth < GOAL_FROM_DEPTH || mating_picture_within_reach(s, plies_left);
+    return !goal_bounds_asked(walk) || plies_left < GOAL_FROM_PLIES_LEFT || mating_picture_within_reach(s, plies_left);
 }
 
 void enter_position(Walk& walk) {
     const int plies_left = walk.depth - walk.state.current_ply;
-    if (plies_left < MEMORY_FROM_PLIES_LEFT || walk.memory == nullptr) {
+    const int memory_from = goal_bounds_asked(walk) ? MEMORY_WITH_GOAL_FROM_PLIES_LEFT : MEMORY_FROM_PLIES_LEFT;
+    if (plies_left < memory_from || walk.memory == nullptr) {
         if (may_hold_solution(walk)) walk_moves(walk);
         return;
     }
