@@ -75,8 +75,6 @@ std::string fault_text(ProblemFault kind, const std::string& reason) {
     return (kind == ProblemFault::POSITION ? "bad position: " : "bad condition ") + reason;
 }
 
-// Solves the problem with its set play when asked; returns the status, or
-// BAD_INPUT with the reason the problem cannot be solved in `fault`.
 // Solves the set-up problem with its set play when asked; returns the status.
 int play_problem(const ProblemStatement& problem, const SetUpProblem& set_up, const FrontEndOptions& options,
                  bool set_play) {
@@ -84,6 +82,8 @@ int play_problem(const ProblemStatement& problem, const SetUpProblem& set_up, co
     return print_play(problem, set_up, options, "").solutions > 0 ? SOLVED : NO_SOLUTION;
 }
 
+// Sets the problem up and solves it; returns the status, or BAD_INPUT with
+// the reason the problem cannot be solved in `fault`.
 int solve_and_print(const ProblemStatement& problem, const FrontEndOptions& options, bool set_play, std::string& fault) {
     SetUpProblem set_up;
     const ProblemFault kind = set_up_problem(problem, set_up, fault);
