@@ -399,11 +399,16 @@ struct Picture {
                 // no man of the mated side can block it there, another man
                 // must guard it (and the place is compared with no other).
                 unblockable = flights & (std::uint64_t{1} << place);
-                if (unblockable == 0 && already_tried(open, spare, tried, tried_count)) continue;
                 // Flights that nothing else can guard in time must be
-                // blockable before the helpers are weighed one by one.
-                const bool fits = blockable(open & ~cover_besides[index][spare], block_budget) &&
-                                  rest_can_close(open, index, spare, target, block_budget);
+                // blockable before the helpers are weighed one by one. A
+                // place refused so needs no record: a place that leaves
+                // more open with less to spare is refused so too.
+                if (!blockable(open & ~cover_besides[index][spare], block_budget)) {
+                    unblockable = 0;
+                    continue;
+                }
+                if (unblockable == 0 && already_tried(open, spare, tried, tried_count)) continue;
+                const bool fits = rest_can_close(open, index, spare, target, block_budget);
                 const bool compared = unblockable == 0;
                 unblockable = 0;
                 if (fits) return true;
