@@ -11,6 +11,9 @@
 //   - a solve or the speed test may search for hours; here a solve runs only
 //     up to depth 3 and the speed test one ply, which keeps every reader and
 //     report in play.
+// The longjmp cannot stop threads, so the solves here run on one thread: a
+// page break at the end of the input would otherwise leave the search's
+// threads walking a queue that is gone.
 #include <csetjmp>
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +24,7 @@
 #include "input.h"
 #include "menus.h"
 #include "output.h"
+#include "search.h"
 #include "startup.h"
 
 using namespace marvelon;
@@ -62,6 +66,7 @@ int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     output_to(nowhere);
     reset_solver_state();
+    search_options.threads = 1;
     input_from_text(text);
     in_dialogue = true;
     if (setjmp(end_of_input) == 0) {
