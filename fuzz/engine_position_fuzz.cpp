@@ -19,7 +19,7 @@
 #include "engine/rules/pieces.h"
 #include "engine/search/makemove.h"
 #include "engine/search/search.h"
-#include "engine/shell/output.h"
+#include "engine/io/output.h"
 #include "engine/shell/shell.h"
 #include "engine/time/levels.h"
 

@@ -3,7 +3,7 @@
 #include "engine/board/board.h"
 #include "engine/rules/pieces.h"
 #include "engine/shell/notation.h"
-#include "engine/shell/output.h"
+#include "engine/io/output.h"
 #include "engine/shell/shell.h"
 
 namespace korvane {

@@ -12,7 +12,6 @@ int32_t screen_trace_depth = 0;
 int32_t screen_info = 0;
 
 int32_t trace_file_depth = 0;
-FILE* korvane_trc = nullptr;
 int32_t print_hash_io = 0;
 int32_t print_prevalues = 0;
 

@@ -8,7 +8,7 @@
 #include "engine/console/console.h"
 #include "engine/time/levels.h"
 #include "engine/search/search.h"
-#include "engine/shell/output.h"
+#include "engine/io/output.h"
 
 namespace korvane {
 

@@ -11,7 +11,7 @@
 #include "engine/time/levels.h"
 #include "engine/search/hash.h"
 #include "engine/search/search.h"
-#include "engine/shell/output.h"
+#include "engine/io/output.h"
 #include "engine/shell/shell.h"
 
 namespace korvane {

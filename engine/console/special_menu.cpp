@@ -11,7 +11,7 @@
 #include "engine/eval/eval.h"
 #include "engine/rules/pieces.h"
 #include "engine/search/search.h"
-#include "engine/shell/output.h"
+#include "engine/io/output.h"
 #include "engine/time/timing.h"
 
 namespace korvane {

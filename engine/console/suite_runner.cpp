@@ -14,7 +14,7 @@
 #include "engine/search/ordering.h"
 #include "engine/search/search.h"
 #include "engine/shell/notation.h"
-#include "engine/shell/output.h"
+#include "engine/io/output.h"
 #include "engine/time/timing.h"
 
 namespace korvane {

@@ -6,7 +6,7 @@
 
 #include "engine/board/board.h"
 #include "engine/config/settings.h"
-#include "engine/shell/output.h"
+#include "engine/io/output.h"
 
 namespace korvane {
 

@@ -6,10 +6,11 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "engine/io/records.h"
+
 namespace korvane {
 
 extern int32_t trace_file_depth;     // plies traced to korvane.trc (0 = off)
-extern FILE* korvane_trc;            // the search trace, nullptr when closed
 extern int32_t screen_trace_depth;   // plies of current lines shown on the console
 extern int32_t screen_info;          // 1: root moves and progress on the console
 extern int32_t print_prevalues;      // "Print prevalue of moves"
@@ -19,8 +20,5 @@ extern char reference_text[256];     // the test position's reference text (anal
 
 // The verdict on a test position after its move computation.
 void verdict();
-
-// Writes to korvane.trc when it is open.
-void trace_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 }  // namespace korvane

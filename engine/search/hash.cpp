@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "engine/config/settings.h"
-#include "engine/shell/output.h"
+#include "engine/io/output.h"
 #include "engine/shell/shell.h"
 
 namespace korvane {

@@ -17,7 +17,7 @@
 #include "engine/search/search.h"
 #include "engine/search/selective.h"
 #include "engine/shell/notation.h"
-#include "engine/shell/output.h"
+#include "engine/io/output.h"
 #include "engine/shell/shell.h"
 #include "engine/time/levels.h"
 

@@ -13,7 +13,7 @@
 #include "engine/search/hash.h"
 #include "engine/search/ordering.h"
 #include "engine/search/search.h"
-#include "engine/shell/output.h"
+#include "engine/io/output.h"
 #include "engine/shell/shell.h"
 #include "engine/shell/thinking.h"
 

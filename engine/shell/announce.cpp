@@ -6,7 +6,7 @@
 #include "engine/rules/pieces.h"
 #include "engine/search/search.h"
 #include "engine/shell/notation.h"
-#include "engine/shell/output.h"
+#include "engine/io/output.h"
 #include "engine/shell/resign.h"
 #include "engine/shell/shell.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "engine/shell/output.h"
+#include "engine/io/output.h"
 
 #ifndef KORVANE_VERSION
 #define KORVANE_VERSION "unknown"

@@ -7,8 +7,8 @@
 #include "engine/board/board.h"
 #include "engine/console/console.h"
 #include "engine/search/diagnostics.h"
-#include "engine/shell/input.h"
-#include "engine/shell/output.h"
+#include "engine/io/input.h"
+#include "engine/io/output.h"
 #include "engine/shell/shell.h"
 #include "engine/time/levels.h"
 

@@ -11,7 +11,7 @@
 #include "engine/search/search.h"
 #include "engine/shell/loop.h"
 #include "engine/shell/notation.h"
-#include "engine/shell/output.h"
+#include "engine/io/output.h"
 #include "engine/shell/resign.h"
 #include "engine/shell/shell.h"
 #include "engine/time/timing.h"

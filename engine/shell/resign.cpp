@@ -6,7 +6,7 @@
 #include "engine/config/settings.h"
 #include "engine/rules/pieces.h"
 #include "engine/search/search.h"
-#include "engine/shell/output.h"
+#include "engine/io/output.h"
 
 namespace korvane {
 

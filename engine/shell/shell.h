@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "engine/io/records.h"
+
 namespace korvane {
 
 // Park-Miller minimal standard generator; seed 1 at program load.
@@ -34,31 +36,8 @@ extern int32_t in_command_loop;  // 1 while the protocol loop runs
 extern int32_t list_refresh;     // 1 while the loop only refreshes the root list
 extern int32_t self_play_moves;  // moves of the running self-play
 
-// Protocol log (gameinfo.trc): nullptr when closed; the loop opens and closes it.
-extern FILE* gameinfo_file;
-void gameinfo_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
 // Quiet depth of the selective search, from the settings at start-up.
 extern int32_t quiet_depth;
-
-// Game record (games.txt).
-extern FILE* games_file;
-extern int32_t games_file_open;
-void open_game_record();
-void close_game_record();
-
-// Folder that receives the record files (games.txt, gameinfo.trc); empty
-// means the working directory.  Tests point it at a scratch folder.
-constexpr int RECORD_PATH_SIZE = 512;
-void set_record_folder(const char* folder);
-// The name of record file `name` in that folder, written into `path`.
-void record_path(const char* name, char* path, int size);
-// Creates (empties) record file `name` for writing.  When it cannot be
-// created, "cannot create <name> - <what is lost>" is printed the first time
-// for that file (`reported` remembers it) and nullptr returned.
-FILE* create_record_file(const char* name, const char* lost, int32_t& reported);
-// Program-start state of the record handles (closed, folder = working dir).
-void reset_record_state();
 
 // Interrupt handler that ignores the signal.
 void ignore_interrupt(int signal_number);

@@ -3,10 +3,9 @@
 
 #include <cstdint>
 
-namespace korvane {
+#include "engine/io/clock.h"
 
-// Hundredths of a second since the process started.
-double read_clock();
+namespace korvane {
 
 // Both sides' material without kings at the start of a game (a constant the
 // new-game procedure sets; the phase of the evaluation divides by a tenth).

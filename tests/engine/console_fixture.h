@@ -8,7 +8,7 @@
 
 #include "engine/console/console.h"
 #include "engine/search/search.h"
-#include "engine/shell/input.h"
+#include "engine/io/input.h"
 #include "engine_fixture.h"
 
 struct ScriptedMove {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "engine/config/settings.h"
-#include "engine/shell/output.h"
+#include "engine/io/output.h"
 #include "eval_fixture.h"
 
 using namespace korvane;

@@ -18,7 +18,7 @@
 #include "engine/search/hash.h"
 #include "engine/search/search.h"
 #include "engine/shell/notation.h"
-#include "engine/shell/output.h"
+#include "engine/io/output.h"
 #include "engine/shell/shell.h"
 #include "engine/time/levels.h"
 #include "engine/search/bench_positions.h"

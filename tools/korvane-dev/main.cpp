@@ -27,7 +27,7 @@
 #include "engine/rules/perft.h"
 #include "engine/rules/pieces.h"
 #include "engine/shell/notation.h"
-#include "engine/shell/output.h"
+#include "engine/io/output.h"
 #include "engine/shell/shell.h"
 #include "tools/korvane-dev/eval_command.h"
 #include "tools/korvane-dev/position_check.h"
