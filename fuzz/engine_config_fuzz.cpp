@@ -12,12 +12,13 @@
 #include <string>
 
 #include "engine/board/board.h"
+#include "engine/board/variant.h"
 #include "engine/config/settings.h"
 #include "engine/eval/eval.h"
+#include "engine/io/output.h"
 #include "engine/rules/movegen.h"
 #include "engine/rules/pieces.h"
 #include "engine/search/search.h"
-#include "engine/io/output.h"
 #include "engine/shell/shell.h"
 #include "engine/time/levels.h"
 

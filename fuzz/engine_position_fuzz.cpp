@@ -12,14 +12,15 @@
 #include <cstring>
 
 #include "engine/board/board.h"
+#include "engine/board/makemove.h"
+#include "engine/board/variant.h"
 #include "engine/config/settings.h"
 #include "engine/eval/eval.h"
+#include "engine/io/output.h"
 #include "engine/rules/attacks.h"
 #include "engine/rules/movegen.h"
 #include "engine/rules/pieces.h"
-#include "engine/search/makemove.h"
 #include "engine/search/search.h"
-#include "engine/io/output.h"
 #include "engine/shell/shell.h"
 #include "engine/time/levels.h"
 

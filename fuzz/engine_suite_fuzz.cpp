@@ -13,13 +13,14 @@
 #include <string>
 
 #include "engine/board/board.h"
+#include "engine/board/variant.h"
 #include "engine/config/settings.h"
 #include "engine/console/console.h"
+#include "engine/io/input.h"
+#include "engine/io/output.h"
 #include "engine/rules/pieces.h"
 #include "engine/search/hash.h"
 #include "engine/search/search.h"
-#include "engine/io/input.h"
-#include "engine/io/output.h"
 #include "engine/shell/shell.h"
 #include "engine/time/levels.h"
 

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/board/board.h"
+#include "engine/board/variant.h"
 #include "engine/eval/eval.h"
 #include "engine/rules/attacks.h"
 #include "engine/rules/movegen.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "engine/board/board.h"
-#include "engine/rules/pieces.h"
+#include "engine/board/variant.h"
 
 namespace korvane {
 

@@ -55,6 +55,7 @@ int32_t resign_in_lost_position = 1;
 int32_t adjust_time = 100;
 
 int32_t draw_score = 0;
+int32_t variant_selected = 0;
 
 namespace {
 

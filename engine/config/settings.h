@@ -58,6 +58,10 @@ extern int32_t pawn_structure_weight;
 extern int32_t resign_in_lost_position;
 extern int32_t adjust_time;
 
+// A variant with special rules is in force: set when a variant key is read
+// and by the set-up of a variant.
+extern int32_t variant_selected;
+
 // Console settings that no key sets ("Give draw a score of").
 extern int32_t draw_score;
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/console/console.h"
+#include "engine/io/records.h"
 #include "engine/search/search.h"
 
 namespace korvane {
@@ -11,7 +12,6 @@ namespace korvane {
 int32_t screen_trace_depth = 0;
 int32_t screen_info = 0;
 
-int32_t trace_file_depth = 0;
 int32_t print_hash_io = 0;
 int32_t print_prevalues = 0;
 

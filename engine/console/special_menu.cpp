@@ -6,12 +6,13 @@
 #include <cstring>
 
 #include "engine/board/board.h"
+#include "engine/board/variant.h"
 #include "engine/config/settings.h"
 #include "engine/console/console.h"
 #include "engine/eval/eval.h"
+#include "engine/io/output.h"
 #include "engine/rules/pieces.h"
 #include "engine/search/search.h"
-#include "engine/io/output.h"
 #include "engine/time/timing.h"
 
 namespace korvane {

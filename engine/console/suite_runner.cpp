@@ -7,14 +7,16 @@
 #include <cstring>
 
 #include "engine/board/board.h"
+#include "engine/board/notation.h"
 #include "engine/config/settings.h"
 #include "engine/console/console.h"
-#include "engine/shell/thinking.h"
+#include "engine/io/clock.h"
+#include "engine/io/output.h"
+#include "engine/io/records.h"
 #include "engine/search/hash.h"
 #include "engine/search/ordering.h"
 #include "engine/search/search.h"
-#include "engine/shell/notation.h"
-#include "engine/io/output.h"
+#include "engine/shell/thinking.h"
 #include "engine/time/timing.h"
 
 namespace korvane {

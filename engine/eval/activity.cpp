@@ -6,9 +6,11 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/board/lines.h"
+#include "engine/board/makemove.h"
+#include "engine/board/variant.h"
 #include "engine/eval/eval.h"
 #include "engine/eval/eval_view.h"
-#include "engine/search/makemove.h"
 
 namespace korvane {
 

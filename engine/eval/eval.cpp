@@ -6,9 +6,12 @@
 #include <cstdlib>
 
 #include "engine/board/board.h"
+#include "engine/board/lines.h"
+#include "engine/board/variant.h"
 #include "engine/config/settings.h"
 #include "engine/eval/eval.h"
 #include "engine/eval/eval_view.h"
+#include "engine/rules/game_end.h"
 #include "engine/search/search.h"
 #include "engine/time/levels.h"
 #include "engine/time/timing.h"

@@ -5,6 +5,7 @@
 // for Black, with the sign reversed.
 
 #include "engine/board/board.h"
+#include "engine/board/lines.h"
 #include "engine/config/settings.h"
 #include "engine/eval/eval.h"
 #include "engine/eval/eval_view.h"

@@ -4,6 +4,9 @@
 
 namespace korvane {
 
+int32_t speed_factor = 0;
+double speed_test_time = 0;
+
 namespace {
 const auto process_start = std::chrono::steady_clock::now();
 }  // namespace

@@ -11,6 +11,7 @@ namespace korvane {
 FILE* games_file = nullptr;
 FILE* gameinfo_file = nullptr;
 FILE* korvane_trc = nullptr;
+int32_t trace_file_depth = 0;
 int32_t games_file_open = 0;
 
 namespace {

@@ -21,6 +21,7 @@ void gameinfo_printf(const char* format, ...) __attribute__((format(printf, 1, 2
 
 // Search trace (korvane.trc): nullptr when closed; a suite run opens it.
 extern FILE* korvane_trc;
+extern int32_t trace_file_depth;  // plies traced to korvane.trc (0 = off)
 void trace_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Folder that receives the record files (games.txt, gameinfo.trc); empty

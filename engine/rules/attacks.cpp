@@ -4,6 +4,8 @@
 #include <initializer_list>
 
 #include "engine/board/board.h"
+#include "engine/board/variant.h"
+#include "engine/config/settings.h"
 #include "engine/rules/pieces.h"
 
 namespace korvane {

@@ -12,7 +12,10 @@
 #include <utility>
 
 #include "engine/board/board.h"
+#include "engine/board/notation.h"
+#include "engine/board/variant.h"
 #include "engine/config/settings.h"
+#include "engine/io/happens.h"
 #include "engine/rules/attacks.h"
 #include "engine/rules/pieces.h"
 #include "engine/search/hash.h"
@@ -27,19 +30,6 @@ int16_t generated_count = 0;
 int32_t rejected_count = 0;
 int8_t generation_mode = SCAN_MODE;
 int8_t underpromotion_rule = UNDERPROMOTION_BY_CONDITION;
-
-int promotion_step(int to_code) {
-    int group = (to_code - PROMOTE_LEFT) / 5;
-    if (group < 0) group = 0;
-    if (group > 2) group = 2;
-    return 9 + group;
-}
-
-int promotion_piece(int to_code) {
-    int place = (to_code - PROMOTE_LEFT) % 5;
-    if (place < 0 || place > 3) place = 0;
-    return QUEEN - place;
-}
 
 bool underpromotion_condition() {
     if (underpromotion_rule == UNDERPROMOTION_ALWAYS) return true;

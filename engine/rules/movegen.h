@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "engine/board/notation.h"
+
 namespace korvane {
 
 // Move list: one row per ply 0..51 of from-squares and to-codes.  A to-code
@@ -26,17 +28,6 @@ extern int8_t move_to[MOVE_LIST_PLIES][MOVE_ROW_ROOM];
 extern int16_t generated_count;
 // Moves refused by the selective filter; the node search clears and reads it.
 extern int32_t rejected_count;
-
-// Promotion codes.
-constexpr int PROMOTE_LEFT = 111;      // capture towards +9 (white) / -9 (black)
-constexpr int PROMOTE_STRAIGHT = 116;
-constexpr int PROMOTE_RIGHT = 121;     // capture towards +11 / -11
-constexpr bool is_promotion_code(int to) { return to > 98; }
-// Pawn step (9, 10 or 11) and new piece code (6, 5, 4, 3) of a promotion
-// code; codes the generator never makes are read safely as queen moves of
-// the nearest group.
-int promotion_step(int to_code);
-int promotion_piece(int to_code);
 
 // Mode of the next generation.
 constexpr int8_t SCAN_MODE = 1;

@@ -6,10 +6,12 @@
 #include "engine/rules/perft.h"
 
 #include "engine/board/board.h"
+#include "engine/board/makemove.h"
+#include "engine/config/settings.h"
 #include "engine/rules/attacks.h"
 #include "engine/rules/movegen.h"
 #include "engine/rules/pieces.h"
-#include "engine/search/makemove.h"
+#include "engine/search/search.h"
 
 namespace korvane {
 

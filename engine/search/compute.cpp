@@ -4,15 +4,16 @@
 #include <cstdlib>
 
 #include "engine/board/board.h"
-#include "engine/console/console.h"
+#include "engine/config/session.h"
 #include "engine/config/settings.h"
+#include "engine/console/console.h"
 #include "engine/eval/eval.h"
+#include "engine/io/output.h"
 #include "engine/rules/attacks.h"
 #include "engine/rules/movegen.h"
 #include "engine/search/diagnostics.h"
 #include "engine/search/hash.h"
 #include "engine/search/search.h"
-#include "engine/io/output.h"
 #include "engine/shell/shell.h"
 #include "engine/shell/thinking.h"
 #include "engine/time/levels.h"
@@ -219,6 +220,7 @@ void prepare_computation() {
     } else {
         reported_selective_depth = 0;
     }
+    reset_attack_templates();
     reset_root();
     mate_mark = -1;
     mate_in_solution_value = NO_MATE_SOLUTION;

@@ -10,7 +10,6 @@
 
 namespace korvane {
 
-extern int32_t trace_file_depth;     // plies traced to korvane.trc (0 = off)
 extern int32_t screen_trace_depth;   // plies of current lines shown on the console
 extern int32_t screen_info;          // 1: root moves and progress on the console
 extern int32_t print_prevalues;      // "Print prevalue of moves"

@@ -1,22 +1,20 @@
-// Transposition table: key tables, the entry block and its primitives.
+// Transposition table: the entry block and its primitives.
 #include "engine/search/hash.h"
 
 #include <cstdlib>
 #include <cstring>
 
 #include "engine/config/settings.h"
+#include "engine/io/happens.h"
 #include "engine/io/output.h"
 #include "engine/shell/shell.h"
 
 namespace korvane {
 
-uint32_t key_table_a[KEY_TABLE_SIZE];
-uint32_t key_table_b[KEY_TABLE_SIZE];
 uint32_t hash_maxindex = HASH_ENTRIES;
 HashEntry* hash_table = nullptr;
 HashEntry current_entry;
 HashCounters hash_counters;
-char happens[HAPPENS_LENGTH + 1] = "...................";
 
 static_assert(sizeof(HashEntry) == 20, "a table entry is 20 bytes");
 
@@ -24,26 +22,6 @@ namespace {
 // An empty slot: no move, the lowest depth, and the slot's own index as key B.
 HashEntry cleared_entry(uint32_t index) { return HashEntry{0, index, 0, 0, 0, 0, -99, 99, 0}; }
 }  // namespace
-
-int key_piece_index(int code) {
-    if (code >= 2 && code <= 7) return code + 4;
-    if (code <= -2 && code >= -7) return code + 7;
-    out_bell();
-    // Keep the index inside the row of its square whatever the cell held.
-    int index = code + 4;
-    return index < 0 ? 0 : (index > 11 ? 11 : index);
-}
-
-void fill_key_tables() {
-    for (int k = 0; k < KEY_TABLE_SIZE; ++k) {
-        uint32_t r1 = static_cast<uint32_t>(next_random());
-        uint32_t r2 = static_cast<uint32_t>(next_random());
-        uint32_t r3 = static_cast<uint32_t>(next_random());
-        uint32_t r4 = static_cast<uint32_t>(next_random());
-        key_table_a[k] = r1 + r2;
-        key_table_b[k] = r3 + r4;
-    }
-}
 
 bool reserve_hash_table() {
     if (use_hashtables > 0)
@@ -66,7 +44,7 @@ void release_hash_table() {
 void write_slot(uint32_t index) {
     if (index > hash_maxindex || use_hashtables <= 0 || hash_table == nullptr) {
         hash_counters.error += 1;
-        happens[11] = 'A';
+        happens[HAPPENS_REFUSED_WRITE] = 'A';
         return;
     }
     hash_table[index] = current_entry;
@@ -108,7 +86,7 @@ void clear_hash_table() {
 }
 
 void reset_hash_state() {
-    std::memcpy(happens, "...................", HAPPENS_LENGTH + 1);
+    reset_happens();
     hash_counters = HashCounters{};
     current_entry = HashEntry{};
     if (hash_table != nullptr) {

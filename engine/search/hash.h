@@ -1,21 +1,12 @@
-// Transposition table: the key tables that make the position keys, the
-// one memory block of entries, the current-entry buffer, the counters and
-// the happens line.
+// Transposition table: the one memory block of entries, the current-entry
+// buffer and the counters.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/io/happens.h"
+
 namespace korvane {
-
-// Keys per square (0..98) x piece index (white code + 4, black code + 7).
-// Entry 0 doubles as the side-to-move key, entry 1 as the en-passant key.
-constexpr int KEY_TABLE_SIZE = 99 * 12;
-extern uint32_t key_table_a[KEY_TABLE_SIZE];
-extern uint32_t key_table_b[KEY_TABLE_SIZE];
-
-// Piece index of a code in the key tables.  A code that is no piece rings the
-// bell and uses code + 4 (kept in range).
-int key_piece_index(int code);
 
 // One table entry (20 bytes).
 struct HashEntry {
@@ -43,12 +34,6 @@ struct HashCounters {
 };
 extern HashCounters hash_counters;
 
-// Marker characters at fixed positions, printed after every engine move.
-constexpr int HAPPENS_LENGTH = 19;
-extern char happens[HAPPENS_LENGTH + 1];
-
-// Fills both key tables from the random generator (start-up).
-void fill_key_tables();
 // Reserves the block (with its start-up messages) and lowers hash_maxindex to
 // the index mask.  Returns false when the memory cannot be had.
 bool reserve_hash_table();

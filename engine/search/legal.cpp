@@ -2,9 +2,9 @@
 // position: a move read from the transposition table (a key collision can
 // give any bytes) or kept from an earlier search.
 #include "engine/board/board.h"
+#include "engine/board/makemove.h"
 #include "engine/rules/attacks.h"
 #include "engine/rules/movegen.h"
-#include "engine/search/makemove.h"
 #include "engine/search/search.h"
 
 namespace korvane {

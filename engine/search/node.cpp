@@ -6,18 +6,23 @@
 
 #include "engine/board/board.h"
 #include "engine/board/consistency.h"
+#include "engine/board/lines.h"
+#include "engine/board/makemove.h"
+#include "engine/board/notation.h"
+#include "engine/board/random.h"
+#include "engine/board/variant.h"
 #include "engine/config/settings.h"
 #include "engine/eval/eval.h"
+#include "engine/io/output.h"
+#include "engine/io/records.h"
 #include "engine/rules/attacks.h"
+#include "engine/rules/game_end.h"
 #include "engine/rules/movegen.h"
 #include "engine/rules/pieces.h"
 #include "engine/search/diagnostics.h"
 #include "engine/search/hash.h"
-#include "engine/search/makemove.h"
 #include "engine/search/search.h"
 #include "engine/search/selective.h"
-#include "engine/shell/notation.h"
-#include "engine/io/output.h"
 #include "engine/shell/shell.h"
 #include "engine/time/levels.h"
 
@@ -50,6 +55,45 @@ void draw_root_random() {
     const int r = next_random();
     const int t = (r % 13 - 6) * h / (h == 8 ? 4 : 8);
     root_random = h > 5 ? t * open_random_moves_weight / 8 : 0;
+}
+
+int value_of(int code) { return piece_value[code < 0 ? -code : code]; }
+
+// A new queen deep in the tree extends the search, more so at the depth
+// limit where it would otherwise go unseen.
+void extend_for_queen_promotion(int ply) {
+    int32_t& counter = extension_counter[ply];
+    int32_t quarter = dynamic_limit / 4;
+    if (ply < depth_limit - 1)
+        counter += 3;
+    else if (ply == depth_limit)
+        counter += 2 * quarter + 2;
+    else
+        counter += quarter + 3;
+}
+
+void extend_for_capture(int ply, int captured) {
+    int value = value_of(captured);
+    if (value == piece_value[QUEEN])
+        extension_counter[ply] += 5;
+    else if (value == piece_value[ROOK])
+        extension_counter[ply] += 4;
+    else if (value == piece_value[BISHOP] || value == piece_value[KNIGHT])
+        extension_counter[ply] += 3;
+    else
+        extension_counter[ply] += 1;
+}
+
+// The move just made into `ply` by `mover` adds to the extension counter
+// when it captured or made a new queen.
+void count_move_extensions(int ply, int from, int to, int mover) {
+    if (from == to) return;
+    if (moved_piece[ply - 1] == mover * PAWN && is_promotion_code(to)) {
+        const int piece = variant_number == SHATRANJ ? QUEEN : promotion_piece(to);
+        if (piece == QUEEN && ply > 3) extend_for_queen_promotion(ply);
+    }
+    const int captured = captured_piece[ply - 1];
+    if (captured != EMPTY) extend_for_capture(ply, captured);
 }
 
 // Step 3: the ply's records before the move is made.  `mover` is the side
@@ -287,6 +331,7 @@ int enter_node(int from, int to, int make_only) {
     initialise_ply(p, mover);
 
     make_move(from, to);
+    count_move_extensions(p, from, to, mover);
     side_to_move = static_cast<int8_t>(-mover);
 #ifdef KORVANE_CHECKED
     check_position(p, side_to_move, "make");
@@ -319,5 +364,17 @@ int enter_node(int from, int to, int make_only) {
     finish_entry(p);
     return result_code;
 }
+
+void play_move(int from, int to) {
+    const int mover = side_to_move;
+    ++current_ply;
+    ++parent_ply;
+    extension_counter[current_ply] = extension_counter[current_ply - 1];
+    make_move(from, to);
+    count_move_extensions(current_ply, from, to, mover);
+    side_to_move = static_cast<int8_t>(-side_to_move);
+}
+
+void take_back_move(int from, int to) { pop_move(from, to); }
 
 }  // namespace korvane

@@ -10,16 +10,19 @@
 #include <utility>
 
 #include "engine/board/board.h"
+#include "engine/board/lines.h"
+#include "engine/board/makemove.h"
+#include "engine/board/notation.h"
+#include "engine/board/variant.h"
 #include "engine/config/settings.h"
+#include "engine/io/output.h"
+#include "engine/io/records.h"
 #include "engine/rules/attacks.h"
 #include "engine/rules/movegen.h"
 #include "engine/rules/pieces.h"
 #include "engine/search/diagnostics.h"
 #include "engine/search/hash.h"
-#include "engine/search/makemove.h"
 #include "engine/search/search.h"
-#include "engine/shell/notation.h"
-#include "engine/io/output.h"
 #include "engine/shell/shell.h"
 #include "engine/time/timing.h"
 

@@ -96,6 +96,12 @@ int enter_node(int from, int to, int make_only);
 // limits and chooses the parent's next move.
 void leave_node();
 
+// Whole steps for tools and tests: push a ply, copy the extension counter,
+// make the move (counting its extensions as node entry does) and give the
+// move to the other side; and the reverse.
+void play_move(int from, int to);
+void take_back_move(int from, int to);
+
 // Whether (from, to) is a legal move of the side to move at current_ply
 // (at ply 0 it must stand in the root list).  Leaves the position as it was;
 // at plies above 0 the ply's move row is overwritten.

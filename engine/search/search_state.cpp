@@ -26,8 +26,6 @@ int8_t best_to[PLY_ROOM];
 double node_budget[PLY_ROOM];
 int8_t shown_from[PLY_ROOM];
 int8_t shown_to[PLY_ROOM];
-int8_t moved_piece[PLY_ROOM];
-int8_t captured_piece[PLY_ROOM];
 Killer killer_1[PLY_ROOM];
 Killer killer_2[PLY_ROOM];
 int32_t ply_prevalue[MOVE_LIST_PLIES][MOVE_ROW_ROOM];
@@ -94,8 +92,6 @@ void reset_search_state() {
     for (double& b : node_budget) b = 0;
     std::memset(shown_from, 0, sizeof shown_from);
     std::memset(shown_to, 0, sizeof shown_to);
-    std::memset(moved_piece, 0, sizeof moved_piece);
-    std::memset(captured_piece, 0, sizeof captured_piece);
     for (int p = 0; p < PLY_ROOM; ++p) {
         killer_1[p] = Killer{KILLER_EMPTY_FROM, KILLER_EMPTY_TO, 0};
         killer_2[p] = Killer{KILLER_EMPTY_FROM, KILLER_EMPTY_TO, 0};

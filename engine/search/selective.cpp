@@ -4,8 +4,13 @@
 #include "engine/search/selective.h"
 
 #include "engine/board/board.h"
+#include "engine/board/variant.h"
+#include "engine/config/session.h"
 #include "engine/config/settings.h"
 #include "engine/eval/eval.h"
+#include "engine/io/happens.h"
+#include "engine/io/output.h"
+#include "engine/io/records.h"
 #include "engine/rules/attacks.h"
 #include "engine/rules/movegen.h"
 #include "engine/rules/pieces.h"
@@ -13,7 +18,6 @@
 #include "engine/search/hash.h"
 #include "engine/search/ordering.h"
 #include "engine/search/search.h"
-#include "engine/io/output.h"
 #include "engine/shell/shell.h"
 #include "engine/shell/thinking.h"
 

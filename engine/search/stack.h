@@ -81,28 +81,6 @@ enum NodeResult : int32_t {
 };
 
 // ---------------------------------------------------------------------------
-// Positions in the happens line (engine/search/hash.h).
-
-enum HappensPosition {
-    HAPPENS_HASH = 1,               // '1' table probe or store; '!' find_move failed
-    HAPPENS_KEYS_DIFFER = 2,        // '2' commit recomputed other keys
-    HAPPENS_CLOCK_RANGE = 3,        // '3' clock difference out of range
-    HAPPENS_NO_MOVE = 4,            // '4' a move computation left no move
-    HAPPENS_MOVE_NOT_LISTED = 5,    // '5' the chosen move is not in the root list
-    HAPPENS_LEAF_STALEMATE = 6,     // '6' stalemate at a leaf
-    HAPPENS_LEVEL = 7,              // '7' level command
-    HAPPENS_TIME = 8,               // '8' time command
-    HAPPENS_ST = 9,                 // '9' st command
-    HAPPENS_LIST_STALEMATE = 10,    // '0' stalemate after an exhausted list
-    HAPPENS_REFUSED_WRITE = 11,     // 'A' a refused table write
-    HAPPENS_RECAPTURE_VALUE = 14,   // 'D' the recapture value was used
-    HAPPENS_QUIET_DEPTH = 15,       // 'E' expansion with a quiet depth above 0
-    HAPPENS_SELECTIVE_ROOT = 16,    // 'F' root list prepared under the selective flag
-    HAPPENS_HORIZON_EXTENSION = 17, // 'G' a horizon extension
-    HAPPENS_DEPTH_EXTENSION = 18,   // 'H' a depth extension beyond the horizon
-};
-
-// ---------------------------------------------------------------------------
 // Experiments switched by the magic_number and bishop_pair settings.
 
 enum MagicNumber : int32_t {
@@ -155,9 +133,6 @@ extern int8_t best_to[PLY_ROOM];
 extern double node_budget[PLY_ROOM];         // mate search: nodes this ply may still spend
 extern int8_t shown_from[PLY_ROOM];          // the move last printed at the ply in a current line
 extern int8_t shown_to[PLY_ROOM];
-// Undo bytes of make/unmake, indexed by the ply the move was chosen at.
-extern int8_t moved_piece[PLY_ROOM];
-extern int8_t captured_piece[PLY_ROOM];
 
 // Killers: the two quiet moves that refuted most often at the ply.
 struct Killer {

@@ -3,10 +3,12 @@
 // rule, finalisation, the completion mark and the report.
 #include "engine/board/board.h"
 #include "engine/config/settings.h"
+#include "engine/io/happens.h"
+#include "engine/io/output.h"
+#include "engine/io/records.h"
 #include "engine/search/diagnostics.h"
 #include "engine/search/hash.h"
 #include "engine/search/search.h"
-#include "engine/io/output.h"
 
 namespace korvane {
 

@@ -2,11 +2,15 @@
 #include <cstdio>
 
 #include "engine/board/board.h"
+#include "engine/board/notation.h"
+#include "engine/board/variant.h"
+#include "engine/config/session.h"
+#include "engine/io/happens.h"
+#include "engine/io/output.h"
+#include "engine/io/records.h"
 #include "engine/rules/movegen.h"
 #include "engine/rules/pieces.h"
 #include "engine/search/search.h"
-#include "engine/shell/notation.h"
-#include "engine/io/output.h"
 #include "engine/shell/resign.h"
 #include "engine/shell/shell.h"
 
@@ -67,6 +71,14 @@ void announce_move(int kind) {
     if (has_destination) print_square(destination);
     out("%c", letter);
     if (kind == 1 && has_destination) record_move(from, destination, letter);
+}
+
+int find_move(int from, int to) {
+    for (int i = 0; i < MOVE_ROW_ROOM && move_from[0][i] != LIST_END; ++i)
+        if (move_from[0][i] == from && move_to[0][i] == to) return i;
+    out("\nLooooooooooop! find-move-index\n\n");
+    happens[HAPPENS_HASH] = '!';
+    return -1;
 }
 
 void play_line_move(int from, int to, int print_flag) {

@@ -1,6 +1,7 @@
 // The input stop test: which waiting lines end a move computation early.
 #include <cstring>
 
+#include "engine/config/session.h"
 #include "engine/io/input.h"
 #include "engine/shell/loop.h"
 #include "engine/shell/shell.h"

@@ -5,10 +5,11 @@
 #include <cstring>
 
 #include "engine/board/board.h"
+#include "engine/config/session.h"
 #include "engine/console/console.h"
-#include "engine/search/diagnostics.h"
 #include "engine/io/input.h"
 #include "engine/io/output.h"
+#include "engine/search/diagnostics.h"
 #include "engine/shell/shell.h"
 #include "engine/time/levels.h"
 

@@ -6,12 +6,15 @@
 #include <cstring>
 
 #include "engine/board/board.h"
+#include "engine/config/session.h"
 #include "engine/console/console.h"
+#include "engine/io/clock.h"
+#include "engine/io/output.h"
+#include "engine/io/records.h"
 #include "engine/rules/pieces.h"
 #include "engine/search/diagnostics.h"
 #include "engine/search/search.h"
 #include "engine/shell/loop.h"
-#include "engine/io/output.h"
 #include "engine/shell/resign.h"
 #include "engine/shell/shell.h"
 #include "engine/time/levels.h"

@@ -5,14 +5,16 @@
 #include <cstring>
 
 #include "engine/board/board.h"
+#include "engine/config/session.h"
 #include "engine/config/settings.h"
 #include "engine/console/console.h"
+#include "engine/io/input.h"
+#include "engine/io/output.h"
+#include "engine/io/records.h"
 #include "engine/search/diagnostics.h"
 #include "engine/search/hash.h"
 #include "engine/search/search.h"
-#include "engine/io/input.h"
 #include "engine/shell/loop.h"
-#include "engine/io/output.h"
 #include "engine/shell/shell.h"
 #include "engine/shell/thinking.h"
 #include "engine/time/levels.h"

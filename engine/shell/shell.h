@@ -5,39 +5,29 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "engine/config/session.h"
 #include "engine/io/records.h"
+#include "engine/shell/shell.h"
 
 namespace korvane {
 
-// Park-Miller minimal standard generator; seed 1 at program load.
-extern int32_t random_seed;
-int32_t next_random();
-
-// Step of the file, diagonal, rank or anti-diagonal ray joining two squares,
-// indexed by the absolute difference of their indices (0..77); 0 elsewhere.
-extern int8_t ray_step[78];
-void fill_ray_step();
-
 // Loop state.
-extern int8_t play_mode;        // 0 normal, 1 force, 3 self-play, 4 endless
-extern int32_t xboard_mode;
-extern int32_t analyze_mode;
 extern int32_t post_mode;
 extern int32_t ics_mode;
 extern int32_t position_set;
 extern int32_t self_play_limit;
-extern double white_time_used;  // seconds
-extern double black_time_used;
-extern double move_start;       // hundredths of a second
 
 // Loop flags read by the search.
-extern int32_t info_mode;        // protocol: thinking statistics wanted
 extern int32_t in_command_loop;  // 1 while the protocol loop runs
 extern int32_t list_refresh;     // 1 while the loop only refreshes the root list
 extern int32_t self_play_moves;  // moves of the running self-play
 
 // Quiet depth of the selective search, from the settings at start-up.
 extern int32_t quiet_depth;
+
+// The new-game procedure: report, table cleared, start position, speed
+// test, random seed, record separator, both clocks back to zero.
+void new_game();
 
 // Interrupt handler that ignores the signal.
 void ignore_interrupt(int signal_number);

@@ -5,17 +5,22 @@
 #include <cstdlib>
 
 #include "engine/board/board.h"
+#include "engine/board/keys.h"
+#include "engine/board/random.h"
+#include "engine/board/variant.h"
+#include "engine/config/session.h"
 #include "engine/config/settings.h"
 #include "engine/console/console.h"
 #include "engine/eval/eval.h"
+#include "engine/io/input.h"
+#include "engine/io/output.h"
+#include "engine/io/records.h"
 #include "engine/rules/attacks.h"
 #include "engine/rules/movegen.h"
 #include "engine/rules/pieces.h"
 #include "engine/search/hash.h"
 #include "engine/search/search.h"
-#include "engine/io/input.h"
 #include "engine/shell/loop.h"
-#include "engine/io/output.h"
 #include "engine/shell/resign.h"
 #include "engine/shell/shell.h"
 #include "engine/shell/thinking.h"
@@ -24,16 +29,10 @@
 
 namespace korvane {
 
-int8_t play_mode = 0;
-int32_t xboard_mode = 0;
-int32_t analyze_mode = 0;
 int32_t post_mode = 0;
 int32_t ics_mode = 0;
 int32_t position_set = 0;
 int32_t self_play_limit = 160;
-double white_time_used = 0;
-double black_time_used = 0;
-double move_start = 0;
 
 namespace {
 
@@ -78,7 +77,6 @@ void start_up() {
     fill_key_tables();
     if (use_hashtables > 0) hash_self_check();
     clear_hash_table();
-    fill_ray_step();
     engine_side = WHITE;
     orthodox_setup();
     double_king_value = 2 * piece_value[KING];
@@ -156,7 +154,6 @@ void reset_engine_state() {
     // The tables start-up fills before any game: keys from seed 1, ray steps.
     random_seed = 1;
     fill_key_tables();
-    fill_ray_step();
     play_mode = 0;
     xboard_mode = 0;
     analyze_mode = 0;

@@ -4,14 +4,18 @@
 #include <cstring>
 
 #include "engine/board/board.h"
+#include "engine/board/notation.h"
+#include "engine/board/variant.h"
+#include "engine/config/session.h"
 #include "engine/config/settings.h"
 #include "engine/eval/eval.h"
+#include "engine/io/output.h"
+#include "engine/io/records.h"
 #include "engine/rules/movegen.h"
 #include "engine/rules/pieces.h"
 #include "engine/search/diagnostics.h"
 #include "engine/search/search.h"
-#include "engine/shell/notation.h"
-#include "engine/io/output.h"
+#include "engine/shell/announce.h"
 #include "engine/shell/shell.h"
 #include "engine/time/levels.h"
 

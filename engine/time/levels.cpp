@@ -4,16 +4,19 @@
 #include <cstdio>
 
 #include "engine/board/board.h"
+#include "engine/board/variant.h"
+#include "engine/config/session.h"
 #include "engine/config/settings.h"
+#include "engine/io/clock.h"
+#include "engine/io/happens.h"
+#include "engine/io/output.h"
 #include "engine/rules/pieces.h"
 #include "engine/search/hash.h"
-#include "engine/io/output.h"
 #include "engine/shell/shell.h"
 #include "engine/time/timing.h"
 
 namespace korvane {
 
-int32_t home_piece_count = 0;
 
 int32_t seconds_per_move = 6;
 int32_t game_in_minutes = 0;
@@ -43,11 +46,6 @@ namespace {
 int32_t level_moves = 0;
 int32_t level_increment = 0;
 
-// Happens-line marks of the protocol setters.
-constexpr int HAPPENS_LEVEL = 7;
-constexpr int HAPPENS_TIME = 8;
-constexpr int HAPPENS_ST = 9;
-
 // Under a running clock in xboard mode no move may take more than an
 // eighth of the time left plus most of one increment, and never more than a
 // quarter of the time left: the increment arrives only after the move.
@@ -56,14 +54,6 @@ constexpr int32_t INCREMENT_SHARE_PERCENT = 75;
 constexpr int32_t CLOCK_CEILING_DIVISOR = 4;
 
 // The black man that starts on each square a8..h8 of the orthodox array.
-constexpr int8_t black_home_rank[8] = {-ROOK, -KNIGHT, -BISHOP, -QUEEN,
-                                       -KING, -BISHOP, -KNIGHT, -ROOK};
-
-bool back_rank_is_shuffled() {
-    return variant_number == FISCHERANDOM || variant_number == NOCASTLE ||
-           variant_number == WILDCASTLE;
-}
-
 bool clock_level_in_force() {
     return game_in_minutes > 0 || moves_in_moves > 0 || fischer_base > 0;
 }
@@ -71,7 +61,7 @@ bool clock_level_in_force() {
 // 10 in the starting position, falling as material is exchanged.
 int32_t material_level() {
     return (white_material[0] + black_material[0] - double_king_value) /
-           (START_MATERIAL_CONSTANT / 10);
+           (START_MATERIAL / 10);
 }
 
 void record_material(int32_t level, int32_t moves_left) {
@@ -79,7 +69,7 @@ void record_material(int32_t level, int32_t moves_left) {
     budget_trace.black_material = black_material[0];
     budget_trace.white_material = white_material[0];
     budget_trace.double_king = double_king_value;
-    budget_trace.start_material = START_MATERIAL_CONSTANT;
+    budget_trace.start_material = START_MATERIAL;
 }
 
 // Moves to plan for under an increment clock, by material level.
@@ -134,19 +124,6 @@ void set_hard_limit() {
 }
 
 }  // namespace
-
-int32_t count_home_pieces() {
-    int32_t count = 0;
-    for (int file = 0; file < 8; ++file) {
-        const int8_t man = board[SQUARE_A8 + file];
-        if (back_rank_is_shuffled()) {
-            if (man <= -KNIGHT && man >= -QUEEN) ++count;
-        } else if (man == black_home_rank[file]) {
-            ++count;
-        }
-    }
-    return count;
-}
 
 void clear_level() {
     time_budget = 0;

@@ -11,10 +11,6 @@
 
 namespace korvane {
 
-// Black's men still at home, kept by the move computation when it prepares
-// its time budget; the opening term and the random root term read it.
-extern int32_t home_piece_count;
-
 // Level settings (0 or below = that kind is not in force).
 extern int32_t seconds_per_move;   // "x seconds pr. move"; 6 at program start
 extern int32_t game_in_minutes;    // sudden death: the whole game in x minutes
@@ -45,9 +41,6 @@ constexpr int32_t CLOCK_UNLIMITED = 1000000;
 // budget x 20 tests, still fit in 32 bits however large an `st` or a typed
 // number of seconds is.
 constexpr int32_t MAX_TIME_BUDGET = 20000000;
-// Both sides' material without kings at the start with the default piece
-// values: the material level divides by a tenth of it.
-constexpr int32_t START_MATERIAL_CONSTANT = 8120;
 
 // Work values of the last budget computation, for the end-of-move report.
 struct BudgetTrace {
@@ -70,13 +63,6 @@ extern double search_start;        // set when a move computation begins
 extern double clock_now;           // refreshed by every read_search_clock()
 extern double clock_elapsed;       // clock_now - search_start
 extern int32_t iteration_one_percent;  // budget used percent when iteration 1 began
-
-// Counts Black's back-rank men at home, whichever side is to move.  In the
-// variants with a shuffled or castle-free back rank (fischerandom, nocastle,
-// wildcastle) every black rook, knight, bishop or queen on the eighth rank
-// counts; otherwise each black piece on its own start square (a8 rook, b8
-// knight, ..., e8 king) counts one.
-int32_t count_home_pieces();
 
 // Every level kind and the budget become 0.
 void clear_level();

@@ -7,10 +7,6 @@
 
 namespace korvane {
 
-int32_t start_material = 8120;
-int32_t speed_factor = 0;
-double speed_test_time = 0;
-
 namespace {
 constexpr int SPEED_TEST_LOADS = 112000;
 }  // namespace

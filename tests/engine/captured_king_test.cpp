@@ -2,8 +2,9 @@
 // a pawn never marks such a position illegal, so the king can be taken.
 // After that, the side whose king is gone must build its map from its own
 // men only, and the evaluation must read nothing outside its tables.
+#include "engine/board/makemove.h"
 #include "engine/rules/attacks.h"
-#include "engine/search/makemove.h"
+#include "engine/search/search.h"
 #include "eval_fixture.h"
 
 using namespace korvane;

@@ -12,9 +12,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "engine/board/makemove.h"
+#include "engine/board/variant.h"
 #include "engine/config/settings.h"
 #include "engine/search/hash.h"
-#include "engine/search/makemove.h"
 #include "engine/search/search.h"
 #include "engine/time/levels.h"
 #include "eval_fixture.h"

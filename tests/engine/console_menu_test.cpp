@@ -4,11 +4,12 @@
 #include <string>
 
 #include "console_fixture.h"
+#include "engine/board/variant.h"
 #include "engine/config/settings.h"
-#include "engine/time/levels.h"
 #include "engine/eval/eval.h"
 #include "engine/rules/pieces.h"
 #include "engine/shell/shell.h"
+#include "engine/time/levels.h"
 #include "engine/time/timing.h"
 
 using namespace korvane;

@@ -9,7 +9,9 @@
 #include <string>
 
 #include "console_fixture.h"
+#include "engine/board/variant.h"
 #include "engine/config/settings.h"
+#include "engine/io/records.h"
 #include "engine/rules/pieces.h"
 #include "engine/shell/thinking.h"
 

@@ -10,8 +10,10 @@
 #include <random>
 #include <vector>
 
+#include "engine/board/lines.h"
+#include "engine/board/makemove.h"
 #include "engine/config/settings.h"
-#include "engine/search/makemove.h"
+#include "engine/search/search.h"
 #include "eval_fixture.h"
 
 using namespace korvane;

@@ -1,5 +1,6 @@
 // Opening patterns and the home-piece count that scales them.
 
+#include "engine/board/variant.h"
 #include "engine/config/settings.h"
 #include "eval_fixture.h"
 

@@ -2,10 +2,15 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/board/random.h"
+#include "engine/board/variant.h"
+#include "engine/config/session.h"
 #include "engine/config/settings.h"
+#include "engine/rules/game_end.h"
 #include "engine/rules/pieces.h"
 #include "engine/search/hash.h"
 #include "engine/search/search.h"
+#include "engine/shell/shell.h"
 #include "engine/time/timing.h"
 #include "engine_fixture.h"
 

@@ -2,7 +2,10 @@
 // write/read primitives.
 #include <string>
 
+#include "engine/board/lines.h"
+#include "engine/board/random.h"
 #include "engine/config/settings.h"
+#include "engine/io/happens.h"
 #include "engine/search/hash.h"
 #include "engine_fixture.h"
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/config/session.h"
 #include "engine/io/input.h"
 #include "engine/shell/loop.h"
 #include "engine/shell/shell.h"

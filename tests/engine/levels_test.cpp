@@ -2,7 +2,10 @@
 // every clock kind, and the time-up tests.
 #include <gtest/gtest.h>
 
+#include "engine/config/session.h"
 #include "engine/config/settings.h"
+#include "engine/io/clock.h"
+#include "engine/io/happens.h"
 #include "engine/search/hash.h"
 #include "engine/time/levels.h"
 #include "engine/time/timing.h"

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "engine/board/board.h"
+#include "engine/config/session.h"
 #include "engine/config/settings.h"
+#include "engine/io/records.h"
 #include "engine/search/search.h"
 #include "engine/shell/loop.h"
 #include "engine/shell/shell.h"

@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "engine/board/consistency.h"
+#include "engine/board/keys.h"
+#include "engine/board/makemove.h"
+#include "engine/board/variant.h"
+#include "engine/io/happens.h"
 #include "engine/rules/attacks.h"
 #include "engine/search/hash.h"
-#include "engine/search/makemove.h"
 #include "engine/search/search.h"
 #include "rules_fixture.h"
 

@@ -1,10 +1,13 @@
 // Move generator, attack maps and check state: list order, king safety,
 // check evasion, castling, promotions, the selective filter and the
 // variants' own rules.
+#include "engine/board/makemove.h"
+#include "engine/board/notation.h"
+#include "engine/board/variant.h"
 #include "engine/config/settings.h"
+#include "engine/io/happens.h"
 #include "engine/rules/attacks.h"
 #include "engine/search/hash.h"
-#include "engine/search/makemove.h"
 #include "engine/search/search.h"
 #include "rules_fixture.h"
 

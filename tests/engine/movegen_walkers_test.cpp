@@ -7,9 +7,10 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/board/makemove.h"
+#include "engine/board/variant.h"
 #include "engine/config/settings.h"
 #include "engine/rules/attacks.h"
-#include "engine/search/makemove.h"
 #include "engine/search/search.h"
 #include "rules_fixture.h"
 

@@ -6,7 +6,8 @@
 // these rules, also after a capture deeper in the tree has reordered a list.
 #include <vector>
 
-#include "engine/search/makemove.h"
+#include "engine/board/makemove.h"
+#include "engine/search/search.h"
 #include "rules_fixture.h"
 
 using namespace korvane;

@@ -6,10 +6,11 @@
 #include <random>
 #include <string>
 
+#include "engine/board/makemove.h"
 #include "engine/config/settings.h"
 #include "engine/rules/attacks.h"
 #include "engine/rules/perft.h"
-#include "engine/search/makemove.h"
+#include "engine/search/search.h"
 #include "rules_fixture.h"
 
 using namespace korvane;

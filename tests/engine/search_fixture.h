@@ -5,11 +5,12 @@
 #include <string>
 
 #include "engine/board/board.h"
+#include "engine/board/notation.h"
+#include "engine/board/variant.h"
 #include "engine/config/settings.h"
 #include "engine/rules/pieces.h"
 #include "engine/search/hash.h"
 #include "engine/search/search.h"
-#include "engine/shell/notation.h"
 #include "engine/time/levels.h"
 #include "engine_fixture.h"
 

@@ -2,8 +2,11 @@
 // rules and the determinism of the bench.
 #include <string>
 
+#include "engine/config/session.h"
+#include "engine/config/settings.h"
 #include "engine/rules/movegen.h"
 #include "engine/search/bench_positions.h"
+#include "engine/shell/announce.h"
 #include "engine/shell/resign.h"
 #include "engine/shell/shell.h"
 #include "engine/shell/thinking.h"

@@ -4,11 +4,15 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/board/makemove.h"
+#include "engine/config/session.h"
+#include "engine/io/clock.h"
+#include "engine/io/happens.h"
 #include "engine/rules/attacks.h"
 #include "engine/rules/movegen.h"
 #include "engine/rules/pieces.h"
 #include "engine/search/bench_positions.h"
-#include "engine/search/makemove.h"
+#include "engine/search/search.h"
 #include "engine/shell/shell.h"
 #include "engine/time/timing.h"
 #include "search_fixture.h"

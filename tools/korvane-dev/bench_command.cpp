@@ -13,15 +13,15 @@
 #include <cstring>
 
 #include "engine/board/board.h"
+#include "engine/board/notation.h"
 #include "engine/config/settings.h"
+#include "engine/io/output.h"
 #include "engine/rules/pieces.h"
+#include "engine/search/bench_positions.h"
 #include "engine/search/hash.h"
 #include "engine/search/search.h"
-#include "engine/shell/notation.h"
-#include "engine/io/output.h"
 #include "engine/shell/shell.h"
 #include "engine/time/levels.h"
-#include "engine/search/bench_positions.h"
 #include "tools/korvane-dev/search_command.h"
 
 namespace korvane_dev {

@@ -23,11 +23,11 @@
 #include <cstring>
 
 #include "engine/board/board.h"
+#include "engine/board/notation.h"
+#include "engine/io/output.h"
 #include "engine/rules/movegen.h"
 #include "engine/rules/perft.h"
 #include "engine/rules/pieces.h"
-#include "engine/shell/notation.h"
-#include "engine/io/output.h"
 #include "engine/shell/shell.h"
 #include "tools/korvane-dev/eval_command.h"
 #include "tools/korvane-dev/position_check.h"

@@ -1,14 +1,14 @@
 #include "tools/korvane-dev/search_setup.h"
 
 #include "engine/board/board.h"
+#include "engine/board/notation.h"
 #include "engine/config/settings.h"
+#include "engine/io/output.h"
 #include "engine/rules/attacks.h"
 #include "engine/rules/movegen.h"
 #include "engine/rules/pieces.h"
 #include "engine/search/hash.h"
 #include "engine/search/search.h"
-#include "engine/shell/notation.h"
-#include "engine/io/output.h"
 #include "engine/shell/shell.h"
 #include "engine/time/timing.h"
 

@@ -1,33 +1,17 @@
 // Make and unmake move over the ply stack.
-#include "engine/search/makemove.h"
+#include "engine/board/makemove.h"
 
 #include <cstddef>
 #include <cstring>
 
 #include "engine/board/board.h"
-#include "engine/rules/movegen.h"
-#include "engine/rules/pieces.h"
-#include "engine/search/hash.h"
-#include "engine/search/search.h"
+#include "engine/board/keys.h"
+#include "engine/board/notation.h"
+#include "engine/board/variant.h"
+#include "engine/io/happens.h"
 #include "engine/io/output.h"
 
 namespace korvane {
-
-// Rows of ten cells from a1's row down; the border rows and columns are 0.
-const int8_t centre_table[120] = {
-    0, 0,  0,  0,  0,  0,  0,  0,  0,  0,  //
-    0, 0,  0,  0,  0,  0,  0,  0,  0,  0,  //
-    0, 0,  4,  8,  12, 12, 8,  4,  0,  0,  // rank 1
-    0, 4,  8,  12, 16, 16, 12, 8,  4,  0,  // rank 2
-    0, 8,  12, 16, 20, 20, 16, 12, 8,  0,  // rank 3
-    0, 12, 16, 20, 24, 24, 20, 16, 12, 0,  // rank 4
-    0, 12, 16, 20, 24, 24, 20, 16, 12, 0,  // rank 5
-    0, 8,  12, 16, 20, 20, 16, 12, 8,  0,  // rank 6
-    0, 4,  8,  12, 16, 16, 12, 8,  4,  0,  // rank 7
-    0, 0,  4,  8,  12, 12, 8,  4,  0,  0,  // rank 8
-    0, 0,  0,  0,  0,  0,  0,  0,  0,  0,  //
-    0, 0,  0,  0,  0,  0,  0,  0,  0,  0,
-};
 
 namespace {
 
@@ -202,31 +186,6 @@ void update_castling_rights(PlyState& state, int from, int to) {
     if (from == SQUARE_D8 && to == SQUARE_C8) state.castle_black_long = 0;
 }
 
-// A new queen deep in the tree extends the search, more so at the depth
-// limit where it would otherwise go unseen.
-void extend_for_queen_promotion(int ply) {
-    int32_t& counter = extension_counter[ply];
-    int32_t quarter = dynamic_limit / 4;
-    if (ply < depth_limit - 1)
-        counter += 3;
-    else if (ply == depth_limit)
-        counter += 2 * quarter + 2;
-    else
-        counter += quarter + 3;
-}
-
-void extend_for_capture(int ply, int captured) {
-    int value = value_of(captured);
-    if (value == piece_value[QUEEN])
-        extension_counter[ply] += 5;
-    else if (value == piece_value[ROOK])
-        extension_counter[ply] += 4;
-    else if (value == piece_value[BISHOP] || value == piece_value[KNIGHT])
-        extension_counter[ply] += 3;
-    else
-        extension_counter[ply] += 1;
-}
-
 inline int32_t& material_of(int side, int ply) {
     return side == WHITE ? white_material[ply] : black_material[ply];
 }
@@ -262,7 +221,6 @@ void make_move(int from, int to) {
                 to = from + side * promotion_step(to);
                 placed = side * piece;
                 promotion = true;
-                if (piece == QUEEN && ply > 3) extend_for_queen_promotion(ply);
                 material_of(side, ply) += piece_value[piece] - piece_value[PAWN];
             } else if (distance == 20) {
                 state.ep_square = static_cast<int8_t>((from + to) / 2);
@@ -288,7 +246,6 @@ void make_move(int from, int to) {
             if (captured != KING && captured != -KING) remove_square(list_of(captured), to);
             toggle_key(to, captured);
             material_of(-side, ply) -= value_of(captured);
-            extend_for_capture(ply, captured);
         }
 
         board[to] = static_cast<int8_t>(placed);
@@ -344,15 +301,14 @@ void unmake_move(int ply, int from, int to) {
     }
 }
 
-void play_move(int from, int to) {
+void push_move(int from, int to) {
     ++current_ply;
     ++parent_ply;
-    extension_counter[current_ply] = extension_counter[current_ply - 1];
     make_move(from, to);
     side_to_move = static_cast<int8_t>(-side_to_move);
 }
 
-void take_back_move(int from, int to) {
+void pop_move(int from, int to) {
     side_to_move = static_cast<int8_t>(-side_to_move);
     --current_ply;
     --parent_ply;
