@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include "engine/search/search.h"
 
 namespace korvane {
 

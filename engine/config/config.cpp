@@ -27,7 +27,6 @@
 #include <limits>
 
 #include "engine/config/settings.h"
-#include "engine/rules/pieces.h"
 #include "engine/io/output.h"
 
 namespace korvane {

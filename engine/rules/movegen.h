@@ -42,8 +42,24 @@ enum UnderpromotionRule : int8_t {
     UNDERPROMOTION_NEVER = 2,
 };
 extern int8_t underpromotion_rule;
-// The stalemate counter is above 0, or the engine stands worse than a draw.
+// Whether this generation lists rook and bishop promotions: by the rule
+// above, and under the condition by asking the search (the stalemate
+// counter is above 0, or the engine stands worse than a draw).  The search
+// fills in underpromotions_wanted; while it is empty the condition is false.
 bool underpromotion_condition();
+extern bool (*underpromotions_wanted)();
+
+// The selective filter: while `on` (the search's selective flag) a
+// generation lists only forcing moves.  Which captures count as forcing
+// depends on the iteration (0 = the mate search, whose root keeps every
+// check) and on how far past the horizon the node lies; the search copies
+// both in before it generates with the filter on.
+struct SelectiveFilter {
+    int8_t on = 0;
+    int32_t iteration_depth = 0;
+    int32_t horizon = 0;
+};
+extern SelectiveFilter selective_filter;
 
 // One pass for side_to_move in generation_mode (the core of the wrappers).
 void generate_moves();
@@ -57,21 +73,8 @@ void scan_side_that_moved();
 // current_ply) and the check line cleared.  king_capture_flag tells whether
 // the side to move could take the enemy king.
 void build_node_maps();
-// Generation mode at current_ply, then the list bookkeeping of the node:
-// check line cleared, move_count, legal_count, extension counter,
-// move_index, end marker and the prevalue scorer.
-void generate_list();
-// The list of the game position (ply 0).  When remembered_from is not 0 the
-// move (remembered_from, remembered_to) is swapped to the last place.  A
-// selective flag left set is cleared first (and marked in the happens
-// line), unless forcing_only asks for the forcing moves alone, as the mate
-// search does.
-void prepare_root_list(int remembered_from = 0, int remembered_to = 0, bool forcing_only = false);
-
 // The selective filter's decision for the move from -> to (before it is made).
 bool selective_filter_accepts(int from, int to);
-// Extension-counter update after a list of n moves at ply p.
-void update_extension_counter(int ply, int n);
 
 // Program-start state of the move lists and counters (tests).
 void reset_movegen_state();

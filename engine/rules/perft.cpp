@@ -6,35 +6,18 @@
 #include "engine/rules/perft.h"
 
 #include "engine/board/board.h"
+#include "engine/board/lines.h"
 #include "engine/board/makemove.h"
 #include "engine/config/settings.h"
 #include "engine/rules/attacks.h"
 #include "engine/rules/movegen.h"
 #include "engine/rules/pieces.h"
-#include "engine/search/search.h"
 
 namespace korvane {
 
 int8_t perft_leaf_test = LEAF_SCAN_ALWAYS;
 
 namespace {
-
-// Unit step of the rank, file or diagonal joining two squares, by their
-// difference (1..77): 1, 9, 10 or 11; 0 when no line can join them.  A few
-// unaligned pairs share a difference with aligned ones; the walk below finds
-// the board's edge for them.
-struct LineSteps {
-    int8_t step[78];
-    constexpr LineSteps() : step() {
-        for (int d = 1; d <= 7; ++d) {
-            step[d] = 1;
-            step[9 * d] = 9;
-            step[10 * d] = 10;
-            step[11 * d] = 11;
-        }
-    }
-};
-constexpr LineSteps LINES = LineSteps();
 
 // Whether the move (from, to) of the side to move, in a position where that
 // side is not in check, certainly leaves its king safe without a scan.  In
@@ -46,8 +29,8 @@ bool surely_safe(int from, int to, int king) {
     if (mover == KING || mover == -KING) return false;
     if (to == ply_state[current_ply].ep_square) return false;
     int difference = from > king ? from - king : king - from;
-    if (difference >= 78 || LINES.step[difference] == 0) return true;
-    const int unit = LINES.step[difference];
+    if (difference >= RAY_DIFFERENCE_LIMIT || ray_step[difference] == 0) return true;
+    const int unit = ray_step[difference];
     const int step = from > king ? unit : -unit;
     for (int square = king + step; square != from; square += step)
         if (board[square] != EMPTY) return true;  // shielded already, or no line at all
@@ -102,12 +85,12 @@ uint64_t count_below(int depth) {
             ++total;
             continue;
         }
-        play_move(from, to);
+        push_move(from, to);
         if (depth == 1)
             total += move_was_legal() ? 1 : 0;
         else if (list_moves())
             total += count_below(depth - 1);
-        take_back_move(from, to);
+        pop_move(from, to);
     }
     return total;
 }
@@ -134,10 +117,10 @@ uint64_t perft_divide(int depth, DivideReport report) {
     uint64_t total = 0;
     for (int i = 0; i < count; ++i) {
         int from = move_from[ply][i], to = move_to[ply][i];
-        play_move(from, to);
+        push_move(from, to);
         bool legal = depth == 1 ? move_was_legal() : list_moves();
         uint64_t below = legal && depth > 1 ? count_below(depth - 1) : (legal ? 1 : 0);
-        take_back_move(from, to);
+        pop_move(from, to);
         if (!legal) continue;
         report(from, to, below);
         total += below;

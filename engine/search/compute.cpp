@@ -98,7 +98,7 @@ bool set_up_mate_search() {
     selektiv_search_initiative = 0;
     use_hashtables = 0;
     full_evaluation = 0;
-    selective_flag = 1;
+    selective_filter.on = 1;
     prepare_root_list(0, 0, true);
     if (move_count[0] == 0) {
         restore_settings();
@@ -148,7 +148,7 @@ void run_iterations(int first) {
         if (iteration_depth == 1 || iterativ_search == 0) {
             restore_settings();
             if (first == 0) selective_depth = saved.selective_depth;
-            selective_flag = 0;
+            selective_filter.on = 0;
             prepare_root_list();
         }
         if (move_count[0] == 0) break;
@@ -232,7 +232,7 @@ void prepare_computation() {
     best_from[0] = static_cast<int8_t>(LIST_END);
     best_to[0] = 0;
     mate_search_from = mate_search_to = 0;
-    selective_flag = 0;
+    selective_filter.on = 0;
     prepare_root_list();
 }
 

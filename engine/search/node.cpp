@@ -258,7 +258,7 @@ void expand_node(int p) {
     scan_side_that_moved();
     const int king = side_to_move == WHITE ? white_king_square : black_king_square;
     in_check[p] = king != 0 && attacked_by(-side_to_move, king) ? 1 : 0;
-    selective_flag = 0;
+    selective_filter.on = 0;
     if (take_selective_decisions(p)) return;  // stood pat and cut
     rejected_count = 0;
     king_capture_flag = 0;
@@ -270,7 +270,7 @@ void expand_node(int p) {
     // no check left; that node keeps the value it was entered with, "nothing
     // found".  (A mate-search node with checks keeps its count of them: the
     // node budget measures its breadth by that count.)
-    const bool out_of_checks = iteration_depth == 0 && p % 2 == 0 && selective_flag && move_count[p] == 0;
+    const bool out_of_checks = iteration_depth == 0 && p % 2 == 0 && selective_filter.on && move_count[p] == 0;
     if (rejected_count > 0 && (stand_pat_node[p] || out_of_checks)) legal_count[p] = LEGAL_NOT_JUDGED;
     if (king_capture_flag) pseudomove_count += 1;
 }

@@ -257,7 +257,7 @@ int man_behind(int a, int b, int& kind_of_line) {
     const int difference = a - b;
     const int distance = difference < 0 ? -difference : difference;
     kind_of_line = 0;
-    if (distance >= 78 || ray_step[distance] == 0) return 0;
+    if (distance >= RAY_DIFFERENCE_LIMIT || ray_step[distance] == 0) return 0;
     const int step = difference < 0 ? -ray_step[distance] : ray_step[distance];
     const int magnitude = step < 0 ? -step : step;
     kind_of_line = (magnitude == 1 || magnitude == 10) ? ROOK : BISHOP;

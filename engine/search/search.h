@@ -19,7 +19,6 @@ extern int32_t selective_depth;     // "selektive depth": plies of selective sea
 extern int32_t result_code;         // NodeResult of the last enter_node
 extern int32_t root_random;         // random term of the current root move
 extern int32_t mate_mark;           // iteration after which a found mate stops the search; -1 none
-extern int8_t selective_flag;       // 1 = the generator keeps only forcing moves
 extern int32_t dynamic_limit;       // selektiv_search_dynamic, refreshed every iteration
 extern int8_t quiet_flag;           // result of the last quiet test
 extern int32_t root_best_value;     // best root value so far (restored when an iteration is cut short)
@@ -95,6 +94,21 @@ int enter_node(int from, int to, int make_only);
 // Steps up: takes back the move into current_ply, restores the parent's
 // limits and chooses the parent's next move.
 void leave_node();
+
+// Generation mode at current_ply, then the list bookkeeping of the node:
+// check line cleared, move_count, legal_count, extension counter,
+// move_index, end marker and the prevalue scorer.
+void generate_list();
+// The list of the game position (ply 0).  When remembered_from is not 0 the
+// move (remembered_from, remembered_to) is swapped to the last place.  A
+// selective flag left set is cleared first (and marked in the happens
+// line), unless forcing_only asks for the forcing moves alone, as the mate
+// search does.
+void prepare_root_list(int remembered_from = 0, int remembered_to = 0, bool forcing_only = false);
+// Extension-counter update after a list of n moves at ply p.
+void update_extension_counter(int ply, int n);
+// Hands the generator the search's condition for under-promotions.
+void connect_generator();
 
 // Whole steps for tools and tests: push a ply, copy the extension counter,
 // make the move (counting its extensions as node entry does) and give the

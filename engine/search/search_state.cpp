@@ -37,7 +37,6 @@ int32_t selective_depth = 6;
 int32_t result_code = RESULT_CONTINUE;
 int32_t root_random = 0;
 int32_t mate_mark = -1;
-int8_t selective_flag = 0;
 int32_t dynamic_limit = 100;
 int8_t quiet_flag = 1;
 int32_t root_best_value = 0;
@@ -104,7 +103,6 @@ void reset_search_state() {
     result_code = RESULT_CONTINUE;
     root_random = 0;
     mate_mark = -1;
-    selective_flag = 0;
     dynamic_limit = 100;
     quiet_flag = 1;
     root_best_value = 0;

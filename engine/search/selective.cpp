@@ -111,12 +111,12 @@ bool stand_pat(int p) {
     if (move_into_node_was_illegal()) return false;
     if (iteration_depth == 0) {
         if (in_check[p]) return false;
-        selective_flag = 1;
+        selective_filter.on = 1;
         if (p < 7) return false;
     } else {
         if (in_check[p] || p < horizon + quiet_depth || !quiet_test()) return false;
     }
-    selective_flag = 1;
+    selective_filter.on = 1;
     const int32_t v = evaluate();
     if (traced(p)) trace_printf(" v-sel=%d", v);
     if (magic_number == MAGIC_MATERIAL_ONLY) material_only_mark[p] = 1;
@@ -136,7 +136,7 @@ bool recapture_value(int p) {
     if (stand_pat_node[p] && iteration_depth <= 0) return false;
     if (in_check[p]) return false;
     if (!(iteration_depth == 0 || p > horizon + 3) || !behind_since_root(p)) return false;
-    selective_flag = 1;
+    selective_filter.on = 1;
     const int32_t v = evaluate();
     happens[HAPPENS_RECAPTURE_VALUE] = 'D';
     ply_value[p] = v;

@@ -29,6 +29,11 @@ extern int32_t quiet_depth;
 // test, random seed, record separator, both clocks back to zero.
 void new_game();
 
+// Fills in the interfaces through which the lower layers call upwards (the
+// search's condition for under-promotions in the generator, ...).  Start-up
+// and the reset do it; nothing works without it.
+void connect_layers();
+
 // Interrupt handler that ignores the signal.
 void ignore_interrupt(int signal_number);
 

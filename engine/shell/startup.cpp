@@ -64,9 +64,12 @@ void copy_configured_piece_values() {
         if (configured[i] >= 0 && configured[i] <= 2000) piece_value[PAWN + i] = configured[i];
 }
 
+void connect_layers() { connect_generator(); }
+
 void ignore_interrupt(int signal_number) { std::signal(signal_number, ignore_interrupt); }
 
 void start_up() {
+    connect_layers();
     null_move_request[0] = 99;
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     std::setvbuf(stdin, nullptr, _IONBF, 0);
@@ -151,6 +154,7 @@ void reset_engine_state() {
     reset_record_state();
     reset_loop_state();
     reset_console_state();
+    connect_layers();
     // The tables start-up fills before any game: keys from seed 1, ray steps.
     random_seed = 1;
     fill_key_tables();

@@ -7,6 +7,7 @@
 
 #include "console_fixture.h"
 #include "engine/rules/movegen.h"
+#include "engine/search/search.h"
 
 using namespace korvane;
 

@@ -172,20 +172,22 @@ TEST_F(GeneratorTest, GivesCheckSeesLinesFromTheDestination) {
 TEST_F(GeneratorTest, SelectiveFilterKeepsOnlyForcingMoves) {
     load_game("4k3/8/8/3p4/8/8/3P2P1/1R2K1N1/w");
     iteration_depth = 2;
+    selective_filter.iteration_depth = 2;
     horizon = 0;
+    selective_filter.horizon = 0;
     current_ply = 1;  // any ply but the root of a mate search
     EXPECT_TRUE(selective_filter_accepts(22, 92));   // Rb8+ gives check
     EXPECT_FALSE(selective_filter_accepts(22, 23));  // a quiet rook move
     EXPECT_FALSE(selective_filter_accepts(27, 46));  // Nf3, quiet
     current_ply = 0;
-    selective_flag = 1;
+    selective_filter.on = 1;
     prepare_root_list();  // the root list clears the flag and marks it
-    EXPECT_EQ(selective_flag, 0);
+    EXPECT_EQ(selective_filter.on, 0);
     EXPECT_EQ(happens[16], 'F');
     // Inside the generator: only the check survives, the rest are counted.
     current_ply = 1;
     ply_state[1] = ply_state[0];
-    selective_flag = 1;
+    selective_filter.on = 1;
     rejected_count = 0;
     side_to_move = BLACK;
     king_capture_flag = 0;
@@ -201,7 +203,9 @@ TEST_F(GeneratorTest, SelectiveFilterKeepsOnlyForcingMoves) {
 TEST_F(GeneratorTest, SelectiveFilterRulesForPawnsAndCaptures) {
     load_game("4k3/8/1p6/8/2P5/8/P7/4K3/w");
     iteration_depth = 1;
+    selective_filter.iteration_depth = 1;
     horizon = 0;
+    selective_filter.horizon = 0;
     current_ply = 1;
     EXPECT_FALSE(selective_filter_accepts(31, 51));  // to the fourth rank: no rule
     EXPECT_FALSE(selective_filter_accepts(53, 63));  // c5: b6 holds a black pawn (T + 9)
@@ -212,11 +216,13 @@ TEST_F(GeneratorTest, SelectiveFilterRulesForPawnsAndCaptures) {
     load_game("4k3/8/8/3p4/8/8/8/3QK3/w");
     current_ply = 1;
     horizon = 0;
+    selective_filter.horizon = 0;
     side_to_move = BLACK;
     prepare_root_list();  // black's map: d5 undefended
     side_to_move = WHITE;
     EXPECT_TRUE(selective_filter_accepts(24, 64));   // Qxd5: gain 100 at d = 1
     horizon = -4;                                    // d = 5: gain 100 is too little
+    selective_filter.horizon = -4;
     EXPECT_FALSE(selective_filter_accepts(24, 64));
 }
 
@@ -260,7 +266,9 @@ TEST_F(GeneratorTest, AnEnPassantCaptureOnlyPassesTheFilterByGivingCheck) {
     // from accepting exd6 as a free pawn reaching the sixth rank.
     load_game("4k3/2p5/8/3pP3/8/8/8/4K3/w");
     iteration_depth = 2;
+    selective_filter.iteration_depth = 2;
     horizon = 0;
+    selective_filter.horizon = 0;
     current_ply = 1;
     EXPECT_FALSE(selective_filter_accepts(65, 74));
     load_game("8/2p1k3/8/3pP3/8/8/8/4K3/w");

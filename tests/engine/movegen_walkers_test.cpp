@@ -147,7 +147,8 @@ TEST_F(WalkerTest, BothWalkersLeaveTheSameListsMapsAndChecks) { expect_walkers_a
 
 TEST_F(WalkerTest, BothWalkersAgreeUnderTheSelectiveFilter) {
     iteration_depth = 2;
-    selective_flag = 1;
+    selective_filter.iteration_depth = 2;
+    selective_filter.on = 1;
     expect_walkers_agree();
     EXPECT_GT(rejected_count, 0);
 }

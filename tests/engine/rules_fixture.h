@@ -10,6 +10,7 @@
 
 #include "engine/rules/movegen.h"
 #include "engine/rules/pieces.h"
+#include "engine/search/search.h"
 #include "engine_fixture.h"
 
 using Move = std::pair<int, int>;

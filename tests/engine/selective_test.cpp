@@ -6,6 +6,7 @@
 
 #include "engine/rules/attacks.h"
 #include "engine/rules/movegen.h"
+#include "engine/search/search.h"
 #include "engine/search/selective.h"
 #include "search_fixture.h"
 
