@@ -9,7 +9,6 @@
 #include "engine/config/settings.h"
 #include "engine/eval/eval.h"
 #include "engine/eval/eval_view.h"
-#include "engine/time/levels.h"
 
 namespace korvane {
 

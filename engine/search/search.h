@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "engine/board/board.h"
+#include "engine/eval/eval.h"
+#include "engine/search/search.h"
 #include "engine/search/stack.h"
 
 namespace korvane {
@@ -69,6 +71,10 @@ extern int8_t material_only_mark[PLY_ROOM];
 
 // ---------------------------------------------------------------------------
 // Interface.
+
+// The evaluation (engine/eval/eval.h) of the position at current_ply, told
+// what the search knows about the node.
+int32_t evaluate();
 
 // Finds the engine's move in the game position: budget, mate search,
 // iterations, end-of-move report.  On return best_from[0], best_to[0] hold

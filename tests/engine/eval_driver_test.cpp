@@ -5,6 +5,7 @@
 
 #include "engine/config/settings.h"
 #include "engine/io/output.h"
+#include "engine/search/search.h"
 #include "eval_fixture.h"
 
 using namespace korvane;

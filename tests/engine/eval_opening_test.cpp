@@ -2,6 +2,7 @@
 
 #include "engine/board/variant.h"
 #include "engine/config/settings.h"
+#include "engine/search/search.h"
 #include "eval_fixture.h"
 
 using namespace korvane;

@@ -14,10 +14,11 @@
 
 #include "engine/board/board.h"
 #include "engine/eval/eval.h"
+#include "engine/io/output.h"
 #include "engine/rules/attacks.h"
 #include "engine/rules/movegen.h"
 #include "engine/rules/pieces.h"
-#include "engine/io/output.h"
+#include "engine/search/search.h"
 #include "engine/shell/shell.h"
 #include "engine/time/levels.h"
 

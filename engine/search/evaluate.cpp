@@ -1,0 +1,33 @@
+// The evaluation of the node the walk stands on, with what the search knows
+// about it.
+#include "engine/board/board.h"
+#include "engine/eval/eval.h"
+#include "engine/search/search.h"
+
+namespace korvane {
+
+namespace {
+
+// At the depth limit the move that led here may still lose what move
+// ordering expected it to lose on its destination.
+int32_t expected_loss_of_last_move() {
+    if (current_ply < 1 || current_ply != depth_limit) return 0;
+    const int slot = move_index[parent_ply];
+    if (slot < 0 || slot >= MOVE_SLOTS) return 0;
+    return expected_loss[parent_ply][slot];
+}
+
+}  // namespace
+
+int32_t evaluate() {
+    LeafFacts leaf;
+    leaf.node_number = node_count;
+    leaf.expected_loss = expected_loss_of_last_move();
+    leaf.material_only_mark = material_only_mark[current_ply];
+    leaf.has_parent = parent_ply >= 0;
+    leaf.parent_value = leaf.has_parent ? ply_value[parent_ply] : 0;
+    leaf.root_random = root_random;
+    return evaluate_position(leaf);
+}
+
+}  // namespace korvane
