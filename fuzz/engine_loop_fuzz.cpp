@@ -26,6 +26,7 @@
 #include "engine/board/board.h"
 #include "engine/board/consistency.h"
 #include "engine/config/settings.h"
+#include "engine/io/clock.h"
 #include "engine/io/input.h"
 #include "engine/io/output.h"
 #include "engine/io/records.h"

@@ -6,9 +6,10 @@
 
 #include "engine/config/settings.h"
 #include "engine/console/console.h"
-#include "engine/time/levels.h"
-#include "engine/search/search.h"
 #include "engine/io/output.h"
+#include "engine/search/limits.h"
+#include "engine/search/search.h"
+#include "engine/time/levels.h"
 
 namespace korvane {
 

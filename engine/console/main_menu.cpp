@@ -8,11 +8,13 @@
 #include "engine/board/board.h"
 #include "engine/config/settings.h"
 #include "engine/console/console.h"
-#include "engine/time/levels.h"
-#include "engine/search/hash.h"
-#include "engine/search/search.h"
 #include "engine/io/output.h"
+#include "engine/search/diagnostics.h"
+#include "engine/search/hash.h"
+#include "engine/search/limits.h"
+#include "engine/search/search.h"
 #include "engine/shell/shell.h"
+#include "engine/time/levels.h"
 
 namespace korvane {
 

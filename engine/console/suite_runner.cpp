@@ -13,10 +13,11 @@
 #include "engine/io/clock.h"
 #include "engine/io/output.h"
 #include "engine/io/records.h"
+#include "engine/search/diagnostics.h"
 #include "engine/search/hash.h"
+#include "engine/search/lines.h"
 #include "engine/search/ordering.h"
 #include "engine/search/search.h"
-#include "engine/shell/thinking.h"
 #include "engine/time/timing.h"
 
 namespace korvane {

@@ -6,19 +6,16 @@
 #include "engine/board/board.h"
 #include "engine/config/session.h"
 #include "engine/config/settings.h"
-#include "engine/console/console.h"
 #include "engine/eval/eval.h"
+#include "engine/io/clock.h"
 #include "engine/io/output.h"
 #include "engine/rules/attacks.h"
 #include "engine/rules/movegen.h"
 #include "engine/search/diagnostics.h"
 #include "engine/search/hash.h"
+#include "engine/search/limits.h"
+#include "engine/search/lines.h"
 #include "engine/search/search.h"
-#include "engine/shell/shell.h"
-#include "engine/shell/thinking.h"
-#include "engine/time/levels.h"
-#include "engine/time/report.h"
-#include "engine/time/timing.h"
 
 namespace korvane {
 
@@ -267,13 +264,12 @@ void run_iteration() {
         solution_found = 1;
 }
 
-void compute_move() {
+bool begin_move_search() {
     prepare_computation();
-    const bool broken = root_is_broken();
-    // The report shows budget stages only for a move that computed a budget.
-    budget_trace.before_opening = budget_trace.after_opening = 0;
-    budget_trace.after_adjust = budget_trace.after_scaling = 0;
-    prepare_budget();
+    return !root_is_broken();
+}
+
+void search_move(bool searchable) {
     stop_flag = 0;
     time_out_flag = 0;
     clear_killers_and_marks();
@@ -281,21 +277,19 @@ void compute_move() {
     start_search_clock();
     zero_search_counters();
     previous_root_value = NO_ROOT_VALUE;
+    iteration_depth = 1;
+    if (!searchable) return;
     int first = 1;
-    if (!broken) {
-        iteration_depth = 1;
-        if (set_up_mate_search()) first = 0;
-        set_mated_values();
-        root_best_value = ply_value[0];
-        if (iterativ_search == 0 && time_budget <= 0) first = brute_force_depth;
-        run_iterations(first);
-        ensure_a_move();
-        if (move_count[0] == 0 && !in_check[0]) ply_value[0] = draw_score;  // stalemate
-    } else {
-        iteration_depth = 1;
-    }
-    end_of_move_report();
-    end_of_move_level();
+    if (set_up_mate_search()) first = 0;
+    set_mated_values();
+    root_best_value = ply_value[0];
+    if (iterativ_search == 0 && time_budget <= 0) first = brute_force_depth;
+    run_iterations(first);
+    ensure_a_move();
+    if (move_count[0] == 0 && !in_check[0]) ply_value[0] = draw_score;  // stalemate
+}
+
+void end_move_search() {
     total_node_count += node_count;
     restore_settings();
 }

@@ -17,7 +17,10 @@ extern int32_t print_hash_io;        // "Print read and write hash"
 extern int32_t solution_found;       // a test position's solution was chosen
 extern char reference_text[256];     // the test position's reference text (analysis lines)
 
-// The verdict on a test position after its move computation.
-void verdict();
+// A suite run's wish: 1 = a position ends once its solution is the best move.
+extern int32_t exit_on_right;
+
+// Program-start values of the settings above.
+void reset_diagnostics();
 
 }  // namespace korvane

@@ -26,6 +26,9 @@ extern int8_t quiet_flag;           // result of the last quiet test
 extern int32_t root_best_value;     // best root value so far (restored when an iteration is cut short)
 extern int32_t previous_root_value; // value the mate search found, NO_ROOT_VALUE when none
 extern int32_t reported_selective_depth;  // selective depth shown in the report
+// Quiet depth of the selective search: stand-pat waits this many plies past
+// the horizon (depth_quiet under the quiet experiment, set at start-up).
+extern int32_t quiet_depth;
 extern int32_t always_cut;          // working always-cut flag of this computation
 extern double mate_depth;           // depth limit of the current mate-search pass
 extern double mate_node_limit;      // nodes the mate search may spend
@@ -76,10 +79,19 @@ extern int8_t material_only_mark[PLY_ROOM];
 // what the search knows about the node.
 int32_t evaluate();
 
-// Finds the engine's move in the game position: budget, mate search,
-// iterations, end-of-move report.  On return best_from[0], best_to[0] hold
-// the move (from LIST_END when there is none) and ply_value[0] its value.
-void compute_move();
+// The search's part of a move computation (compute_move, in the shell, puts
+// the clock's budget and the end-of-move report around it):
+//   begin_move_search: the root position prepared (table counters, sorted
+//     piece lists, lazy margin, the root list) and judged; false when a king
+//     is missing or can be taken, so that there is nothing to search;
+//   search_move: the stopwatch started, the mate search and the iterations;
+//     then best_from[0], best_to[0] hold the move (from LIST_END when there
+//     is none) and ply_value[0] its value;
+//   end_move_search: the node total kept, the settings the mate search
+//     changed restored.
+bool begin_move_search();
+void search_move(bool searchable);
+void end_move_search();
 // One iteration at iteration_depth (with the mate-search passes at depth 0).
 void run_iteration();
 // The mated values of every ply for the coming iteration (in the mate search

@@ -42,6 +42,7 @@ int8_t quiet_flag = 1;
 int32_t root_best_value = 0;
 int32_t previous_root_value = NO_ROOT_VALUE;
 int32_t reported_selective_depth = 0;
+int32_t quiet_depth = 0;
 int32_t always_cut = 1;
 double mate_depth = 8;
 double mate_node_limit = 0;

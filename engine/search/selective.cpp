@@ -16,10 +16,10 @@
 #include "engine/rules/pieces.h"
 #include "engine/search/diagnostics.h"
 #include "engine/search/hash.h"
+#include "engine/search/lines.h"
 #include "engine/search/ordering.h"
 #include "engine/search/search.h"
 #include "engine/shell/shell.h"
-#include "engine/shell/thinking.h"
 
 namespace korvane {
 

@@ -18,24 +18,24 @@
 #include "engine/config/session.h"
 #include "engine/config/settings.h"
 #include "engine/eval/eval.h"
+#include "engine/io/clock.h"
 #include "engine/io/happens.h"
-#include "engine/io/input.h"
 #include "engine/io/output.h"
 #include "engine/io/records.h"
 #include "engine/rules/attacks.h"
 #include "engine/rules/movegen.h"
 #include "engine/search/diagnostics.h"
 #include "engine/search/hash.h"
+#include "engine/search/hooks.h"
+#include "engine/search/limits.h"
+#include "engine/search/lines.h"
 #include "engine/search/ordering.h"
 #include "engine/search/search.h"
 #include "engine/search/selective.h"
-#include "engine/shell/loop.h"
-#include "engine/shell/shell.h"
-#include "engine/shell/thinking.h"
-#include "engine/time/levels.h"
-#include "engine/time/timing.h"
 
 namespace korvane {
+
+SearchHooks search_hooks;
 
 namespace {
 
@@ -43,6 +43,21 @@ namespace {
 double hard_limit_checkpoint = 0;
 
 bool traced(int ply) { return korvane_trc != nullptr && trace_file_depth >= ply; }
+
+// ---- the layers above, through the search's hooks ------------------------------
+
+bool input_asks_to_stop() { return ask(search_hooks.stop_requested); }
+bool hard_limit_passed() { return ask(search_hooks.hard_limit_reached); }
+bool time_up_before_root_move(int32_t iteration, bool first_move) {
+    return search_hooks.time_up_before_root_move != nullptr &&
+           search_hooks.time_up_before_root_move(iteration, first_move);
+}
+bool time_up_at_checkpoint(int32_t iteration) {
+    return search_hooks.time_up_at_checkpoint != nullptr && search_hooks.time_up_at_checkpoint(iteration);
+}
+void report_new_best() {
+    if (search_hooks.new_best_root_move != nullptr) search_hooks.new_best_root_move();
+}
 
 // The move of `ply` the walk is on: the null move while it is being tried.
 void current_move(int ply, int& from, int& to) {
@@ -278,7 +293,7 @@ void time_is_up() {
 bool checkpoint(int g) {
     if (hard_time_limit != NO_HARD_LIMIT && node_count > hard_limit_checkpoint) {
         hard_limit_checkpoint = node_count + HARD_LIMIT_CHECK_NODES;
-        if (hard_time_limit_reached()) {
+        if (hard_limit_passed()) {
             time_is_up();
             unwind_to_root();
             return true;
@@ -306,7 +321,7 @@ void limit_mate_search(int g) {
 bool root_may_go_on() {
     if (move_index[0] >= move_count[0]) return false;
     root_move_depth = static_cast<int8_t>(iteration_depth);
-    if (iteration_depth >= 3 && input_stop_requested()) {
+    if (iteration_depth >= 3 && input_asks_to_stop()) {
         stop_flag = 1;
         ply_value[0] = root_best_value;
         return false;

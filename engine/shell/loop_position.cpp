@@ -13,6 +13,8 @@
 #include "engine/io/records.h"
 #include "engine/search/diagnostics.h"
 #include "engine/search/hash.h"
+#include "engine/search/limits.h"
+#include "engine/search/lines.h"
 #include "engine/search/search.h"
 #include "engine/shell/loop.h"
 #include "engine/shell/shell.h"

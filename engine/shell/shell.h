@@ -22,16 +22,20 @@ extern int32_t in_command_loop;  // 1 while the protocol loop runs
 extern int32_t list_refresh;     // 1 while the loop only refreshes the root list
 extern int32_t self_play_moves;  // moves of the running self-play
 
-// Quiet depth of the selective search, from the settings at start-up.
-extern int32_t quiet_depth;
+// Finds the engine's move in the game position: the search's root, the
+// clock's budget, mate search and iterations, the end-of-move report.  On
+// return best_from[0], best_to[0] hold the move (from LIST_END when there is
+// none) and ply_value[0] its value.
+void compute_move();
 
 // The new-game procedure: report, table cleared, start position, speed
 // test, random seed, record separator, both clocks back to zero.
 void new_game();
 
-// Fills in the interfaces through which the lower layers call upwards (the
-// search's condition for under-promotions in the generator, ...).  Start-up
-// and the reset do it; nothing works without it.
+// Fills in the interfaces through which the lower layers call upwards: the
+// search's condition for under-promotions in the generator; the input poll,
+// the clock's time-up tests and the thinking output in the search's hooks;
+// the move computation of the console menus.  Start-up and the reset do it.
 void connect_layers();
 
 // Interrupt handler that ignores the signal.

@@ -12,6 +12,7 @@
 #include "engine/config/settings.h"
 #include "engine/console/console.h"
 #include "engine/eval/eval.h"
+#include "engine/io/clock.h"
 #include "engine/io/input.h"
 #include "engine/io/output.h"
 #include "engine/io/records.h"
@@ -19,6 +20,8 @@
 #include "engine/rules/movegen.h"
 #include "engine/rules/pieces.h"
 #include "engine/search/hash.h"
+#include "engine/search/hooks.h"
+#include "engine/search/lines.h"
 #include "engine/search/search.h"
 #include "engine/shell/loop.h"
 #include "engine/shell/resign.h"
@@ -53,8 +56,6 @@ void reserve_table_memory() {
 
 }  // namespace
 
-int32_t quiet_depth = 0;
-
 // The configured piece values replace the compiled ones where they lie in
 // 0..2000; the king keeps 6666.
 void copy_configured_piece_values() {
@@ -64,7 +65,15 @@ void copy_configured_piece_values() {
         if (configured[i] >= 0 && configured[i] <= 2000) piece_value[PAWN + i] = configured[i];
 }
 
-void connect_layers() { connect_generator(); }
+void connect_layers() {
+    connect_generator();
+    search_hooks.stop_requested = input_stop_requested;
+    search_hooks.time_up_before_root_move = time_up_before_root_move;
+    search_hooks.time_up_at_checkpoint = time_up_at_checkpoint;
+    search_hooks.hard_limit_reached = hard_time_limit_reached;
+    search_hooks.new_best_root_move = report_new_best;
+    console_compute_move = compute_move;
+}
 
 void ignore_interrupt(int signal_number) { std::signal(signal_number, ignore_interrupt); }
 
@@ -176,7 +185,7 @@ void reset_engine_state() {
     in_command_loop = 0;
     list_refresh = 0;
     self_play_moves = 0;
-    reset_thinking_state();
+    reset_line_state();
     resign_count = 0;
 }
 

@@ -14,26 +14,14 @@
 #include "engine/rules/movegen.h"
 #include "engine/rules/pieces.h"
 #include "engine/search/diagnostics.h"
+#include "engine/search/limits.h"
+#include "engine/search/lines.h"
 #include "engine/search/search.h"
 #include "engine/shell/announce.h"
 #include "engine/shell/shell.h"
 #include "engine/time/levels.h"
 
 namespace korvane {
-
-int32_t line_style = 0;
-int8_t analysis_line = 0;
-int8_t line_counter = 1;
-
-void print_score(int32_t value) {
-    if (value <= -MATE_RANGE - 1) value = -value;
-    if (value >= MATE_RANGE)
-        out(" mate in %d", (MATE_VALUE - value) / 2 + 1);
-    else
-        out(" score: %d", value);
-}
-
-void print_ruler() { out("\n12345678901234567890123456789012345678901234567890"); }
 
 namespace {
 
@@ -85,29 +73,6 @@ void print_thinking_line() {
     if (elapsed > 0) out(" N/S=%.0f", node_count * 100 / elapsed);
 }
 
-// One move of a current line: letter, squares and its mark.
-void print_line_move(int k) {
-    const int i = move_index[k] < MOVE_ROW_ROOM ? move_index[k] : 0;
-    int from = move_from[k][i], to = move_to[k][i];
-    if (null_move_request[k] < NO_NULL_MOVE) from = to = NULL_MOVE_SQUARE;
-    if (line_counter != 1 && k != parent_ply && shown_from[k] == from && shown_to[k] == to) {
-        out("        ");
-        return;
-    }
-    const int side = (current_ply - k) % 2 == 0 ? side_to_move : -side_to_move;
-    const int destination = destination_of(from, to, side);
-    print_piece_letter(moved_piece[k]);
-    print_square(from);
-    if (xboard_mode == 0) out("%c", captured_piece[k] == EMPTY ? '-' : 'x');
-    print_square(destination);
-    const bool check = in_check[k + 1] != 0;
-    char mark = ply_cut_value[k] != NO_CUT_VALUE ? (check ? '$' : 's') : (check ? '+' : ' ');
-    if (is_promotion_code(to)) mark = piece_letters[promotion_piece(to)];
-    out("%c ", mark);
-    shown_from[k] = static_cast<int8_t>(from);
-    shown_to[k] = static_cast<int8_t>(to);
-}
-
 }  // namespace
 
 void report_new_best() {
@@ -122,26 +87,6 @@ void report_new_best() {
         trace_best_move(korvane_trc);
     }
     if (list_refresh == 0) print_thinking_line();
-}
-
-void print_search_line() {
-    const int p = current_ply;
-    out("\n");
-    if (line_style == 0 && screen_info == 1) out("\n");
-    if (line_style == 1) out("%6.0f ", node_count);
-    for (int k = 0; k < p; ++k) print_line_move(k);
-    if (line_style == 1 && ++line_counter >= 10) line_counter = 1;
-    print_score(ply_value[p]);
-    if (analysis_line == 1 && magic_number != MAGIC_NO_RULER) {
-        print_ruler();
-        out("\n%s", reference_text);
-    }
-}
-
-void reset_thinking_state() {
-    line_style = 0;
-    analysis_line = 0;
-    line_counter = 1;
 }
 
 }  // namespace korvane

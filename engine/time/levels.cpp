@@ -12,11 +12,10 @@
 #include "engine/io/output.h"
 #include "engine/rules/pieces.h"
 #include "engine/search/hash.h"
-#include "engine/shell/shell.h"
+#include "engine/search/limits.h"
 #include "engine/time/timing.h"
 
 namespace korvane {
-
 
 int32_t seconds_per_move = 6;
 int32_t game_in_minutes = 0;
@@ -24,19 +23,12 @@ int32_t fischer_base = 0;
 int32_t fischer_increment = 0;
 int32_t moves_in_moves = 0;
 int32_t moves_in_minutes = 0;
-int32_t mate_in_moves = 0;
 int32_t max_time = 0;
-int32_t time_budget = 0;
 
-double hard_time_limit = NO_HARD_LIMIT;
 int32_t st_seconds = 0;
 
 BudgetTrace budget_trace = {};
 
-double search_start = 0;
-double clock_now = 0;
-double clock_elapsed = 0;
-int32_t iteration_one_percent = 0;
 
 namespace {
 
@@ -228,6 +220,11 @@ int32_t compute_budget() {
     return b;
 }
 
+void clear_budget_stages() {
+    budget_trace.before_opening = budget_trace.after_opening = 0;
+    budget_trace.after_adjust = budget_trace.after_scaling = 0;
+}
+
 void prepare_budget() {
     home_piece_count = count_home_pieces();
     hard_time_limit = NO_HARD_LIMIT;
@@ -253,31 +250,8 @@ void prepare_budget() {
     set_hard_limit();
 }
 
-void start_search_clock() {
-    search_start = read_clock();
-    clock_now = search_start;
-    clock_elapsed = 0;
-    iteration_one_percent = 0;
-}
-
 void end_of_move_level() {
     if (clock_level_in_force()) time_budget = 0;
-}
-
-double read_search_clock() {
-    clock_now = read_clock();
-    clock_elapsed = clock_now - search_start;
-    return clock_now;
-}
-
-int32_t budget_used_percent() {
-    read_search_clock();
-    return static_cast<int32_t>(clock_elapsed / (time_budget + 1));
-}
-
-void elapsed_text() {
-    read_search_clock();
-    std::snprintf(text_buffer, TEXT_BUFFER_SIZE, "\n%8.2f sec.   ", clock_elapsed / 100);
 }
 
 bool hard_time_limit_reached() {

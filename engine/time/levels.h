@@ -1,6 +1,7 @@
 // Levels and time allocation: the level in force, the time budget of a move
-// computation, the search clock and the tests by which the root search
-// decides that the time for a move is up.
+// computation (written into the search's limits, engine/search/limits.h)
+// and the tests by which the root search decides that the time for a move
+// is up.
 //
 // Exactly one level kind is in force at a time; a kind is in force while its
 // setting is above 0.  With none in force the engine searches to its fixed
@@ -9,32 +10,21 @@
 
 #include <cstdint>
 
+#include "engine/search/limits.h"
+
 namespace korvane {
 
-// Level settings (0 or below = that kind is not in force).
+// Level settings (0 or below = that kind is not in force); the mate-in
+// level, which the search reads, is mate_in_moves (engine/search/limits.h).
 extern int32_t seconds_per_move;   // "x seconds pr. move"; 6 at program start
 extern int32_t game_in_minutes;    // sudden death: the whole game in x minutes
 extern int32_t fischer_base;       // increment clock: base time in minutes
 extern int32_t fischer_increment;  // increment clock: seconds added per move
 extern int32_t moves_in_moves;     // "y moves in x minutes": y
 extern int32_t moves_in_minutes;   // "y moves in x minutes": x (shown only)
-extern int32_t mate_in_moves;      // "mate in x moves"; no budget is computed
 extern int32_t max_time;           // own clock in hundredths, as the interface told it
-extern int32_t time_budget;        // seconds for the current move; 0 = no time limit
 
-// Hard wall-clock limit of one move computation, in hundredths of a second;
-// NO_HARD_LIMIT when none applies.  An interface that sends `st N` forfeits
-// an engine that thinks longer than N seconds, and under a running clock the
-// engine must never spend its last seconds on one move, so in xboard mode
-// the search also stops on this limit, whatever the budget arithmetic says.
-constexpr double NO_HARD_LIMIT = -1;
-extern double hard_time_limit;
 extern int32_t st_seconds;         // N of the last `st N`; 0 when another level replaced it
-// While a hard limit applies, the search tests it at least this often
-// (nodes); the ordinary checkpoints lie speed_factor x 1000 nodes apart,
-// several seconds on a fast machine.
-constexpr double HARD_LIMIT_CHECK_NODES = 16384;
-
 // Own-clock value that means "no clock" (set by `sd` and analysis).
 constexpr int32_t CLOCK_UNLIMITED = 1000000;
 // The largest budget in seconds: its hundredths, and the search's
@@ -58,12 +48,6 @@ struct BudgetTrace {
 };
 extern BudgetTrace budget_trace;
 
-// Search clock, all in hundredths of a second.
-extern double search_start;        // set when a move computation begins
-extern double clock_now;           // refreshed by every read_search_clock()
-extern double clock_elapsed;       // clock_now - search_start
-extern int32_t iteration_one_percent;  // budget used percent when iteration 1 began
-
 // Every level kind and the budget become 0.
 void clear_level();
 // Protocol setters, each given the whole command line.  A number that
@@ -77,21 +61,15 @@ void otim_command(const char* line);
 // The budget in whole seconds from the level in force (before the
 // adjust_time and 14/10 steps), recording the work values.
 int32_t compute_budget();
+// The work values of the budget's stages back to 0, before a move
+// computation prepares its budget.
+void clear_budget_stages();
 // Called at the start of every move computation: counts the home pieces,
 // sets time_budget from the level (may raise brute_force_depth to 48 and
 // set check_search_depth to 0) and the hard limit.  Does not start the clock.
 void prepare_budget();
-// Starts the search clock of a move computation.
-void start_search_clock();
 // After the end-of-move report: a clock level's budget goes back to 0.
 void end_of_move_level();
-
-// Reads the clock, refreshing clock_now and clock_elapsed; returns now.
-double read_search_clock();
-// Integer part of elapsed / (budget + 1): 100 means the budget is used.
-int32_t budget_used_percent();
-// "\n%8.2f sec.   " with the elapsed seconds, into text_buffer.
-void elapsed_text();
 
 // Time-up tests of the root search; `iteration` is the iteration depth.
 // Before each root move; `first_move` when it is the iteration's first.

@@ -17,6 +17,7 @@
 #include "engine/config/settings.h"
 #include "engine/search/hash.h"
 #include "engine/search/search.h"
+#include "engine/shell/shell.h"
 #include "engine/time/levels.h"
 #include "eval_fixture.h"
 

@@ -13,6 +13,8 @@
 #include "engine/config/settings.h"
 #include "engine/io/records.h"
 #include "engine/rules/pieces.h"
+#include "engine/search/diagnostics.h"
+#include "engine/search/lines.h"
 #include "engine/shell/thinking.h"
 
 using namespace korvane;

@@ -6,6 +6,7 @@
 #include "engine/board/variant.h"
 #include "engine/config/session.h"
 #include "engine/config/settings.h"
+#include "engine/io/clock.h"
 #include "engine/rules/game_end.h"
 #include "engine/rules/pieces.h"
 #include "engine/search/hash.h"

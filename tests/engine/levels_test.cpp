@@ -7,6 +7,7 @@
 #include "engine/io/clock.h"
 #include "engine/io/happens.h"
 #include "engine/search/hash.h"
+#include "engine/search/limits.h"
 #include "engine/time/levels.h"
 #include "engine/time/timing.h"
 #include "engine_fixture.h"

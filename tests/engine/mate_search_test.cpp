@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/config/settings.h"
+#include "engine/io/clock.h"
+#include "engine/search/limits.h"
 #include "engine/search/search.h"
 #include "engine/time/levels.h"
 #include "engine/time/timing.h"

@@ -11,6 +11,7 @@
 #include "engine/rules/pieces.h"
 #include "engine/search/hash.h"
 #include "engine/search/search.h"
+#include "engine/shell/shell.h"
 #include "engine/time/levels.h"
 #include "engine_fixture.h"
 

@@ -6,6 +6,8 @@
 #include "engine/config/settings.h"
 #include "engine/rules/movegen.h"
 #include "engine/search/bench_positions.h"
+#include "engine/search/limits.h"
+#include "engine/search/lines.h"
 #include "engine/shell/announce.h"
 #include "engine/shell/resign.h"
 #include "engine/shell/shell.h"

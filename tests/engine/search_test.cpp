@@ -12,6 +12,7 @@
 #include "engine/rules/movegen.h"
 #include "engine/rules/pieces.h"
 #include "engine/search/bench_positions.h"
+#include "engine/search/limits.h"
 #include "engine/search/search.h"
 #include "engine/shell/shell.h"
 #include "engine/time/timing.h"

@@ -1,6 +1,6 @@
 // The end-of-move report: booked after every move computation, before the
 // caller plays the move.
-#include "engine/time/report.h"
+#include "engine/shell/report.h"
 
 #include <cstdio>
 #include <utility>
@@ -10,6 +10,8 @@
 #include "engine/board/notation.h"
 #include "engine/config/session.h"
 #include "engine/config/settings.h"
+#include "engine/console/console.h"
+#include "engine/io/clock.h"
 #include "engine/io/happens.h"
 #include "engine/io/output.h"
 #include "engine/io/records.h"
@@ -18,6 +20,8 @@
 #include "engine/rules/movegen.h"
 #include "engine/search/diagnostics.h"
 #include "engine/search/hash.h"
+#include "engine/search/limits.h"
+#include "engine/search/lines.h"
 #include "engine/search/search.h"
 #include "engine/shell/announce.h"
 #include "engine/shell/shell.h"
