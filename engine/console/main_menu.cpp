@@ -13,7 +13,6 @@
 #include "engine/search/hash.h"
 #include "engine/search/limits.h"
 #include "engine/search/search.h"
-#include "engine/shell/shell.h"
 #include "engine/time/levels.h"
 
 namespace korvane {

@@ -14,7 +14,6 @@
 
 #include "engine/board/board.h"
 #include "engine/rules/pieces.h"
-#include "engine/search/search.h"
 
 namespace korvane {
 

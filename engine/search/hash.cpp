@@ -7,7 +7,6 @@
 #include "engine/config/settings.h"
 #include "engine/io/happens.h"
 #include "engine/io/output.h"
-#include "engine/shell/shell.h"
 
 namespace korvane {
 

@@ -23,8 +23,6 @@
 #include "engine/search/hash.h"
 #include "engine/search/search.h"
 #include "engine/search/selective.h"
-#include "engine/shell/shell.h"
-#include "engine/time/levels.h"
 
 namespace korvane {
 

@@ -23,8 +23,6 @@
 #include "engine/search/diagnostics.h"
 #include "engine/search/hash.h"
 #include "engine/search/search.h"
-#include "engine/shell/shell.h"
-#include "engine/time/timing.h"
 
 namespace korvane {
 

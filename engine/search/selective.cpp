@@ -19,7 +19,6 @@
 #include "engine/search/lines.h"
 #include "engine/search/ordering.h"
 #include "engine/search/search.h"
-#include "engine/shell/shell.h"
 
 namespace korvane {
 

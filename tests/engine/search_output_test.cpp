@@ -5,7 +5,7 @@
 #include "engine/config/session.h"
 #include "engine/config/settings.h"
 #include "engine/rules/movegen.h"
-#include "engine/search/bench_positions.h"
+#include "engine/shell/bench_positions.h"
 #include "engine/search/limits.h"
 #include "engine/search/lines.h"
 #include "engine/shell/announce.h"

@@ -11,7 +11,7 @@
 #include "engine/rules/attacks.h"
 #include "engine/rules/movegen.h"
 #include "engine/rules/pieces.h"
-#include "engine/search/bench_positions.h"
+#include "engine/shell/bench_positions.h"
 #include "engine/search/limits.h"
 #include "engine/search/search.h"
 #include "engine/shell/shell.h"

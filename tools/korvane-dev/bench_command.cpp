@@ -17,7 +17,7 @@
 #include "engine/config/settings.h"
 #include "engine/io/output.h"
 #include "engine/rules/pieces.h"
-#include "engine/search/bench_positions.h"
+#include "engine/shell/bench_positions.h"
 #include "engine/search/hash.h"
 #include "engine/search/search.h"
 #include "engine/shell/shell.h"

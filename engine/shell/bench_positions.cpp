@@ -1,4 +1,4 @@
-#include "engine/search/bench_positions.h"
+#include "engine/shell/bench_positions.h"
 
 #include <cstring>
 
