@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     load_position();
     build_node_maps();
     home_piece_count = count_home_pieces();
-    node_count += 1;
+    search.node_count += 1;
     evaluate();
     output_capture_end();
     return 0;

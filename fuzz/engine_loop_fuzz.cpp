@@ -100,7 +100,7 @@ void __wrap__ZN7korvane14prepare_budgetEv() {
     __real__ZN7korvane14prepare_budgetEv();
     clear_level();
     brute_force_depth = 1;
-    selective_depth = 1;
+    search.selective_depth = 1;
     check_search_depth = 0;
     mate_search_depth = 0;
 }

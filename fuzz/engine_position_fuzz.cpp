@@ -51,7 +51,7 @@ void evaluate_if_legal() {
     build_node_maps();
     if (king_capture_flag) return;
     home_piece_count = count_home_pieces();
-    node_count += 1;
+    search.node_count += 1;
     evaluate();
 }
 

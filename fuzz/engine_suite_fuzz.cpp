@@ -47,7 +47,7 @@ void start_engine() {
     reset_castling_rights();
     clear_level();
     brute_force_depth = 1;
-    selective_depth = 1;
+    search.selective_depth = 1;
     check_search_depth = 0;
     mate_search_depth = 0;
 }

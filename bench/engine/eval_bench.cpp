@@ -42,7 +42,7 @@ void set_up(const char* position) {
 void BM_EvaluateMiddlegame(benchmark::State& state) {
     set_up(MIDDLEGAMES[state.range(0)]);
     for (auto _ : state) {
-        node_count += 1;
+        search.node_count += 1;
         benchmark::DoNotOptimize(evaluate());
     }
     state.SetItemsProcessed(state.iterations());
@@ -57,7 +57,7 @@ void BM_EvaluateMiddlegameSet(benchmark::State& state) {
         set_up(MIDDLEGAMES[state.iterations() % count]);
         state.ResumeTiming();
         for (int i = 0; i < 1000; ++i) {
-            node_count += 1;
+            search.node_count += 1;
             benchmark::DoNotOptimize(evaluate());
         }
     }

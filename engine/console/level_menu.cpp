@@ -18,7 +18,7 @@ namespace {
 void set_seconds_per_move() {
     out("\nseconds pr. move\n? ");
     console_read_number(seconds_per_move);
-    time_budget = seconds_per_move;
+    search.time_budget = seconds_per_move;
 }
 
 void set_game_in_minutes() {
@@ -38,7 +38,7 @@ void set_fixed_depths() {
     out("Brute-force depth\n? ");
     console_read_byte(brute_force_depth);
     out("selektive depth\n? ");
-    console_read_low_byte(selective_depth);
+    console_read_low_byte(search.selective_depth);
     out("check-search depth\n? ");
     console_read_number(check_search_depth);
 }
@@ -52,8 +52,8 @@ void set_mate_in_moves() {
     const int64_t n = std::llabs(static_cast<int64_t>(moves));
     full_evaluation = 0;
     mate_search_depth = 0;
-    mate_in_moves = static_cast<int32_t>(n > INT32_MAX ? INT32_MAX : n);
-    selective_depth = 1;
+    search.mate_in_moves = static_cast<int32_t>(n > INT32_MAX ? INT32_MAX : n);
+    search.selective_depth = 1;
     check_search_depth = 0;
     brute_force_depth = static_cast<int8_t>((2 * n - 1) & 0xff);
 }

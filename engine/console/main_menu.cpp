@@ -23,7 +23,7 @@ namespace {
 enum class MenuStep { SHOW_AGAIN, LEAVE };
 
 bool level_is_fixed_depth() {
-    return seconds_per_move == 0 && game_in_minutes == 0 && mate_in_moves == 0 &&
+    return seconds_per_move == 0 && game_in_minutes == 0 && search.mate_in_moves == 0 &&
            moves_in_moves == 0 && fischer_base == 0;
 }
 
@@ -32,11 +32,11 @@ void show_level_line() {
     if (seconds_per_move > 0) out(" %d seconds pr. move", seconds_per_move);
     if (game_in_minutes > 0) out(" Game in %d minutes", game_in_minutes);
     if (moves_in_moves > 0) out(" %d moves in %d minutes", moves_in_moves, moves_in_minutes);
-    if (mate_in_moves > 0) out(" Mate in %d moves", mate_in_moves);
+    if (search.mate_in_moves > 0) out(" Mate in %d moves", search.mate_in_moves);
     if (!level_is_fixed_depth()) return;
     out("fixed depth - see next line");
     out("\n 1  (x,x,x) Brute-force depth: %d", brute_force_depth);
-    out("  selektive depth: %d", selective_depth);
+    out("  selektive depth: %d", search.selective_depth);
     out("  check-search depth : %d", check_search_depth);
 }
 
@@ -71,7 +71,7 @@ void show_evaluation_lines() {
     out("    exchange factor... : %d", exchange_factor);
     out("\n J  Magic number.....: %d", magic_number);
     out("    weight pawnstruct. : %d", pawn_structure_weight);
-    out("    quiet-pos sel.depth: %d", quiet_depth);
+    out("    quiet-pos sel.depth: %d", search.quiet_depth);
     out("  experiment-quit: %d", quiet_experiment);
     out("\n K  on/off(=0)  King centre: %d", king_in_centre);
     out("    King corner: %d", king_in_corner);
@@ -165,7 +165,7 @@ MenuStep set_experiments() {
     out("(13 don't display ++-+-+...... line)\n");
     console_read_number(magic_number);
     ask("\n\n weight pawn structure\n\n? ", pawn_structure_weight);
-    ask("\n\n check quiet pos. depth in sel. search(0=never)\n\n? ", quiet_depth);
+    ask("\n\n check quiet pos. depth in sel. search(0=never)\n\n? ", search.quiet_depth);
     return MenuStep::SHOW_AGAIN;
 }
 
@@ -184,11 +184,11 @@ MenuStep toggle_mate_search() {
 MenuStep quick_test_settings() {
     selektiv_search_dynamic = 100;
     brute_force_depth = 2;
-    selective_depth = 2;
+    search.selective_depth = 2;
     check_search_depth = 2;
     mate_search_depth = 0;
     open_random_moves_weight = 0;
-    time_budget = 0;
+    search.time_budget = 0;
     return MenuStep::SHOW_AGAIN;
 }
 

@@ -145,7 +145,7 @@ bool is_blank_line(const char* line) {
     return true;
 }
 
-bool computed_move_is(int from, int to) { return best_from[0] == from && best_to[0] == to; }
+bool computed_move_is(int from, int to) { return search.ply[0].best_from == from && search.ply[0].best_to == to; }
 
 // Counts the outcome of a computed position.  For a '!' position the verdict
 // has already marked it and counted a wrong move.
@@ -194,7 +194,7 @@ void run_position(const char* line, const RunChoices& run) {
     clear_hash_table();
     solution_found = 0;
     console_compute_move();
-    sumscore += ply_value[0];
+    sumscore += search.ply[0].value;
     classify_position();
     if (run.pause == 1) press_any_key();
 }
@@ -226,7 +226,7 @@ double run_lines(FILE* file, RunChoices& run) {
         ++position_counter;
         if (run.position_number != 0 && run.position_number != position_counter) continue;
         run_position(line, run);
-        if (run.position_number > 0 || stop_flag != 0) break;
+        if (run.position_number > 0 || search.stop_flag != 0) break;
     }
     return start;
 }
@@ -309,7 +309,7 @@ void run_suite() {
 
 void verdict() {
     if (solution_mark != '!' || solution_to == 0) return;
-    if (best_from[0] == solution_from && best_to[0] == solution_to) {
+    if (search.ply[0].best_from == solution_from && search.ply[0].best_to == solution_to) {
         out("\nRight move, KORVANE!\n");
         mark_result('+');
         if (trace_file_depth > 0) trace_printf("\nCorrect solution!\n\n");

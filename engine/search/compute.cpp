@@ -21,19 +21,10 @@ namespace korvane {
 
 namespace {
 
-// Settings the mate search changes for its passes.
-struct SavedSettings {
-    int32_t initiative;
-    int32_t hashtables;
-    int32_t full_evaluation;
-    int32_t selective_depth;
-};
-SavedSettings saved;
-
 void restore_settings() {
-    selektiv_search_initiative = saved.initiative;
-    use_hashtables = saved.hashtables;
-    full_evaluation = saved.full_evaluation;
+    selektiv_search_initiative = search.saved.initiative;
+    use_hashtables = search.saved.hashtables;
+    full_evaluation = search.saved.full_evaluation;
 }
 
 void sort_piece_lists() {
@@ -56,17 +47,17 @@ void zero_table_counters() {
 }
 
 void zero_search_counters() {
-    node_count = pseudomove_count = cutoff_count = last_ply_count = 0;
-    repeat_count = stalemate_count = 0;
+    search.node_count = search.pseudomove_count = search.cutoff_count = search.last_ply_count = 0;
+    search.repeat_count = search.stalemate_count = 0;
 }
 
 void clear_killers_and_marks() {
     for (int p = 0; p <= MAX_SEARCH_PLY; ++p) {
-        killer_1[p] = Killer{KILLER_EMPTY_FROM, KILLER_EMPTY_TO, 0};
-        killer_2[p] = Killer{KILLER_EMPTY_FROM, KILLER_EMPTY_TO, 0};
+        search.ply[p].killer_1 = Killer{KILLER_EMPTY_FROM, KILLER_EMPTY_TO, 0};
+        search.ply[p].killer_2 = Killer{KILLER_EMPTY_FROM, KILLER_EMPTY_TO, 0};
         if (p >= 1) ply_state[p].ep_square = EP_UNREACHED;
     }
-    ply_cut_value[0] = NO_CUT_VALUE;
+    search.ply[0].cut_value = NO_CUT_VALUE;
 }
 
 int32_t root_balance() { return white_material[0] - black_material[0]; }
@@ -77,34 +68,34 @@ void set_mated_values() {
     const int root_side = side_to_move;
     for (int k = 0; k <= MAX_SEARCH_PLY; ++k) {
         const int side = (k % 2 == 0) ? root_side : -root_side;
-        if (iteration_depth == 0 && side == root_side)
-            mated_value[k] = root_balance() + 30 * root_side;
+        if (search.iteration_depth == 0 && side == root_side)
+            search.ply[k].mated_value = root_balance() + 30 * root_side;
         else
-            mated_value[k] = side == WHITE ? k - MATE_VALUE : MATE_VALUE - k;
+            search.ply[k].mated_value = side == WHITE ? k - MATE_VALUE : MATE_VALUE - k;
     }
-    ply_value[0] = previous_root_value != NO_ROOT_VALUE ? previous_root_value : mated_value[0];
-    ply_best[0] = mated_value[0];
+    search.ply[0].value = search.previous_root_value != NO_ROOT_VALUE ? search.previous_root_value : search.ply[0].mated_value;
+    search.ply[0].best = search.ply[0].mated_value;
 }
 
 // The mate search looks only at forcing moves, without the table, on a
 // material evaluation.  False when it has nothing to search.
 bool set_up_mate_search() {
-    if (mate_search_depth == 0 || iterativ_search != 1 || time_budget <= 3) return false;
-    selective_depth = 0;
-    iteration_depth = 0;
+    if (mate_search_depth == 0 || iterativ_search != 1 || search.time_budget <= 3) return false;
+    search.selective_depth = 0;
+    search.iteration_depth = 0;
     selektiv_search_initiative = 0;
     use_hashtables = 0;
     full_evaluation = 0;
     selective_filter.on = 1;
     prepare_root_list(0, 0, true);
-    if (move_count[0] == 0) {
+    if (search.ply[0].move_count == 0) {
         restore_settings();
-        selective_depth = saved.selective_depth;
+        search.selective_depth = search.saved.selective_depth;
         return false;
     }
-    mate_depth = 8;
-    node_budget[0] = 100.0 * speed_factor + 9000;
-    mate_node_limit = static_cast<double>(speed_factor) * time_budget * 50;
+    search.mate_depth = 8;
+    search.ply[0].node_budget = 100.0 * speed_factor + 9000;
+    search.mate_node_limit = static_cast<double>(speed_factor) * search.time_budget * 50;
     return true;
 }
 
@@ -125,32 +116,32 @@ bool root_is_broken() {
     // Without its own king the side to move has lost; otherwise the enemy
     // king is gone or can be taken, and the side to move has won.
     const int32_t lost = side_to_move == WHITE ? -MATE_VALUE : MATE_VALUE;
-    ply_value[0] = own_missing ? lost : -(lost + (side_to_move == WHITE ? 1 : -1));
-    root_best_value = ply_value[0];
+    search.ply[0].value = own_missing ? lost : -(lost + (side_to_move == WHITE ? 1 : -1));
+    search.root_best_value = search.ply[0].value;
     return true;
 }
 
 bool iterations_done() {
-    if (is_mate_for(engine_side, ply_value[0]) && iteration_depth > mate_mark)
+    if (is_mate_for(engine_side, search.ply[0].value) && search.iteration_depth > search.mate_mark)
         return true;
-    if (stop_flag || time_out_flag || solution_found) return true;
-    return iteration_depth >= 3 && move_count[0] == 1;
+    if (search.stop_flag || search.time_out_flag || solution_found) return true;
+    return search.iteration_depth >= 3 && search.ply[0].move_count == 1;
 }
 
 void run_iterations(int first) {
-    iteration_depth = first;
+    search.iteration_depth = first;
     const int last = brute_force_depth < MAX_SEARCH_PLY ? brute_force_depth : MAX_SEARCH_PLY;
-    while (iteration_depth <= last) {
+    while (search.iteration_depth <= last) {
         if (iterations_done()) break;
-        if (iteration_depth == 1 || iterativ_search == 0) {
+        if (search.iteration_depth == 1 || iterativ_search == 0) {
             restore_settings();
-            if (first == 0) selective_depth = saved.selective_depth;
+            if (first == 0) search.selective_depth = search.saved.selective_depth;
             selective_filter.on = 0;
             prepare_root_list();
         }
-        if (move_count[0] == 0) break;
+        if (search.ply[0].move_count == 0) break;
         run_iteration();
-        ++iteration_depth;
+        ++search.iteration_depth;
     }
 }
 
@@ -159,41 +150,41 @@ void print_mate_pass() {
     int deepest = 1;
     while (deepest <= MAX_SEARCH_PLY && ply_state[deepest].ep_square != EP_UNREACHED) ++deepest;
     out(" max depth reached = %d halfmoves.", deepest - 1);
-    out("\nnodes: %8.0f;  max: %8.0f ", node_count, mate_node_limit);
-    if (previous_root_value != NO_ROOT_VALUE && !is_mate_for(engine_side, ply_value[0])) {
+    out("\nnodes: %8.0f;  max: %8.0f ", search.node_count, search.mate_node_limit);
+    if (search.previous_root_value != NO_ROOT_VALUE && !is_mate_for(engine_side, search.ply[0].value)) {
         out("\n Something good was found...: ");
         print_search_line();
-        print_score(ply_value[0]);
+        print_score(search.ply[0].value);
     }
     out("\n End of mate-search...");
 }
 
 void after_mate_pass() {
-    if (ply_value[0] == mated_value[0]) {
-        previous_root_value = NO_ROOT_VALUE;
+    if (search.ply[0].value == search.ply[0].mated_value) {
+        search.previous_root_value = NO_ROOT_VALUE;
     } else {
-        previous_root_value = ply_value[0];
-        mate_search_from = best_from[0];
-        mate_search_to = best_to[0];
+        search.previous_root_value = search.ply[0].value;
+        search.mate_search_from = search.ply[0].best_from;
+        search.mate_search_to = search.ply[0].best_to;
     }
     print_mate_pass();
 }
 
 bool another_mate_pass() {
     read_search_clock();
-    const double used = clock_elapsed;
-    if (depth_limit >= MAX_SEARCH_PLY || is_mate_for(engine_side, ply_value[0])) return false;
-    return time_budget * 20 / (used + 1) > 3;
+    const double used = search.clock_elapsed;
+    if (search.depth_limit >= MAX_SEARCH_PLY || is_mate_for(engine_side, search.ply[0].value)) return false;
+    return search.time_budget * 20 / (used + 1) > 3;
 }
 
 void re_estimate_node_limit() {
-    const double used = clock_elapsed;
+    const double used = search.clock_elapsed;
     if (used > 20) {
         const double by_speed = 500.0 * speed_factor;
-        const double by_nodes = node_count * time_budget * 20 / (used + 1);
-        mate_node_limit = by_speed > by_nodes ? by_speed : by_nodes;
+        const double by_nodes = search.node_count * search.time_budget * 20 / (used + 1);
+        search.mate_node_limit = by_speed > by_nodes ? by_speed : by_nodes;
     } else {
-        mate_node_limit = static_cast<double>(time_budget) * speed_factor * 50;
+        search.mate_node_limit = static_cast<double>(search.time_budget) * speed_factor * 50;
     }
 }
 
@@ -202,33 +193,33 @@ void mate_search_passes() {
         search_iteration();
         after_mate_pass();
         if (!another_mate_pass()) break;
-        if (mate_depth == 8 || mate_depth == 16) re_estimate_node_limit();
-        mate_depth += 8;
-        root_best_value = ply_value[0];
+        if (search.mate_depth == 8 || search.mate_depth == 16) re_estimate_node_limit();
+        search.mate_depth += 8;
+        search.root_best_value = search.ply[0].value;
         set_mated_values();
     }
 }
 
 void prepare_computation() {
-    saved = SavedSettings{selektiv_search_initiative, use_hashtables, full_evaluation, selective_depth};
+    search.saved = Search::SavedSettings{selektiv_search_initiative, use_hashtables, full_evaluation, search.selective_depth};
     if (quiet_experiment == 0) {
-        quiet_depth = 0;
-        reported_selective_depth = 4;
+        search.quiet_depth = 0;
+        search.reported_selective_depth = 4;
     } else {
-        reported_selective_depth = 0;
+        search.reported_selective_depth = 0;
     }
     reset_attack_templates();
     reset_root();
-    mate_mark = -1;
-    mate_in_solution_value = NO_MATE_SOLUTION;
+    search.mate_mark = -1;
+    search.mate_in_solution_value = NO_MATE_SOLUTION;
     zero_table_counters();
     sort_piece_lists();
     lazy_margin = std::abs(pawn_term()) + 20;
-    node_checkpoint = 625;
-    time_out_mark = ' ';
-    best_from[0] = static_cast<int8_t>(LIST_END);
-    best_to[0] = 0;
-    mate_search_from = mate_search_to = 0;
+    search.node_checkpoint = 625;
+    search.time_out_mark = ' ';
+    search.ply[0].best_from = static_cast<int8_t>(LIST_END);
+    search.ply[0].best_to = 0;
+    search.mate_search_from = search.mate_search_to = 0;
     selective_filter.on = 0;
     prepare_root_list();
 }
@@ -238,12 +229,12 @@ void prepare_computation() {
 // the chosen move not be legal, the first legal move of the root list stands
 // in, so that a legal move is always played.
 void ensure_a_move() {
-    if (best_from[0] != LIST_END && move_is_legal(best_from[0], best_to[0])) return;
-    best_from[0] = static_cast<int8_t>(LIST_END);
-    for (int i = 0; i < move_count[0]; ++i) {
+    if (search.ply[0].best_from != LIST_END && move_is_legal(search.ply[0].best_from, search.ply[0].best_to)) return;
+    search.ply[0].best_from = static_cast<int8_t>(LIST_END);
+    for (int i = 0; i < search.ply[0].move_count; ++i) {
         if (!move_is_legal(move_from[0][i], move_to[0][i])) continue;
-        best_from[0] = move_from[0][i];
-        best_to[0] = move_to[0][i];
+        search.ply[0].best_from = move_from[0][i];
+        search.ply[0].best_to = move_to[0][i];
         return;
     }
 }
@@ -251,16 +242,16 @@ void ensure_a_move() {
 }  // namespace
 
 void run_iteration() {
-    root_best_value = ply_value[0];
+    search.root_best_value = search.ply[0].value;
     set_mated_values();
-    if (iteration_depth == 0) {
+    if (search.iteration_depth == 0) {
         mate_search_passes();
         return;
     }
     search_iteration();
     // A suite run asked to leave a position once its solution is found.
-    if (exit_on_right == 1 && iteration_depth >= 2 && solution_mark == '!' && solution_to != 0 &&
-        best_from[0] == solution_from && best_to[0] == solution_to)
+    if (exit_on_right == 1 && search.iteration_depth >= 2 && solution_mark == '!' && solution_to != 0 &&
+        search.ply[0].best_from == solution_from && search.ply[0].best_to == solution_to)
         solution_found = 1;
 }
 
@@ -270,27 +261,27 @@ bool begin_move_search() {
 }
 
 void search_move(bool searchable) {
-    stop_flag = 0;
-    time_out_flag = 0;
+    search.stop_flag = 0;
+    search.time_out_flag = 0;
     clear_killers_and_marks();
-    always_cut = always_cut_search == 2 ? ((analyze_mode || brute_force_depth < 4) ? 1 : 0) : always_cut_search;
+    search.always_cut = always_cut_search == 2 ? ((analyze_mode || brute_force_depth < 4) ? 1 : 0) : always_cut_search;
     start_search_clock();
     zero_search_counters();
-    previous_root_value = NO_ROOT_VALUE;
-    iteration_depth = 1;
+    search.previous_root_value = NO_ROOT_VALUE;
+    search.iteration_depth = 1;
     if (!searchable) return;
     int first = 1;
     if (set_up_mate_search()) first = 0;
     set_mated_values();
-    root_best_value = ply_value[0];
-    if (iterativ_search == 0 && time_budget <= 0) first = brute_force_depth;
+    search.root_best_value = search.ply[0].value;
+    if (iterativ_search == 0 && search.time_budget <= 0) first = brute_force_depth;
     run_iterations(first);
     ensure_a_move();
-    if (move_count[0] == 0 && !in_check[0]) ply_value[0] = draw_score;  // stalemate
+    if (search.ply[0].move_count == 0 && !search.ply[0].in_check) search.ply[0].value = draw_score;  // stalemate
 }
 
 void end_move_search() {
-    total_node_count += node_count;
+    search.total_node_count += search.node_count;
     restore_settings();
 }
 

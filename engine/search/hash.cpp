@@ -1,6 +1,8 @@
 // Transposition table: the entry block and its primitives.
 #include "engine/search/hash.h"
 
+#include "engine/search/search.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -12,7 +14,6 @@ namespace korvane {
 
 uint32_t hash_maxindex = HASH_ENTRIES;
 HashEntry* hash_table = nullptr;
-HashEntry current_entry;
 HashCounters hash_counters;
 
 static_assert(sizeof(HashEntry) == 20, "a table entry is 20 bytes");
@@ -46,22 +47,22 @@ void write_slot(uint32_t index) {
         happens[HAPPENS_REFUSED_WRITE] = 'A';
         return;
     }
-    hash_table[index] = current_entry;
+    hash_table[index] = search.current_entry;
 }
 
 void read_slot(uint32_t index) {
     // The mask keeps every index inside the block; an index beyond it (never
     // made by the engine itself) reads as an empty slot.
     if (index > hash_maxindex || hash_table == nullptr) {
-        current_entry = cleared_entry(index);
+        search.current_entry = cleared_entry(index);
         return;
     }
-    current_entry = hash_table[index];
+    search.current_entry = hash_table[index];
 }
 
 void hash_self_check() {
     for (int i = 0; i < 99; ++i) {
-        current_entry = HashEntry{static_cast<uint32_t>(i + 1), static_cast<uint32_t>(i),
+        search.current_entry = HashEntry{static_cast<uint32_t>(i + 1), static_cast<uint32_t>(i),
                                   static_cast<int8_t>(i % 13), static_cast<int8_t>(i % 17),
                                   i % 22222, static_cast<uint8_t>(i % 2), static_cast<int8_t>(i % 12),
                                   static_cast<int8_t>(i % 61), static_cast<uint8_t>(i % 53)};
@@ -69,7 +70,7 @@ void hash_self_check() {
     }
     for (int i = 0; i < 99; ++i) {
         read_slot(static_cast<uint32_t>(i));
-        const HashEntry& e = current_entry;
+        const HashEntry& e = search.current_entry;
         bool good = e.key_a == static_cast<uint32_t>(i + 1) && e.key_b == static_cast<uint32_t>(i) &&
                     e.from == i % 13 && e.to == i % 17 && e.value == i % 22222 && e.final == i % 2 &&
                     e.depth == i % 12 && e.ply == i % 61 && e.move_number == i % 53;
@@ -87,7 +88,7 @@ void clear_hash_table() {
 void reset_hash_state() {
     reset_happens();
     hash_counters = HashCounters{};
-    current_entry = HashEntry{};
+    search.current_entry = HashEntry{};
     if (hash_table != nullptr) {
         hash_maxindex = HASH_ENTRIES - 1;
         std::memset(static_cast<void*>(hash_table), 0, HASH_BLOCK_BYTES);

@@ -26,7 +26,6 @@ constexpr uint32_t HASH_BLOCK_BYTES = 20971520;
 // The entry count until start-up reserved the block, the index mask after.
 extern uint32_t hash_maxindex;
 extern HashEntry* hash_table;
-extern HashEntry current_entry;
 
 // Counters, printed after every move computation.
 struct HashCounters {
@@ -47,7 +46,7 @@ void read_slot(uint32_t index);
 
 // Search use of the table (the position is the one at `ply`, its keys in
 // ply_state[ply]).
-// Probe at node entry: reads the slot into current_entry; a mate value is
+// Probe at node entry: reads the slot into current_entry (of the search); a mate value is
 // moved to `ply`.  When the keys differ the entry's move is blanked.
 // Returns true when both keys matched (a hash-hit candidate).
 bool probe_table(int ply);

@@ -4,39 +4,31 @@
 
 #include "engine/io/clock.h"
 #include "engine/io/output.h"
+#include "engine/search/search.h"
 
 namespace korvane {
 
-int32_t time_budget = 0;
-double hard_time_limit = NO_HARD_LIMIT;
-int32_t mate_in_moves = 0;
-
-double search_start = 0;
-double clock_now = 0;
-double clock_elapsed = 0;
-int32_t iteration_one_percent = 0;
-
 void start_search_clock() {
-    search_start = read_clock();
-    clock_now = search_start;
-    clock_elapsed = 0;
-    iteration_one_percent = 0;
+    search.search_start = read_clock();
+    search.clock_now = search.search_start;
+    search.clock_elapsed = 0;
+    search.iteration_one_percent = 0;
 }
 
 double read_search_clock() {
-    clock_now = read_clock();
-    clock_elapsed = clock_now - search_start;
-    return clock_now;
+    search.clock_now = read_clock();
+    search.clock_elapsed = search.clock_now - search.search_start;
+    return search.clock_now;
 }
 
 int32_t budget_used_percent() {
     read_search_clock();
-    return static_cast<int32_t>(clock_elapsed / (time_budget + 1));
+    return static_cast<int32_t>(search.clock_elapsed / (search.time_budget + 1));
 }
 
 void elapsed_text() {
     read_search_clock();
-    std::snprintf(text_buffer, TEXT_BUFFER_SIZE, "\n%8.2f sec.   ", clock_elapsed / 100);
+    std::snprintf(text_buffer, TEXT_BUFFER_SIZE, "\n%8.2f sec.   ", search.clock_elapsed / 100);
 }
 
 }  // namespace korvane

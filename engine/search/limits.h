@@ -8,28 +8,23 @@
 
 namespace korvane {
 
-// Seconds for the current move; 0 = no time limit (fixed depth).
-extern int32_t time_budget;
+// The search's time limits and stopwatch are fields of the search
+// (engine/search/search.h): time_budget (seconds for the current move, 0 = no
+// time limit), hard_time_limit, mate_in_moves (the "mate in x moves" level
+// when above 0: no budget is computed, and every mating root move is
+// remembered and reported), and the stopwatch search_start, clock_now,
+// clock_elapsed in hundredths of a second.
+
 // Hard wall-clock limit of one move computation, in hundredths of a second;
 // NO_HARD_LIMIT when none applies.  An interface that sends `st N` forfeits
 // an engine that thinks longer than N seconds, and under a running clock the
 // engine must never spend its last seconds on one move, so in xboard mode
 // the search also stops on this limit, whatever the budget arithmetic says.
 constexpr double NO_HARD_LIMIT = -1;
-extern double hard_time_limit;
 // While a hard limit applies, the search tests it at least this often
 // (nodes); the ordinary checkpoints lie speed_factor x 1000 nodes apart,
 // several seconds on a fast machine.
 constexpr double HARD_LIMIT_CHECK_NODES = 16384;
-// "mate in x moves": the level in force when above 0.  No budget is
-// computed, and every mating root move is remembered and reported.
-extern int32_t mate_in_moves;
-
-// The search's stopwatch, all in hundredths of a second.
-extern double search_start;            // set when a move computation begins
-extern double clock_now;               // refreshed by every read_search_clock()
-extern double clock_elapsed;           // clock_now - search_start
-extern int32_t iteration_one_percent;  // budget used percent when iteration 1 began
 
 // Starts the stopwatch of a move computation.
 void start_search_clock();

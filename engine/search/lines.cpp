@@ -32,10 +32,10 @@ namespace {
 
 // One move of a current line: letter, squares and its mark.
 void print_line_move(int k) {
-    const int i = move_index[k] < MOVE_ROW_ROOM ? move_index[k] : 0;
+    const int i = search.ply[k].move_index < MOVE_ROW_ROOM ? search.ply[k].move_index : 0;
     int from = move_from[k][i], to = move_to[k][i];
-    if (null_move_request[k] < NO_NULL_MOVE) from = to = NULL_MOVE_SQUARE;
-    if (line_counter != 1 && k != parent_ply && shown_from[k] == from && shown_to[k] == to) {
+    if (search.ply[k].null_move_request < NO_NULL_MOVE) from = to = NULL_MOVE_SQUARE;
+    if (line_counter != 1 && k != parent_ply && search.ply[k].shown_from == from && search.ply[k].shown_to == to) {
         out("        ");
         return;
     }
@@ -45,12 +45,12 @@ void print_line_move(int k) {
     print_square(from);
     if (xboard_mode == 0) out("%c", captured_piece[k] == EMPTY ? '-' : 'x');
     print_square(destination);
-    const bool check = in_check[k + 1] != 0;
-    char mark = ply_cut_value[k] != NO_CUT_VALUE ? (check ? '$' : 's') : (check ? '+' : ' ');
+    const bool check = search.ply[k + 1].in_check != 0;
+    char mark = search.ply[k].cut_value != NO_CUT_VALUE ? (check ? '$' : 's') : (check ? '+' : ' ');
     if (is_promotion_code(to)) mark = piece_letters[promotion_piece(to)];
     out("%c ", mark);
-    shown_from[k] = static_cast<int8_t>(from);
-    shown_to[k] = static_cast<int8_t>(to);
+    search.ply[k].shown_from = static_cast<int8_t>(from);
+    search.ply[k].shown_to = static_cast<int8_t>(to);
 }
 
 }  // namespace
@@ -59,10 +59,10 @@ void print_search_line() {
     const int p = current_ply;
     out("\n");
     if (line_style == 0 && screen_info == 1) out("\n");
-    if (line_style == 1) out("%6.0f ", node_count);
+    if (line_style == 1) out("%6.0f ", search.node_count);
     for (int k = 0; k < p; ++k) print_line_move(k);
     if (line_style == 1 && ++line_counter >= 10) line_counter = 1;
-    print_score(ply_value[p]);
+    print_score(search.ply[p].value);
     if (analysis_line == 1 && magic_number != MAGIC_NO_RULER) {
         print_ruler();
         out("\n%s", reference_text);

@@ -36,14 +36,14 @@ void trace_square(int square) {
 
 void trace_entry(int p, int from, int to) {
     if (!traced(p)) return;
-    if (p == 1) trace_printf("    NODES=%8.0f    ", node_count);
+    if (p == 1) trace_printf("    NODES=%8.0f    ", search.node_count);
     if (p == 2) trace_printf("    ");
     trace_printf(" ");
     trace_square(from);
     trace_square(to);
     trace_printf("(%d)", p);
-    if (print_prevalues == 1 && p >= 1 && move_index[p - 1] < MOVE_ROW_ROOM)
-        trace_printf(" preval:%d", ply_prevalue[p - 1][move_index[p - 1]]);
+    if (print_prevalues == 1 && p >= 1 && search.ply[p - 1].move_index < MOVE_ROW_ROOM)
+        trace_printf(" preval:%d", search.ply[p - 1].prevalue[search.ply[p - 1].move_index]);
 }
 
 // The random term of a root move: larger while many black men are at home,
@@ -52,7 +52,7 @@ void draw_root_random() {
     const int h = home_piece_count;
     const int r = next_random();
     const int t = (r % 13 - 6) * h / (h == 8 ? 4 : 8);
-    root_random = h > 5 ? t * open_random_moves_weight / 8 : 0;
+    search.root_random = h > 5 ? t * open_random_moves_weight / 8 : 0;
 }
 
 int value_of(int code) { return piece_value[code < 0 ? -code : code]; }
@@ -60,11 +60,11 @@ int value_of(int code) { return piece_value[code < 0 ? -code : code]; }
 // A new queen deep in the tree extends the search, more so at the depth
 // limit where it would otherwise go unseen.
 void extend_for_queen_promotion(int ply) {
-    int32_t& counter = extension_counter[ply];
-    int32_t quarter = dynamic_limit / 4;
-    if (ply < depth_limit - 1)
+    int32_t& counter = search.ply[ply].extension_counter;
+    int32_t quarter = search.dynamic_limit / 4;
+    if (ply < search.depth_limit - 1)
         counter += 3;
-    else if (ply == depth_limit)
+    else if (ply == search.depth_limit)
         counter += 2 * quarter + 2;
     else
         counter += quarter + 3;
@@ -73,13 +73,13 @@ void extend_for_queen_promotion(int ply) {
 void extend_for_capture(int ply, int captured) {
     int value = value_of(captured);
     if (value == piece_value[QUEEN])
-        extension_counter[ply] += 5;
+        search.ply[ply].extension_counter += 5;
     else if (value == piece_value[ROOK])
-        extension_counter[ply] += 4;
+        search.ply[ply].extension_counter += 4;
     else if (value == piece_value[BISHOP] || value == piece_value[KNIGHT])
-        extension_counter[ply] += 3;
+        search.ply[ply].extension_counter += 3;
     else
-        extension_counter[ply] += 1;
+        search.ply[ply].extension_counter += 1;
 }
 
 // The move just made into `ply` by `mover` adds to the extension counter
@@ -97,26 +97,26 @@ void count_move_extensions(int ply, int from, int to, int mover) {
 // Step 3: the ply's records before the move is made.  `mover` is the side
 // making the move into ply p.
 void initialise_ply(int p, int mover) {
-    ply_best[p] = mover == WHITE ? MATE_VALUE + p : -MATE_VALUE - p;
-    ply_cut_value[p] = NO_CUT_VALUE;
-    extension_counter[p] = extension_counter[p - 1];
-    legal_count[p] = LEGAL_UNCOUNTED;
-    move_count[p] = 0;
-    move_index[p] = 0;
-    in_check[p] = 0;
-    stand_pat_node[p] = 0;
-    null_move_request[p] = NO_NULL_MOVE;
-    null_move_done[p] = null_move_done[p - 1];
-    material_only_mark[p] = material_only_mark[p - 1];
+    search.ply[p].best = mover == WHITE ? MATE_VALUE + p : -MATE_VALUE - p;
+    search.ply[p].cut_value = NO_CUT_VALUE;
+    search.ply[p].extension_counter = search.ply[p - 1].extension_counter;
+    search.ply[p].legal_count = LEGAL_UNCOUNTED;
+    search.ply[p].move_count = 0;
+    search.ply[p].move_index = 0;
+    search.ply[p].in_check = 0;
+    search.ply[p].stand_pat_node = 0;
+    search.ply[p].null_move_request = NO_NULL_MOVE;
+    search.ply[p].null_move_done = search.ply[p - 1].null_move_done;
+    search.ply[p].material_only_mark = search.ply[p - 1].material_only_mark;
     if (p >= 2) {
         // Fail-hard: the node starts at the bound its side already holds
         // two plies up, or at its own mated value while that side has none.
-        ply_value[p] = ply_value[p - 2] == mated_value[p - 2] ? mated_value[p] : ply_value[p - 2];
+        search.ply[p].value = search.ply[p - 2].value == search.ply[p - 2].mated_value ? search.ply[p].mated_value : search.ply[p - 2].value;
         return;
     }
-    ply_value[1] = mated_value[1];
+    search.ply[1].value = search.ply[1].mated_value;
     draw_root_random();
-    if (move_index[0] == 0) extension_counter[1] += 4;
+    if (search.ply[0].move_index == 0) search.ply[1].extension_counter += 4;
 }
 
 // ---- terminal tests -----------------------------------------------------
@@ -126,18 +126,18 @@ void initialise_ply(int p, int mover) {
 bool variant_settles(int p, int mover) {
     if (variant_number == ROOKSQUARE) {
         if (board[SQUARE_A8] >= PAWN || board[SQUARE_H8] >= PAWN) {
-            ply_value[p] = MATE_VALUE - p;
+            search.ply[p].value = MATE_VALUE - p;
             return true;
         }
         if (board[SQUARE_A1] <= -PAWN || board[SQUARE_H1] <= -PAWN) {
-            ply_value[p] = p - MATE_VALUE;
+            search.ply[p].value = p - MATE_VALUE;
             return true;
         }
     }
     if (variant_number == EXTINCT && extinction_flag != 0) {
         for (const PieceList& list : piece_list) {
             if (list.count != 0) continue;
-            ply_value[p] = mover == WHITE ? EXTINCTION_WIN - p : p - EXTINCTION_WIN;
+            search.ply[p].value = mover == WHITE ? EXTINCTION_WIN - p : p - EXTINCTION_WIN;
             return true;
         }
     }
@@ -230,7 +230,7 @@ bool repetition_draw(int p) {
             qb = history_key_b[history_last + q];
         }
         if (qa == a && qb == b) {
-            repeat_count += 1;
+            search.repeat_count += 1;
             return true;
         }
     }
@@ -247,37 +247,37 @@ bool checks_at_horizon(int from, int to, int mover) {
 }
 
 void settle(int p, int32_t value, int code) {
-    ply_value[p] = value;
-    result_code = code;
+    search.ply[p].value = value;
+    search.result_code = code;
 }
 
 // Step 13: attack maps, check state, the selective decisions and the list.
 void expand_node(int p) {
     scan_side_that_moved();
     const int king = side_to_move == WHITE ? white_king_square : black_king_square;
-    in_check[p] = king != 0 && attacked_by(-side_to_move, king) ? 1 : 0;
+    search.ply[p].in_check = king != 0 && attacked_by(-side_to_move, king) ? 1 : 0;
     selective_filter.on = 0;
     if (take_selective_decisions(p)) return;  // stood pat and cut
     rejected_count = 0;
     king_capture_flag = 0;
     generate_list();
-    if (iteration_depth == 0 && !king_capture_flag) set_node_budget(p);
+    if (search.iteration_depth == 0 && !king_capture_flag) set_node_budget(p);
     // A filtered list that left moves out says nothing about mate or
     // stalemate: a stand-pat node, or a mate-search node where the side
     // seeking the mate (the root side, to move at the even plies) simply has
     // no check left; that node keeps the value it was entered with, "nothing
     // found".  (A mate-search node with checks keeps its count of them: the
     // node budget measures its breadth by that count.)
-    const bool out_of_checks = iteration_depth == 0 && p % 2 == 0 && selective_filter.on && move_count[p] == 0;
-    if (rejected_count > 0 && (stand_pat_node[p] || out_of_checks)) legal_count[p] = LEGAL_NOT_JUDGED;
-    if (king_capture_flag) pseudomove_count += 1;
+    const bool out_of_checks = search.iteration_depth == 0 && p % 2 == 0 && selective_filter.on && search.ply[p].move_count == 0;
+    if (rejected_count > 0 && (search.ply[p].stand_pat_node || out_of_checks)) search.ply[p].legal_count = LEGAL_NOT_JUDGED;
+    if (king_capture_flag) search.pseudomove_count += 1;
 }
 
 // Steps 7 to 12 for a node reached by a real move; true when it is settled
 // or is a quiet leaf.
 bool settled_before_expansion(int p, int from, int to, int mover, bool candidate) {
     if (variant_selected != 0 && variant_settles(p, mover)) {
-        result_code = RESULT_TERMINAL;
+        search.result_code = RESULT_TERMINAL;
         return true;
     }
     if (material_draw(p) || repetition_draw(p)) {
@@ -285,27 +285,27 @@ bool settled_before_expansion(int p, int from, int to, int mover, bool candidate
         return true;
     }
     if (candidate && table_hit(p)) {
-        settle(p, current_entry.value, RESULT_TERMINAL);
+        settle(p, search.current_entry.value, RESULT_TERMINAL);
         return true;
     }
-    if (p < depth_limit) return false;
-    last_ply_count += 1;
+    if (p < search.depth_limit) return false;
+    search.last_ply_count += 1;
     if (checks_at_horizon(from, to, mover)) return false;
-    legal_count[p] = LEGAL_NOT_JUDGED;
-    in_check[p] = 0;
+    search.ply[p].legal_count = LEGAL_NOT_JUDGED;
+    search.ply[p].in_check = 0;
     return true;
 }
 
 void finish_entry(int p) {
-    ply_depth_limit[p] = static_cast<int8_t>(depth_limit);
-    ply_horizon[p] = static_cast<int8_t>(horizon);
-    node_count += 1;
+    search.ply[p].entry_depth_limit = static_cast<int8_t>(search.depth_limit);
+    search.ply[p].entry_horizon = static_cast<int8_t>(search.horizon);
+    search.node_count += 1;
 }
 
 void print_progress(int p, int from, int to) {
     if (screen_info != 1 || (p != 1 && p != 2)) return;
     if (p == 1) out("\n  ");
-    if (p == 2 && move_index[1] >= LIST_ABANDONED) {
+    if (p == 2 && search.ply[1].move_index >= LIST_ABANDONED) {
         out("*");
         return;
     }
@@ -323,7 +323,7 @@ int enter_node(int from, int to, int make_only) {
     const int p = current_ply + 1;
     ++current_ply;
     ++parent_ply;
-    result_code = RESULT_CONTINUE;
+    search.result_code = RESULT_CONTINUE;
     king_capture_flag = 0;
     trace_entry(p, from, to);
     initialise_ply(p, mover);
@@ -337,37 +337,37 @@ int enter_node(int from, int to, int make_only) {
     print_progress(p, from, to);
 
     if (from == to) {
-        legal_count[p] = LEGAL_NOT_JUDGED;
-        null_move_done[p] = 1;
+        search.ply[p].legal_count = LEGAL_NOT_JUDGED;
+        search.ply[p].null_move_done = 1;
         expand_node(p);
         finish_entry(p);
-        return result_code;
+        return search.result_code;
     }
 
     bool candidate = false;
-    if (p < selective_depth + iteration_depth && use_hashtables > 0) {
+    if (p < search.selective_depth + search.iteration_depth && use_hashtables > 0) {
         candidate = probe_table(p);
         if (candidate && table_cut(p)) {
-            settle(p, current_entry.value, RESULT_VALUE_KNOWN);
+            settle(p, search.current_entry.value, RESULT_VALUE_KNOWN);
             finish_entry(p);
-            return result_code;
+            return search.result_code;
         }
     } else {
-        current_entry.from = 0;
-        current_entry.final = 0;
+        search.current_entry.from = 0;
+        search.current_entry.final = 0;
     }
     if (make_only == 1 || !settled_before_expansion(p, from, to, mover, candidate)) {
         if (make_only != 1) expand_node(p);
     }
     finish_entry(p);
-    return result_code;
+    return search.result_code;
 }
 
 void play_move(int from, int to) {
     const int mover = side_to_move;
     ++current_ply;
     ++parent_ply;
-    extension_counter[current_ply] = extension_counter[current_ply - 1];
+    search.ply[current_ply].extension_counter = search.ply[current_ply - 1].extension_counter;
     make_move(from, to);
     count_move_extensions(current_ply, from, to, mover);
     side_to_move = static_cast<int8_t>(-side_to_move);

@@ -431,7 +431,7 @@ int32_t score_move(ScoreContext& c, int slot) {
     u += escape_term<Side>(c, a, mover, V);
     int32_t loss = 0;
     u += danger_term<Side>(a, b, mover, V, loss);
-    if (c.records_loss && slot < MOVE_SLOTS) expected_loss[c.ply][slot] = -loss * Side;
+    if (c.records_loss && slot < MOVE_SLOTS) search.ply[c.ply].expected_loss[slot] = -loss * Side;
     u += capture_term<Side>(c, b, mover);
     u += killer_term(c, a, t);
     return u;
@@ -441,8 +441,8 @@ int32_t score_move(ScoreContext& c, int slot) {
 int last_destination(int ply) {
     if (ply <= 0) return 0;
     const int parent = ply - 1;
-    const int i = move_index[parent];
-    if (i < 0 || i >= MOVE_ROW_ROOM || null_move_request[parent] < NO_NULL_MOVE) return 0;
+    const int i = search.ply[parent].move_index;
+    if (i < 0 || i >= MOVE_ROW_ROOM || search.ply[parent].null_move_request < NO_NULL_MOVE) return 0;
     return destination_of(move_from[parent][i], move_to[parent][i], -side_to_move);
 }
 
@@ -463,7 +463,7 @@ void set_killers(ScoreContext& c) {
         c.killer_bonus[0] = 150;
         c.killer_bonus[1] = 120;
     }
-    const Killer* slots[2] = {&killer_1[c.ply], &killer_2[c.ply]};
+    const Killer* slots[2] = {&search.ply[c.ply].killer_1, &search.ply[c.ply].killer_2};
     for (int k = 0; k < 2; ++k) {
         // No move starts on square -1, so with the killers off none matches.
         c.killer_from[k] = simple_killers == 0 ? -1 : slots[k]->from;
@@ -480,22 +480,22 @@ ScoreContext list_context(int ply) {
     c.weights = current_weights();
     // No move starts on square -1: with the table order switched off the
     // table move is scored like any other.
-    c.table_from = magic_number != MAGIC_NO_HASH_ORDER ? current_entry.from : -1;
-    c.table_to = current_entry.to;
+    c.table_from = magic_number != MAGIC_NO_HASH_ORDER ? search.current_entry.from : -1;
+    c.table_to = search.current_entry.to;
     c.development = c.level >= 8 ? 10 : 0;
     const int m = magic_number;
     c.recapture = (m >= 300 && m <= 349) ? 10 * m - 2895 : 245;
     set_killers(c);
-    c.records_loss = ply == depth_limit - 1;
+    c.records_loss = ply == search.depth_limit - 1;
     c.escape_from = -1;
     return c;
 }
 
 template <int Side>
 void score_list(ScoreContext& c) {
-    const int n = move_count[c.ply] < MOVE_ROW_ROOM - 1 ? move_count[c.ply] : MOVE_ROW_ROOM - 1;
+    const int n = search.ply[c.ply].move_count < MOVE_ROW_ROOM - 1 ? search.ply[c.ply].move_count : MOVE_ROW_ROOM - 1;
     const bool zero_order = bishop_pair == BISHOP_PAIR_ZERO_ORDER;
-    int32_t* prevalue = ply_prevalue[c.ply];
+    int32_t* prevalue = search.ply[c.ply].prevalue;
     for (int i = 0; i < n; ++i) {
         const int32_t u = score_move<Side>(c, i);
         prevalue[i] = zero_order ? 0 : u * Side;
@@ -522,8 +522,8 @@ int best_slot(const int32_t* values, int first, int count) {
 void swap_slots(int ply, int i, int j) {
     std::swap(move_from[ply][i], move_from[ply][j]);
     std::swap(move_to[ply][i], move_to[ply][j]);
-    std::swap(ply_prevalue[ply][i], ply_prevalue[ply][j]);
-    if (i < MOVE_SLOTS && j < MOVE_SLOTS) std::swap(expected_loss[ply][i], expected_loss[ply][j]);
+    std::swap(search.ply[ply].prevalue[i], search.ply[ply].prevalue[j]);
+    if (i < MOVE_SLOTS && j < MOVE_SLOTS) std::swap(search.ply[ply].expected_loss[i], search.ply[ply].expected_loss[j]);
 }
 
 }  // namespace
@@ -540,18 +540,18 @@ void score_prevalues(int side) {
 }
 
 void select_next_move(int ply) {
-    const int first = move_index[ply];
-    const int count = move_count[ply];
+    const int first = search.ply[ply].move_index;
+    const int count = search.ply[ply].move_count;
     if (first >= count) return;
-    const int best = side_to_move == WHITE ? best_slot<WHITE>(ply_prevalue[ply], first, count)
-                                           : best_slot<BLACK>(ply_prevalue[ply], first, count);
+    const int best = side_to_move == WHITE ? best_slot<WHITE>(search.ply[ply].prevalue, first, count)
+                                           : best_slot<BLACK>(search.ply[ply].prevalue, first, count);
     if (best > first) swap_slots(ply, first, best);
 }
 
 void update_killers(int ply) {
     int from = NULL_MOVE_SQUARE, to = NULL_MOVE_SQUARE;
-    if (null_move_request[ply] >= NO_NULL_MOVE) {
-        const int i = move_index[ply];
+    if (search.ply[ply].null_move_request >= NO_NULL_MOVE) {
+        const int i = search.ply[ply].move_index;
         if (i < 0 || i >= MOVE_ROW_ROOM) return;
         from = move_from[ply][i];
         to = move_to[ply][i];
@@ -561,13 +561,13 @@ void update_killers(int ply) {
     // this before stepping back up); a promotion names its square by code.
     if (ply >= 1) {
         const int parent = ply - 1;
-        const int i = move_index[parent];
-        if (i >= 0 && i < MOVE_ROW_ROOM && null_move_request[parent] >= NO_NULL_MOVE &&
+        const int i = search.ply[parent].move_index;
+        if (i >= 0 && i < MOVE_ROW_ROOM && search.ply[parent].null_move_request >= NO_NULL_MOVE &&
             to == destination_of(move_from[parent][i], move_to[parent][i], side_to_move))
             return;
     }
-    Killer& k1 = killer_1[ply];
-    Killer& k2 = killer_2[ply];
+    Killer& k1 = search.ply[ply].killer_1;
+    Killer& k2 = search.ply[ply].killer_2;
     if (k1.from == from && k1.to == to) {
         ++k1.count;
         --k2.count;

@@ -12,7 +12,7 @@ namespace korvane {
 // (called for a new list inside the ordered part of the tree).
 void score_prevalues(int side);
 // Brings the remaining move of `ply` with the best prevalue for the side to
-// move into the slot move_index[ply].
+// move into the slot move_index of the ply.
 void select_next_move(int ply);
 // Learns the current move of `ply` as a killer after it refuted the parent.
 void update_killers(int ply);

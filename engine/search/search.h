@@ -1,76 +1,98 @@
 // The search: the move computation with iterative deepening and a mate
-// search, the tree walk over the explicit search stack (engine/search/stack.h)
-// and the state the generator, the evaluation and the game loop read.
+// search, and the tree walk over the explicit search stack of Ply records
+// (engine/search/stack.h).
+//
+// All of one search's state is one object, Search; the engine has one
+// search, `search`.  The position it searches is the board's
+// (engine/board/board.h), the transposition table is shared
+// (engine/search/hash.h), and the settings and diagnostic switches are read
+// where they live.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/board/board.h"
 #include "engine/eval/eval.h"
-#include "engine/search/search.h"
+#include "engine/search/hash.h"
+#include "engine/search/limits.h"
 #include "engine/search/stack.h"
 
 namespace korvane {
 
-// ---------------------------------------------------------------------------
-// Iteration state.
-extern int32_t iteration_depth;     // nominal depth of the iteration; 0 = mate search
-extern int32_t horizon;             // last ply of the brute-force part of the current path
-extern int32_t depth_limit;         // ply at which the current path is evaluated
-extern int32_t selective_depth;     // "selektive depth": plies of selective search past the horizon
-extern int32_t result_code;         // NodeResult of the last enter_node
-extern int32_t root_random;         // random term of the current root move
-extern int32_t mate_mark;           // iteration after which a found mate stops the search; -1 none
-extern int32_t dynamic_limit;       // selektiv_search_dynamic, refreshed every iteration
-extern int8_t quiet_flag;           // result of the last quiet test
-extern int32_t root_best_value;     // best root value so far (restored when an iteration is cut short)
-extern int32_t previous_root_value; // value the mate search found, NO_ROOT_VALUE when none
-extern int32_t reported_selective_depth;  // selective depth shown in the report
-// Quiet depth of the selective search: stand-pat waits this many plies past
-// the horizon (depth_quiet under the quiet experiment, set at start-up).
-extern int32_t quiet_depth;
-extern int32_t always_cut;          // working always-cut flag of this computation
-extern double mate_depth;           // depth limit of the current mate-search pass
-extern double mate_node_limit;      // nodes the mate search may spend
-extern double node_checkpoint;      // node count of the next clock test
-extern int8_t stop_flag;            // the input stop test asked to stop
-extern int8_t time_out_flag;        // the time-up tests ended the computation
-extern char time_out_mark;          // '#' when a node checkpoint ran out of time, else ' '
-extern int8_t root_move_depth;      // iteration depth when the last root move was begun
-extern int8_t mate_search_from;     // the move the mate search found (0 when none)
-extern int8_t mate_search_to;
+struct Search {
+    // ---- the stack -------------------------------------------------------------
+    Ply ply[PLY_ROOM];
 
-// Mate-in level: the root value and move remembered when a mate was found.
-extern int32_t mate_in_solution_value;  // NO_MATE_SOLUTION when none
-extern int8_t mate_in_solution_from;
-extern int8_t mate_in_solution_to;
+    // ---- iteration state ---------------------------------------------------------
+    int32_t iteration_depth = 0;     // nominal depth of the iteration; 0 = mate search
+    int32_t horizon = 0;             // last ply of the brute-force part of the current path
+    int32_t depth_limit = 0;         // ply at which the current path is evaluated
+    int32_t selective_depth = 6;     // "selektive depth": plies of selective search past the horizon
+    int32_t result_code = RESULT_CONTINUE;  // NodeResult of the last enter_node
+    int32_t root_random = 0;         // random term of the current root move
+    int32_t mate_mark = -1;          // iteration after which a found mate stops the search; -1 none
+    int32_t dynamic_limit = 100;     // selektiv_search_dynamic, refreshed every iteration
+    int8_t quiet_flag = 1;           // result of the last quiet test
+    int32_t root_best_value = 0;     // best root value so far (restored when an iteration is cut short)
+    int32_t previous_root_value = NO_ROOT_VALUE;  // value the mate search found
+    int32_t reported_selective_depth = 0;  // selective depth shown in the report
+    // Quiet depth of the selective search: stand-pat waits this many plies
+    // past the horizon (depth_quiet under the quiet experiment, set at
+    // start-up).
+    int32_t quiet_depth = 0;
+    int32_t always_cut = 1;          // working always-cut flag of this computation
+    double mate_depth = 8;           // depth limit of the current mate-search pass
+    double mate_node_limit = 0;      // nodes the mate search may spend
+    double node_checkpoint = 625;    // node count of the next clock test
+    double hard_limit_checkpoint = 0;  // node count of the next hard-limit test
+    int8_t stop_flag = 0;            // the input stop test asked to stop
+    int8_t time_out_flag = 0;        // the time-up tests ended the computation
+    char time_out_mark = ' ';        // '#' when a node checkpoint ran out of time
+    int8_t root_move_depth = 0;      // iteration depth when the last root move was begun
+    int8_t mate_search_from = 0;     // the move the mate search found (0 when none)
+    int8_t mate_search_to = 0;
+    // Mate-in level: the root value and move remembered when a mate was found.
+    int32_t mate_in_solution_value = NO_MATE_SOLUTION;
+    int8_t mate_in_solution_from = 0;
+    int8_t mate_in_solution_to = 0;
+    // The table entry of the last probe or read: the probed position's
+    // stored move, which move ordering puts first.
+    HashEntry current_entry = {};
+    // Settings the mate search changes for its passes, restored after.
+    struct SavedSettings {
+        int32_t initiative = 0;
+        int32_t hashtables = 0;
+        int32_t full_evaluation = 0;
+        int32_t selective_depth = 0;
+    } saved;
 
-// ---------------------------------------------------------------------------
-// Counters of the current move computation (printed by the report).
-extern double node_count;
-extern double pseudomove_count;  // illegal moves made and taken back
-extern double last_ply_count;    // nodes met at the depth limit
-extern double cutoff_count;
-extern double repeat_count;      // repetitions scored as draws
-extern double stalemate_count;
-extern double total_node_count;  // nodes since program start
+    // ---- time --------------------------------------------------------------------
+    // Set by the clock (engine/time/levels.h) before the search starts.
+    int32_t time_budget = 0;         // seconds for the current move; 0 = no time limit
+    double hard_time_limit = NO_HARD_LIMIT;  // hundredths of a second (engine/search/limits.h)
+    int32_t mate_in_moves = 0;       // the "mate in x moves" level when above 0
+    // The stopwatch, in hundredths of a second.
+    double search_start = 0;         // set when a move computation begins
+    double clock_now = 0;            // refreshed by every read_search_clock()
+    double clock_elapsed = 0;        // clock_now - search_start
+    int32_t iteration_one_percent = 0;  // budget used percent when iteration 1 began
 
-// Move-time statistics since program start (hundredths of a second).
-extern double computed_moves;
-extern double total_move_time;
-extern double longest_move_time;
+    // ---- counters of the current move computation (printed by the report) -------
+    double node_count = 0;
+    double pseudomove_count = 0;     // illegal moves made and taken back
+    double last_ply_count = 0;       // nodes met at the depth limit
+    double cutoff_count = 0;
+    double repeat_count = 0;         // repetitions scored as draws
+    double stalemate_count = 0;
+    // Since program start.
+    double total_node_count = 0;
+    double computed_moves = 0;       // move-time statistics, hundredths of a second
+    double total_move_time = 0;
+    double longest_move_time = 0;
+};
 
-// State read by the evaluation at a leaf.
-//   expected_loss[p][i]: what move slot i of ply p risks on its destination
-//     (0 or negative, white's view), written by the move scorer of the ply
-//     just above the depth limit; the leaf evaluation adds the entry of the
-//     move that led to it.
-//   material_only_mark[p]: 1 when ply p lies below a stand-pat node that was
-//     marked for material-only evaluation (magic number 2); a node copies
-//     its parent's mark on entry.
-constexpr int MOVE_SLOTS = 256;  // as many as a row of the move list
-extern int32_t expected_loss[PLY_ROOM][MOVE_SLOTS];
-extern int8_t material_only_mark[PLY_ROOM];
+// The engine's search.
+extern Search search;
 
 // ---------------------------------------------------------------------------
 // Interface.
@@ -85,8 +107,8 @@ int32_t evaluate();
 //     piece lists, lazy margin, the root list) and judged; false when a king
 //     is missing or can be taken, so that there is nothing to search;
 //   search_move: the stopwatch started, the mate search and the iterations;
-//     then best_from[0], best_to[0] hold the move (from LIST_END when there
-//     is none) and ply_value[0] its value;
+//     then search.ply[0].best_from, search.ply[0].best_to hold the move (from LIST_END when there
+//     is none) and search.ply[0].value its value;
 //   end_move_search: the node total kept, the settings the mate search
 //     changed restored.
 bool begin_move_search();
@@ -107,7 +129,7 @@ bool set_up_mate_search();
 void search_iteration();
 // Steps down: makes (from, to) at current_ply + 1 and settles or prepares the
 // new node; from == to is the null move.  make_only = 1 stops after the make
-// and the table probe.  Returns result_code.
+// and the table probe.  Returns search.result_code.
 int enter_node(int from, int to, int make_only);
 // Steps up: takes back the move into current_ply, restores the parent's
 // limits and chooses the parent's next move.

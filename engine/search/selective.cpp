@@ -1,5 +1,5 @@
-// Selective search: the two moving limits of a path (horizon and depth
-// limit), stand-pat beyond the horizon, the filter of selective nodes and
+// Selective search: the two moving limits of a path (search.horizon and depth
+// limit), stand-pat beyond the search.horizon, the filter of selective nodes and
 // the node budgets of the mate search.
 #include "engine/search/selective.h"
 
@@ -31,18 +31,18 @@ void raise_limit(int32_t& limit) {
 }
 
 void horizon_extension(int p) {
-    if (p >= horizon || extension_counter[p] < dynamic_limit) return;
+    if (p >= search.horizon || search.ply[p].extension_counter < search.dynamic_limit) return;
     happens[HAPPENS_HORIZON_EXTENSION] = 'G';
-    extension_counter[p] -= dynamic_limit;
-    if (depth_limit < MAX_SEARCH_PLY) {
-        ++horizon;
-        ++depth_limit;
+    search.ply[p].extension_counter -= search.dynamic_limit;
+    if (search.depth_limit < MAX_SEARCH_PLY) {
+        ++search.horizon;
+        ++search.depth_limit;
     }
 }
 
 bool null_move_allowed(int p) {
-    if (p > horizon - 2 || in_check[p]) return false;
-    if (null_move_request[p - 1] != NO_NULL_MOVE || iteration_depth <= 0) return false;
+    if (p > search.horizon - 2 || search.ply[p].in_check) return false;
+    if (search.ply[p - 1].null_move_request != NO_NULL_MOVE || search.iteration_depth <= 0) return false;
     const int32_t needed = KING_VALUE + 800;
     if (white_material[p] <= needed || black_material[p] <= needed) return false;
     if (magic_number == MAGIC_NO_NULL_MOVE || bishop_pair == BISHOP_PAIR_NO_NULL_MOVE) return false;
@@ -51,18 +51,18 @@ bool null_move_allowed(int p) {
 
 void null_move(int p) {
     if (!null_move_allowed(p)) return;
-    null_move_request[p] = NULL_MOVE_REQUESTED;
+    search.ply[p].null_move_request = NULL_MOVE_REQUESTED;
     ply_state[p].null_move = 1;
-    --horizon;
-    --depth_limit;
+    --search.horizon;
+    --search.depth_limit;
 }
 
 void depth_extension(int p) {
-    if (p < horizon || extension_counter[p] < dynamic_limit) return;
-    if (in_check[p] || null_move_done[p]) return;
+    if (p < search.horizon || search.ply[p].extension_counter < search.dynamic_limit) return;
+    if (search.ply[p].in_check || search.ply[p].null_move_done) return;
     happens[HAPPENS_DEPTH_EXTENSION] = 'H';
-    extension_counter[p] -= dynamic_limit;
-    raise_limit(depth_limit);
+    search.ply[p].extension_counter -= search.dynamic_limit;
+    raise_limit(search.depth_limit);
 }
 
 bool traced(int p) { return korvane_trc != nullptr && trace_file_depth >= p; }
@@ -70,22 +70,22 @@ bool traced(int p) { return korvane_trc != nullptr && trace_file_depth >= p; }
 // Takes the static value v as the node's value when it is better for the
 // side to move; true when that already refutes the parent's move.
 bool stand_on_value(int p, int32_t v) {
-    stand_pat_node[p] = 1;
-    if (p == horizon) horizon_mark[p] = HORIZON_STAND_PAT;
-    if (magic_number == MAGIC_CUT_VALUE) ply_cut_value[p] = v;
-    if (magic_number != MAGIC_KEEP_BEST) ply_best[p] = v;
+    search.ply[p].stand_pat_node = 1;
+    if (p == search.horizon) search.ply[p].horizon_mark = HORIZON_STAND_PAT;
+    if (magic_number == MAGIC_CUT_VALUE) search.ply[p].cut_value = v;
+    if (magic_number != MAGIC_KEEP_BEST) search.ply[p].best = v;
     if (side_to_move == WHITE) {
-        if (v > ply_value[p]) ply_value[p] = v;
-    } else if (v < ply_value[p]) {
-        ply_value[p] = v;
+        if (v > search.ply[p].value) search.ply[p].value = v;
+    } else if (v < search.ply[p].value) {
+        search.ply[p].value = v;
     }
     if (screen_trace_depth >= p) {
         print_search_line();
         out(" (sel) ");
     }
-    const bool cut = side_to_move == WHITE ? ply_value[p] >= ply_value[p - 1]
-                                           : ply_value[p] <= ply_value[p - 1];
-    if (cut) result_code = RESULT_VALUE_KNOWN;
+    const bool cut = side_to_move == WHITE ? search.ply[p].value >= search.ply[p - 1].value
+                                           : search.ply[p].value <= search.ply[p - 1].value;
+    if (cut) search.result_code = RESULT_VALUE_KNOWN;
     return cut;
 }
 
@@ -106,19 +106,19 @@ bool move_into_node_was_illegal() {
 // by an illegal move never stands pat: its list must be generated so that
 // the walk sees the king capture and takes the move back.
 bool stand_pat(int p) {
-    if (king_capture_flag || p < horizon || in_check[p]) return false;
+    if (king_capture_flag || p < search.horizon || search.ply[p].in_check) return false;
     if (move_into_node_was_illegal()) return false;
-    if (iteration_depth == 0) {
-        if (in_check[p]) return false;
+    if (search.iteration_depth == 0) {
+        if (search.ply[p].in_check) return false;
         selective_filter.on = 1;
         if (p < 7) return false;
     } else {
-        if (in_check[p] || p < horizon + quiet_depth || !quiet_test()) return false;
+        if (search.ply[p].in_check || p < search.horizon + search.quiet_depth || !quiet_test()) return false;
     }
     selective_filter.on = 1;
     const int32_t v = evaluate();
     if (traced(p)) trace_printf(" v-sel=%d", v);
-    if (magic_number == MAGIC_MATERIAL_ONLY) material_only_mark[p] = 1;
+    if (magic_number == MAGIC_MATERIAL_ONLY) search.ply[p].material_only_mark = 1;
     return stand_on_value(p, v);
 }
 
@@ -132,21 +132,21 @@ bool behind_since_root(int p) {
 // its static value (the recapture value).
 bool recapture_value(int p) {
     if (magic_number != MAGIC_RECAPTURE_VALUE) return false;
-    if (stand_pat_node[p] && iteration_depth <= 0) return false;
-    if (in_check[p]) return false;
-    if (!(iteration_depth == 0 || p > horizon + 3) || !behind_since_root(p)) return false;
+    if (search.ply[p].stand_pat_node && search.iteration_depth <= 0) return false;
+    if (search.ply[p].in_check) return false;
+    if (!(search.iteration_depth == 0 || p > search.horizon + 3) || !behind_since_root(p)) return false;
     selective_filter.on = 1;
     const int32_t v = evaluate();
     happens[HAPPENS_RECAPTURE_VALUE] = 'D';
-    ply_value[p] = v;
+    search.ply[p].value = v;
     if (traced(p)) trace_printf(" v-recap=%d", v);
-    if (p == horizon) horizon_mark[p] = HORIZON_STAND_PAT;
-    if (magic_number != MAGIC_KEEP_BEST) ply_best[p] = ply_value[p];
+    if (p == search.horizon) search.ply[p].horizon_mark = HORIZON_STAND_PAT;
+    if (magic_number != MAGIC_KEEP_BEST) search.ply[p].best = search.ply[p].value;
     if (screen_trace_depth >= p) {
         print_search_line();
         out(" (sel-recap) ");
     }
-    stand_pat_node[p] = 1;
+    search.ply[p].stand_pat_node = 1;
     return false;
 }
 
@@ -165,7 +165,7 @@ int breadth_of(double x, int ply) {
 bool take_selective_decisions(int p) {
     horizon_extension(p);
     null_move(p);
-    if (quiet_depth > 0) happens[HAPPENS_QUIET_DEPTH] = 'E';
+    if (search.quiet_depth > 0) happens[HAPPENS_QUIET_DEPTH] = 'E';
     depth_extension(p);
     if (stand_pat(p)) return true;
     recapture_value(p);
@@ -173,23 +173,23 @@ bool take_selective_decisions(int p) {
 }
 
 void set_node_budget(int p) {
-    const int n = move_count[p];
+    const int n = search.ply[p].move_count;
     if (n <= 0) {
-        node_budget[p] = node_budget[p - 1];
+        search.ply[p].node_budget = search.ply[p - 1].node_budget;
         return;
     }
     const int mover = -side_to_move;
     if (mover == engine_side) {
-        const int b = breadth_of(node_budget[p], p);
+        const int b = breadth_of(search.ply[p].node_budget, p);
         const int share = b == 0 ? 1 : (n < b ? n : b);
-        node_budget[p] = node_budget[p - 1] / share;
+        search.ply[p].node_budget = search.ply[p - 1].node_budget / share;
     } else {
-        node_budget[p] = node_budget[p - 1] / n;
+        search.ply[p].node_budget = search.ply[p - 1].node_budget / n;
     }
 }
 
 bool quiet_test() {
-    quiet_flag = 1;
+    search.quiet_flag = 1;
     const int side = side_to_move;
     const int first = side == WHITE ? 0 : 5;
     static constexpr int KINDS[4] = {WHITE_ROOKS, WHITE_BISHOPS, WHITE_KNIGHTS, WHITE_QUEENS};
@@ -204,7 +204,7 @@ bool quiet_test() {
             const int32_t own_value = piece_value[man < 0 ? -man : man];
             if (!attacked_by(side, square) || attacker_value - own_value < -80 ||
                 static_exchange(square) > 80) {
-                quiet_flag = 0;
+                search.quiet_flag = 0;
                 return false;
             }
         }
@@ -213,28 +213,28 @@ bool quiet_test() {
 }
 
 void advance_to_next_move(int ply) {
-    if (ply_value[ply] == mated_value[ply + 1]) {
-        move_index[ply] = LIST_ABANDONED;
+    if (search.ply[ply].value == search.ply[ply + 1].mated_value) {
+        search.ply[ply].move_index = LIST_ABANDONED;
         return;
     }
-    const bool selective = stand_pat_node[ply] != 0;
-    const int count = move_count[ply];
+    const bool selective = search.ply[ply].stand_pat_node != 0;
+    const int count = search.ply[ply].move_count;
     bool cut_short = false;
-    int i = move_index[ply] + 1;
+    int i = search.ply[ply].move_index + 1;
     for (; i < count; ++i) {
         if (!selective) break;
-        if ((ply > horizon + 7 && i > 2) || (ply > horizon + 11 && i > 1)) {
+        if ((ply > search.horizon + 7 && i > 2) || (ply > search.horizon + 11 && i > 1)) {
             cut_short = true;
             continue;
         }
-        const int32_t pre = ply_prevalue[ply][i];
+        const int32_t pre = search.ply[ply].prevalue[i];
         const bool poor = side_to_move == WHITE ? pre <= -50 : pre >= 50;
-        if (ply >= horizon && magic_number != MAGIC_NO_PREVALUE_FILTER && poor) continue;
+        if (ply >= search.horizon && magic_number != MAGIC_NO_PREVALUE_FILTER && poor) continue;
         break;
     }
-    move_index[ply] = static_cast<int16_t>(i);
+    search.ply[ply].move_index = static_cast<int16_t>(i);
     if (i >= count && !cut_short && (use_hashtables == 78 || use_hashtables == 79))
-        finalise_entry(ply, ply_best[ply]);
+        finalise_entry(ply, search.ply[ply].best);
 }
 
 }  // namespace korvane

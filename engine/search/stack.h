@@ -111,39 +111,54 @@ enum BishopPairSwitch : int32_t {
 };
 
 // ---------------------------------------------------------------------------
-// Per-ply arrays of the walk (index = ply).
-
-extern int32_t ply_value[PLY_ROOM];          // working value of the node (white's view)
-extern int32_t ply_best[PLY_ROOM];           // best value of the node's children; stored at a cut-off
-extern int32_t ply_cut_value[PLY_ROOM];      // NO_CUT_VALUE, or a stand-pat value that replaces ply_value at a cut
-extern int32_t mated_value[PLY_ROOM];        // the value of the side to move being mated here
-extern int16_t move_index[PLY_ROOM];         // slot of the current move, or LIST_ABANDONED
-extern int16_t move_count[PLY_ROOM];         // size of the node's move list (0 = never expanded)
-extern int16_t legal_count[PLY_ROOM];        // moves not yet found illegal, or a LEGAL_ marker
-extern int8_t in_check[PLY_ROOM];            // 1 when the side to move is in check
-extern int8_t null_move_request[PLY_ROOM];   // NO_NULL_MOVE, or below it while the null move is tried
-extern int8_t stand_pat_node[PLY_ROOM];      // 1 when the node stood pat on its static value
-extern int32_t extension_counter[PLY_ROOM];  // forcing-ness of the path; extends when above dynamic_limit
-extern int32_t horizon_mark[PLY_ROOM];       // HORIZON_STAND_PAT when the best line stood pat at the horizon
-extern int8_t ply_depth_limit[PLY_ROOM];     // depth_limit in force when the node was entered
-extern int8_t ply_horizon[PLY_ROOM];         // horizon in force when the node was entered
-extern int32_t null_move_done[PLY_ROOM];     // 1 below a null move
-extern int8_t best_from[PLY_ROOM];           // best move found at the ply (at ply 0: the best root move)
-extern int8_t best_to[PLY_ROOM];
-extern double node_budget[PLY_ROOM];         // mate search: nodes this ply may still spend
-extern int8_t shown_from[PLY_ROOM];          // the move last printed at the ply in a current line
-extern int8_t shown_to[PLY_ROOM];
+// One ply of the search stack.
 
 // Killers: the two quiet moves that refuted most often at the ply.
 struct Killer {
-    int8_t from;
-    int8_t to;
-    int32_t count;
+    int8_t from = KILLER_EMPTY_FROM;
+    int8_t to = KILLER_EMPTY_TO;
+    int32_t count = 0;
 };
-extern Killer killer_1[PLY_ROOM];
-extern Killer killer_2[PLY_ROOM];
 
-// Prevalue of each move slot (white's view), beside the move list of the ply.
-extern int32_t ply_prevalue[MOVE_LIST_PLIES][MOVE_ROW_ROOM];
+// Rows of the prevalue and expected-loss tables: one slot per move of the
+// ply's list.
+constexpr int MOVE_SLOTS = MOVE_ROW_ROOM;
+
+// Everything the walk keeps about the node at one ply (its move list is the
+// generator's row of the same ply; its position records are the board's).
+struct Ply {
+    int32_t value = 0;           // working value of the node (white's view)
+    int32_t best = 0;            // best value of the node's children; stored at a cut-off
+    int32_t cut_value = NO_CUT_VALUE;  // or a stand-pat value that replaces `value` at a cut
+    int32_t mated_value = 0;     // the value of the side to move being mated here
+    int16_t move_index = 0;      // slot of the current move, or LIST_ABANDONED
+    int16_t move_count = 0;      // size of the node's move list (0 = never expanded)
+    int16_t legal_count = 0;     // moves not yet found illegal, or a LEGAL_ marker
+    int8_t in_check = 0;         // 1 when the side to move is in check
+    int8_t null_move_request = NO_NULL_MOVE;  // or below it while the null move is tried
+    int8_t stand_pat_node = 0;   // 1 when the node stood pat on its static value
+    int8_t entry_depth_limit = 0;  // the depth limit in force when the node was entered
+    int8_t entry_horizon = 0;      // the horizon in force when the node was entered
+    int8_t best_from = 0;        // best move found at the ply (at ply 0: the best root move)
+    int8_t best_to = 0;
+    int8_t shown_from = 0;       // the move last printed at the ply in a current line
+    int8_t shown_to = 0;
+    // 1 when the ply lies below a stand-pat node that was marked for
+    // material-only evaluation (magic number 2); a node copies its parent's
+    // mark on entry.
+    int8_t material_only_mark = 0;
+    int32_t extension_counter = 0;  // forcing-ness of the path; extends when above the dynamic limit
+    int32_t horizon_mark = 0;    // HORIZON_STAND_PAT when the best line stood pat at the horizon
+    int32_t null_move_done = 0;  // 1 below a null move
+    double node_budget = 0;      // mate search: nodes this ply may still spend
+    Killer killer_1;
+    Killer killer_2;
+    // Prevalue of each move slot (white's view), beside the move list.
+    int32_t prevalue[MOVE_SLOTS] = {};
+    // What move slot i risks on its destination (0 or negative, white's
+    // view), written by the move scorer of the ply just above the depth
+    // limit; the leaf evaluation adds the entry of the move that led to it.
+    int32_t expected_loss[MOVE_SLOTS] = {};
+};
 
 }  // namespace korvane

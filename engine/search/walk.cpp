@@ -39,9 +39,6 @@ SearchHooks search_hooks;
 
 namespace {
 
-// Node count of the next wall-clock test while a hard time limit applies.
-double hard_limit_checkpoint = 0;
-
 bool traced(int ply) { return korvane_trc != nullptr && trace_file_depth >= ply; }
 
 // ---- the layers above, through the search's hooks ------------------------------
@@ -61,12 +58,12 @@ void report_new_best() {
 
 // The move of `ply` the walk is on: the null move while it is being tried.
 void current_move(int ply, int& from, int& to) {
-    if (null_move_request[ply] < NO_NULL_MOVE) {
+    if (search.ply[ply].null_move_request < NO_NULL_MOVE) {
         from = to = NULL_MOVE_SQUARE;
         return;
     }
-    from = move_from[ply][move_index[ply]];
-    to = move_to[ply][move_index[ply]];
+    from = move_from[ply][search.ply[ply].move_index];
+    to = move_to[ply][search.ply[ply].move_index];
 }
 
 bool store_allowed_at_best() { return use_hashtables != 0 && use_hashtables != 11 && use_hashtables != 111; }
@@ -76,89 +73,89 @@ bool store_allowed_at_cut() { return use_hashtables != 0 && use_hashtables != 22
 
 // A new best root move: remembered, reported, and the mate bookkeeping.
 void new_best_at_root() {
-    root_best_value = ply_value[0];
-    if (iteration_depth >= 1 && mate_mark == -1 && is_mate_for(engine_side, ply_value[0]) &&
-        mate_in_moves <= 0)
-        mate_mark = iteration_depth + 1;
-    if (magic_number == MAGIC_CUT_VALUE) previous_root_value = NO_ROOT_VALUE;
+    search.root_best_value = search.ply[0].value;
+    if (search.iteration_depth >= 1 && search.mate_mark == -1 && is_mate_for(engine_side, search.ply[0].value) &&
+        search.mate_in_moves <= 0)
+        search.mate_mark = search.iteration_depth + 1;
+    if (magic_number == MAGIC_CUT_VALUE) search.previous_root_value = NO_ROOT_VALUE;
     report_new_best();
-    if (mate_in_moves > 0 && is_mate_for(engine_side, ply_value[0])) {
+    if (search.mate_in_moves > 0 && is_mate_for(engine_side, search.ply[0].value)) {
         // Remember the mate and move the value one point towards 0, so that a
         // second mating root move is also found and reported.
-        mate_in_solution_value = ply_value[0];
-        mate_in_solution_from = best_from[0];
-        mate_in_solution_to = best_to[0];
-        ply_value[0] += ply_value[0] > 0 ? -1 : 1;
-        root_best_value = ply_value[0];
+        search.mate_in_solution_value = search.ply[0].value;
+        search.mate_in_solution_from = search.ply[0].best_from;
+        search.mate_in_solution_to = search.ply[0].best_to;
+        search.ply[0].value += search.ply[0].value > 0 ? -1 : 1;
+        search.root_best_value = search.ply[0].value;
     }
 }
 
 // A root move was searched: its value orders it in the next iteration.
 void root_bookkeeping() {
-    const int slot = move_index[0];
+    const int slot = search.ply[0].move_index;
     if (slot < 0 || slot >= MOVE_ROW_ROOM) return;
-    ply_prevalue[0][slot] = ply_value[1];
-    if (screen_info == 1) out(" %d", ply_value[1]);
+    search.ply[0].prevalue[slot] = search.ply[1].value;
+    if (screen_info == 1) out(" %d", search.ply[1].value);
 }
 
 // An illegal root move leaves the root list for the rest of the computation.
 void remove_root_move(int slot) {
-    const int count = move_count[0];
+    const int count = search.ply[0].move_count;
     if (slot < 0 || slot >= count) return;
     for (int i = slot; i + 1 < count; ++i) {
         move_from[0][i] = move_from[0][i + 1];
         move_to[0][i] = move_to[0][i + 1];
-        ply_prevalue[0][i] = ply_prevalue[0][i + 1];
+        search.ply[0].prevalue[i] = search.ply[0].prevalue[i + 1];
     }
-    move_count[0] = static_cast<int16_t>(count - 1);
+    search.ply[0].move_count = static_cast<int16_t>(count - 1);
     move_from[0][count - 1] = static_cast<int8_t>(LIST_END);
-    move_index[0] = static_cast<int16_t>(slot);
+    search.ply[0].move_index = static_cast<int16_t>(slot);
 }
 
 // ---- backing values up ---------------------------------------------------------
 
 // The current move of parent P is its best so far, with the value of L.
 void new_best_move(int parent, int child) {
-    ply_value[parent] = ply_value[child];
-    ply_cut_value[parent] = NO_CUT_VALUE;
-    if (trace_file_depth >= 1 && traced(child)) trace_printf(" NBM(%d)", ply_value[child]);
-    horizon_mark[parent] = horizon_mark[child];
+    search.ply[parent].value = search.ply[child].value;
+    search.ply[parent].cut_value = NO_CUT_VALUE;
+    if (trace_file_depth >= 1 && traced(child)) trace_printf(" NBM(%d)", search.ply[child].value);
+    search.ply[parent].horizon_mark = search.ply[child].horizon_mark;
     int from, to;
     current_move(parent, from, to);
-    best_from[parent] = static_cast<int8_t>(from);
-    best_to[parent] = static_cast<int8_t>(to);
-    if (store_allowed_at_best()) store_entry(parent, ply_value[child]);
+    search.ply[parent].best_from = static_cast<int8_t>(from);
+    search.ply[parent].best_to = static_cast<int8_t>(to);
+    if (store_allowed_at_best()) store_entry(parent, search.ply[child].value);
     if (parent == 0) new_best_at_root();
 }
 
 // The value of ply L goes up into its parent.
 void back_up(int child) {
     const int parent = child - 1;
-    const int32_t v = ply_value[child];
+    const int32_t v = search.ply[child].value;
     if (side_to_move == WHITE) {
-        if (v < ply_best[parent]) ply_best[parent] = v;
-        if (v < ply_value[parent]) new_best_move(parent, child);
+        if (v < search.ply[parent].best) search.ply[parent].best = v;
+        if (v < search.ply[parent].value) new_best_move(parent, child);
     } else {
-        if (v > ply_best[parent]) ply_best[parent] = v;
-        if (v > ply_value[parent]) new_best_move(parent, child);
+        if (v > search.ply[parent].best) search.ply[parent].best = v;
+        if (v > search.ply[parent].value) new_best_move(parent, child);
     }
 }
 
 // A root move refuted at ply 2 keeps the refutation value as its order.
 void note_refuted_root_move() {
-    const int slot = move_index[0];
+    const int slot = search.ply[0].move_index;
     if (slot < 0 || slot >= MOVE_ROW_ROOM) return;
-    const int32_t v = ply_cut_value[2] != NO_CUT_VALUE ? ply_cut_value[2] : ply_value[2];
-    ply_prevalue[0][slot] = v;
+    const int32_t v = search.ply[2].cut_value != NO_CUT_VALUE ? search.ply[2].cut_value : search.ply[2].value;
+    search.ply[0].prevalue[slot] = v;
     if (screen_info == 1) out(" %d", v);
 }
 
 // Early iterations may search every reply of a refuted root move, so that
 // the root moves get exact values to be ordered by.
 bool root_cut_suppressed() {
-    if (iteration_depth == brute_force_depth) return false;
-    if (iteration_depth == 1 && magic_number == MAGIC_NO_CUT_ITERATION_1) return true;
-    return iteration_depth == 2 && always_cut != 1;
+    if (search.iteration_depth == brute_force_depth) return false;
+    if (search.iteration_depth == 1 && magic_number == MAGIC_NO_CUT_ITERATION_1) return true;
+    return search.iteration_depth == 2 && search.always_cut != 1;
 }
 
 // After a backup of ply g: when the value of g does not beat the bound its
@@ -167,15 +164,15 @@ bool root_cut_suppressed() {
 // stepped back to the parent.
 bool cut_off_test(int g) {
     if (g < 2) return false;
-    const bool cut = side_to_move == WHITE ? ply_value[g] <= ply_value[g - 2]
-                                           : ply_value[g] >= ply_value[g - 2];
+    const bool cut = side_to_move == WHITE ? search.ply[g].value <= search.ply[g - 2].value
+                                           : search.ply[g].value >= search.ply[g - 2].value;
     if (!cut) return false;
     const int q = g - 1;
-    if (store_allowed_at_cut()) store_entry(q, ply_best[g]);
+    if (store_allowed_at_cut()) store_entry(q, search.ply[g].best);
     if (g == 2) note_refuted_root_move();
-    if (ply_cut_value[g] != NO_CUT_VALUE) ply_value[g] = ply_cut_value[g];
-    if (screen_trace_depth >= g) out(" Cut %d %d", ply_value[g], ply_value[g - 2]);
-    cutoff_count += 1;
+    if (search.ply[g].cut_value != NO_CUT_VALUE) search.ply[g].value = search.ply[g].cut_value;
+    if (screen_trace_depth >= g) out(" Cut %d %d", search.ply[g].value, search.ply[g - 2].value);
+    search.cutoff_count += 1;
     update_killers(q);
     if (g == 2 && root_cut_suppressed()) {
         if (screen_info == 1) out(" no-cut ");
@@ -200,16 +197,16 @@ void close_node(int child) {
 }
 
 void evaluate_leaf(int leaf) {
-    if (legal_count[leaf] != 0) {
-        ply_value[leaf] = evaluate();
-        if (traced(leaf)) trace_printf(" v=%d", ply_value[leaf]);
-    } else if (!in_check[leaf]) {
-        ply_value[leaf] = draw_score;
-        stalemate_count += 1;
+    if (search.ply[leaf].legal_count != 0) {
+        search.ply[leaf].value = evaluate();
+        if (traced(leaf)) trace_printf(" v=%d", search.ply[leaf].value);
+    } else if (!search.ply[leaf].in_check) {
+        search.ply[leaf].value = draw_score;
+        search.stalemate_count += 1;
         happens[HAPPENS_LEAF_STALEMATE] = '6';
         if (traced(leaf)) trace_printf(" v=stalemate");
     }
-    ply_best[leaf] = ply_value[leaf];
+    search.ply[leaf].best = search.ply[leaf].value;
     close_node(leaf);
 }
 
@@ -218,31 +215,31 @@ void evaluate_leaf(int leaf) {
 void take_back_illegal_move(int child) {
     if (traced(child)) trace_printf(" pseudomove");
     const int parent = child - 1;
-    const int slot = move_index[parent];
+    const int slot = search.ply[parent].move_index;
     leave_node();
-    if (legal_count[parent] < LEGAL_UNCOUNTED) --legal_count[parent];
+    if (search.ply[parent].legal_count < LEGAL_UNCOUNTED) --search.ply[parent].legal_count;
     if (parent == 0) remove_root_move(slot);
 }
 
 // Magic 25: a node settled on a known value takes the stand-pat substitute.
 void close_known_value(int child) {
-    if (ply_cut_value[child] != NO_CUT_VALUE) {
-        ply_value[child] = ply_cut_value[child];
-        if (child == 1 && move_index[0] < MOVE_ROW_ROOM) ply_prevalue[0][move_index[0]] = ply_cut_value[child];
+    if (search.ply[child].cut_value != NO_CUT_VALUE) {
+        search.ply[child].value = search.ply[child].cut_value;
+        if (child == 1 && search.ply[0].move_index < MOVE_ROW_ROOM) search.ply[0].prevalue[search.ply[0].move_index] = search.ply[child].cut_value;
     }
-    if (screen_trace_depth >= child) out("S/tpo-cut %d %d", ply_value[child], ply_cut_value[child]);
+    if (screen_trace_depth >= child) out("S/tpo-cut %d %d", search.ply[child].value, search.ply[child].cut_value);
     close_node(child);
 }
 
 // What follows the entry of a node at ply L.
 void after_entry(int child) {
-    if (result_code == RESULT_TERMINAL) {
+    if (search.result_code == RESULT_TERMINAL) {
         close_node(child);
     } else if (king_capture_flag) {
         take_back_illegal_move(child);
-    } else if (result_code == RESULT_VALUE_KNOWN && magic_number == MAGIC_CUT_SUBSTITUTE) {
+    } else if (search.result_code == RESULT_VALUE_KNOWN && magic_number == MAGIC_CUT_SUBSTITUTE) {
         close_known_value(child);
-    } else if (child >= depth_limit || child >= MAX_SEARCH_PLY) {
+    } else if (child >= search.depth_limit || child >= MAX_SEARCH_PLY) {
         evaluate_leaf(child);
     }
     // Otherwise the walk goes on at the new node.
@@ -251,9 +248,9 @@ void after_entry(int child) {
 // A node whose list is done (or was never made).
 void finish_node(int g) {
     if (use_hashtables >= 1 && magic_number == MAGIC_COMPLETION_MARK) mark_entry_complete(g);
-    if (legal_count[g] == 0 && !in_check[g]) {
-        ply_value[g] = ply_best[g] = draw_score + STALEMATE_BONUS;
-        stalemate_count += 1;
+    if (search.ply[g].legal_count == 0 && !search.ply[g].in_check) {
+        search.ply[g].value = search.ply[g].best = draw_score + STALEMATE_BONUS;
+        search.stalemate_count += 1;
         if (traced(g)) trace_printf(" v=stalemate2");
         happens[HAPPENS_LIST_STALEMATE] = '0';
     }
@@ -272,18 +269,18 @@ void unwind_to_root() {
         --current_ply;
         --parent_ply;
         unmake_move(parent, from, to);
-        null_move_request[parent] = NO_NULL_MOVE;
+        search.ply[parent].null_move_request = NO_NULL_MOVE;
     }
-    horizon = ply_horizon[0];
-    depth_limit = ply_depth_limit[0];
+    search.horizon = search.ply[0].entry_horizon;
+    search.depth_limit = search.ply[0].entry_depth_limit;
     king_capture_flag = 0;
-    result_code = RESULT_CONTINUE;
+    search.result_code = RESULT_CONTINUE;
 }
 
 void time_is_up() {
-    time_out_flag = 1;
-    time_out_mark = '#';
-    ply_value[0] = root_best_value;
+    search.time_out_flag = 1;
+    search.time_out_mark = '#';
+    search.ply[0].value = search.root_best_value;
 }
 
 // The node checkpoints: one ply below the root the budget is tested every
@@ -291,19 +288,19 @@ void time_is_up() {
 // tested at any ply at least every HARD_LIMIT_CHECK_NODES nodes.  True when
 // the walk was taken back to the root.
 bool checkpoint(int g) {
-    if (hard_time_limit != NO_HARD_LIMIT && node_count > hard_limit_checkpoint) {
-        hard_limit_checkpoint = node_count + HARD_LIMIT_CHECK_NODES;
+    if (search.hard_time_limit != NO_HARD_LIMIT && search.node_count > search.hard_limit_checkpoint) {
+        search.hard_limit_checkpoint = search.node_count + HARD_LIMIT_CHECK_NODES;
         if (hard_limit_passed()) {
             time_is_up();
             unwind_to_root();
             return true;
         }
     }
-    if (g != 1 || time_budget <= 0 || node_count <= node_checkpoint) return false;
-    node_checkpoint = node_count + speed_factor * 1000.0;
-    if (!time_up_at_checkpoint(iteration_depth)) return false;
-    ply_value[0] = root_best_value;
-    time_out_mark = '#';
+    if (g != 1 || search.time_budget <= 0 || search.node_count <= search.node_checkpoint) return false;
+    search.node_checkpoint = search.node_count + speed_factor * 1000.0;
+    if (!time_up_at_checkpoint(search.iteration_depth)) return false;
+    search.ply[0].value = search.root_best_value;
+    search.time_out_mark = '#';
     leave_node();
     return true;
 }
@@ -311,22 +308,22 @@ bool checkpoint(int g) {
 // The mate search spends its nodes where the engine has few good moves; at
 // the root (breadth unlimited) only the node limit and the depth end the list.
 void limit_mate_search(int g) {
-    if (iteration_depth != 0 || side_to_move != engine_side) return;
-    if (g > depth_limit || node_count > mate_node_limit ||
-        move_index[g] + move_count[g] - legal_count[g] >= breadth_of(node_budget[g], g))
-        move_index[g] = move_count[g];
+    if (search.iteration_depth != 0 || side_to_move != engine_side) return;
+    if (g > search.depth_limit || search.node_count > search.mate_node_limit ||
+        search.ply[g].move_index + search.ply[g].move_count - search.ply[g].legal_count >= breadth_of(search.ply[g].node_budget, g))
+        search.ply[g].move_index = search.ply[g].move_count;
 }
 
 // Before each root move: input and time.  False ends the iteration.
 bool root_may_go_on() {
-    if (move_index[0] >= move_count[0]) return false;
-    root_move_depth = static_cast<int8_t>(iteration_depth);
-    if (iteration_depth >= 3 && input_asks_to_stop()) {
-        stop_flag = 1;
-        ply_value[0] = root_best_value;
+    if (search.ply[0].move_index >= search.ply[0].move_count) return false;
+    search.root_move_depth = static_cast<int8_t>(search.iteration_depth);
+    if (search.iteration_depth >= 3 && input_asks_to_stop()) {
+        search.stop_flag = 1;
+        search.ply[0].value = search.root_best_value;
         return false;
     }
-    if (time_up_before_root_move(iteration_depth, move_index[0] == 0)) {
+    if (time_up_before_root_move(search.iteration_depth, search.ply[0].move_index == 0)) {
         time_is_up();
         return false;
     }
@@ -334,42 +331,42 @@ bool root_may_go_on() {
 }
 
 void print_banner() {
-    if (trace_file_depth >= 1) trace_printf("Search to depth %d", iteration_depth);
+    if (trace_file_depth >= 1) trace_printf("Search to depth %d", search.iteration_depth);
     if (screen_info != 1 && screen_trace_depth < 1) return;
-    out("\n\n Search to depth %d", iteration_depth);
-    out("\n    plus a %d ply extended selektive search", selective_depth);
-    if (dynamic_limit < 80) out(" (plus dynamic quiet move extension)");
+    out("\n\n Search to depth %d", search.iteration_depth);
+    out("\n    plus a %d ply extended selektive search", search.selective_depth);
+    if (search.dynamic_limit < 80) out(" (plus dynamic quiet move extension)");
 }
 
 void grow_reported_depth() {
     static constexpr double THRESHOLDS[4] = {500, 2500, 12500, 60000};
-    if (quiet_experiment == 0 || time_budget <= 0 || (play_mode == 4 && engine_side == BLACK)) return;
-    if (iteration_depth >= 2 && iteration_depth <= 5 && node_count < THRESHOLDS[iteration_depth - 2])
-        reported_selective_depth += 2;
+    if (quiet_experiment == 0 || search.time_budget <= 0 || (play_mode == 4 && engine_side == BLACK)) return;
+    if (search.iteration_depth >= 2 && search.iteration_depth <= 5 && search.node_count < THRESHOLDS[search.iteration_depth - 2])
+        search.reported_selective_depth += 2;
 }
 
 void set_up_iteration() {
-    const int d = iteration_depth;
-    horizon = d;
-    dynamic_limit = selektiv_search_dynamic;
+    const int d = search.iteration_depth;
+    search.horizon = d;
+    search.dynamic_limit = selektiv_search_dynamic;
     grow_reported_depth();
     if (d >= 1) {
-        if (time_budget > 0 && magic_number != MAGIC_KEEP_SELECTIVE) selective_depth = 4;
-        depth_limit = d + selective_depth;
+        if (search.time_budget > 0 && magic_number != MAGIC_KEEP_SELECTIVE) search.selective_depth = 4;
+        search.depth_limit = d + search.selective_depth;
         if (lazy_margin > 5) lazy_margin -= 5;
     } else {
-        selective_depth = 0;
-        depth_limit = static_cast<int32_t>(mate_depth);
-        check_search_depth = depth_limit;
+        search.selective_depth = 0;
+        search.depth_limit = static_cast<int32_t>(search.mate_depth);
+        check_search_depth = search.depth_limit;
     }
-    if (depth_limit > MAX_SEARCH_PLY) depth_limit = MAX_SEARCH_PLY;
-    if (horizon > depth_limit) horizon = depth_limit;
-    ply_depth_limit[0] = static_cast<int8_t>(depth_limit);
-    ply_horizon[0] = static_cast<int8_t>(horizon);
-    move_index[0] = 0;
-    null_move_request[0] = NO_NULL_MOVE;
-    hard_limit_checkpoint = node_count + HARD_LIMIT_CHECK_NODES;
-    if (d == 1) iteration_one_percent = budget_used_percent();
+    if (search.depth_limit > MAX_SEARCH_PLY) search.depth_limit = MAX_SEARCH_PLY;
+    if (search.horizon > search.depth_limit) search.horizon = search.depth_limit;
+    search.ply[0].entry_depth_limit = static_cast<int8_t>(search.depth_limit);
+    search.ply[0].entry_horizon = static_cast<int8_t>(search.horizon);
+    search.ply[0].move_index = 0;
+    search.ply[0].null_move_request = NO_NULL_MOVE;
+    search.hard_limit_checkpoint = search.node_count + HARD_LIMIT_CHECK_NODES;
+    if (d == 1) search.iteration_one_percent = budget_used_percent();
     print_banner();
 }
 
@@ -378,11 +375,11 @@ void set_up_iteration() {
 bool prepare_inner_move(int g) {
     limit_mate_search(g);
     if (checkpoint(g)) return false;
-    if (move_index[g] >= move_count[g]) {
+    if (search.ply[g].move_index >= search.ply[g].move_count) {
         finish_node(g);
         return false;
     }
-    if (null_move_request[g] >= NO_NULL_MOVE) select_next_move(g);
+    if (search.ply[g].null_move_request >= NO_NULL_MOVE) select_next_move(g);
     return true;
 }
 
@@ -399,13 +396,13 @@ void leave_node() {
 #ifdef KORVANE_CHECKED
     check_position(parent, side_to_move, "unmake");
 #endif
-    horizon = ply_horizon[parent];
-    depth_limit = ply_depth_limit[parent];
-    result_code = RESULT_CONTINUE;
+    search.horizon = search.ply[parent].entry_horizon;
+    search.depth_limit = search.ply[parent].entry_depth_limit;
+    search.result_code = RESULT_CONTINUE;
     king_capture_flag = 0;
-    if (null_move_request[parent] < NO_NULL_MOVE) {
+    if (search.ply[parent].null_move_request < NO_NULL_MOVE) {
         // The null move was tried first; the list itself starts now.
-        null_move_request[parent] = NO_NULL_MOVE;
+        search.ply[parent].null_move_request = NO_NULL_MOVE;
         return;
     }
     advance_to_next_move(parent);
@@ -418,7 +415,7 @@ void search_iteration() {
         const int g = current_ply;
         if (g == 0) {
             limit_mate_search(0);
-            if (!root_may_go_on() || time_out_flag) break;
+            if (!root_may_go_on() || search.time_out_flag) break;
             select_next_move(0);
         } else if (!prepare_inner_move(g)) {
             continue;

@@ -54,8 +54,8 @@ void record_move(int from, int destination, char letter) {
 }  // namespace
 
 void announce_move(int kind) {
-    const int from = best_from[0];
-    const int to = best_to[0];
+    const int from = search.ply[0].best_from;
+    const int to = search.ply[0].best_to;
     int destination;
     char letter;
     if (!is_board_square(from)) return;  // no move was found
@@ -93,8 +93,8 @@ void play_line_move(int from, int to, int print_flag) {
     if (current_ply > 0 && current_ply < MOVE_LIST_PLIES) {
         move_from[current_ply][0] = static_cast<int8_t>(from);
         move_to[current_ply][0] = static_cast<int8_t>(to);
-        move_index[current_ply] = 0;
-        null_move_request[current_ply] = NO_NULL_MOVE;
+        search.ply[current_ply].move_index = 0;
+        search.ply[current_ply].null_move_request = NO_NULL_MOVE;
     }
     enter_node(from, to, 1);
 }

@@ -2,6 +2,8 @@
 // list, and the moves of a printed line.
 #pragma once
 
+#include "engine/search/search.h"
+
 namespace korvane {
 
 // Index of (from, to-code) in the root move list (ply 0), searched up to its
@@ -9,8 +11,8 @@ namespace korvane {
 // marking the happens line when it is not there.
 int find_move(int from, int to);
 
-// Announces the first move of the principal variation (best_from[0],
-// best_to[0]).  Kind 1 is the engine's move at the end of a computation:
+// Announces the first move of the principal variation (search.ply[0].best_from,
+// search.ply[0].best_to).  Kind 1 is the engine's move at the end of a computation:
 // resignation and draw rules, the "move" prefix and the game record; kind 0
 // prints the move alone.
 void announce_move(int kind);

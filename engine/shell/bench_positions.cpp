@@ -68,12 +68,12 @@ BenchResult search_loaded(int depth) {
     compute_move();
     output_capture_end();
     BenchResult r{};
-    if (is_board_square(best_from[0]))
-        move_text(best_from[0], best_to[0], side_to_move, r.move);
+    if (is_board_square(search.ply[0].best_from))
+        move_text(search.ply[0].best_from, search.ply[0].best_to, side_to_move, r.move);
     else
         std::strcpy(r.move, "none");
-    r.value = ply_value[0];
-    r.nodes = node_count;
+    r.value = search.ply[0].value;
+    r.nodes = search.node_count;
     return r;
 }
 

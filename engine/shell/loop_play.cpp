@@ -67,7 +67,7 @@ void leave_self_play_state() {
 // (white's view): the side it favours gains 0.5 to 1 point, the other the
 // rest.
 void score_self_play_game() {
-    int32_t v = ply_value[0];
+    int32_t v = search.ply[0].value;
     int32_t m = v < 0 ? -v : v;
     if (m > SCORE_CAP) m = SCORE_CAP;
     double p = 0.5 + m / 600.0;
@@ -83,7 +83,7 @@ void score_self_play_game() {
 // Endless self-play after a finished or stopped game: scored and restarted,
 // or left when the last computation was cut short by the clock.
 Flow score_or_leave_endless_play() {
-    if (time_out_flag) {
+    if (search.time_out_flag) {
         leave_self_play_state();
         return Flow::READ;
     }
@@ -95,7 +95,7 @@ Flow score_or_leave_endless_play() {
 }
 
 Flow continue_self_play() {
-    if (self_play_moves < self_play_limit && (!time_out_flag || magic_number > 999)) {
+    if (self_play_moves < self_play_limit && (!search.time_out_flag || magic_number > 999)) {
         move_start = read_clock();
         return Flow::THINK;
     }
@@ -112,8 +112,8 @@ Flow continue_self_play() {
 // played when it stands in the root list; otherwise the happens line shows
 // why and the position stays as it is.
 bool play_chosen_move() {
-    int from = best_from[0];
-    int to = best_to[0];
+    int from = search.ply[0].best_from;
+    int to = search.ply[0].best_to;
     if (from == LIST_END || !is_board_square(from)) {
         happens[HAPPENS_NO_MOVE] = '4';
         return false;
@@ -122,7 +122,7 @@ bool play_chosen_move() {
         happens[HAPPENS_MOVE_NOT_LISTED] = '5';
         return false;
     }
-    depth_limit = ENGINE_MOVE_DEPTH_LIMIT;
+    search.depth_limit = ENGINE_MOVE_DEPTH_LIMIT;
     enter_node(from, to, 1);
     commit_move();
     return true;
@@ -186,7 +186,7 @@ Flow enter_opponent_move() {
         std::fprintf(games_file, " %s ", position_text);
         if (record_line_ends()) std::fprintf(games_file, "\n");
     }
-    depth_limit = OPPONENT_MOVE_DEPTH_LIMIT;
+    search.depth_limit = OPPONENT_MOVE_DEPTH_LIMIT;
     enter_node(from, to, 1);
     commit_move();
     flip_engine_side();
@@ -219,7 +219,7 @@ Flow think() {
 }
 
 int answer_draw_offer() {
-    int32_t m = ply_value[0];
+    int32_t m = search.ply[0].value;
     if (engine_side == BLACK) m = -m;
     if (halfmoves_played > 200 && m <= 0) {
         out("offer draw\n");

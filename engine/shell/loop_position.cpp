@@ -158,22 +158,22 @@ Flow set_board_from_line() {
 
 void refresh_root_moves() {
     const int8_t depth = brute_force_depth;
-    const int32_t selective = selective_depth, check = check_search_depth, mate = mate_search_depth,
+    const int32_t selective = search.selective_depth, check = check_search_depth, mate = mate_search_depth,
                   info = screen_info, iterative = iterativ_search, hashing = use_hashtables;
     const int32_t levels[] = {seconds_per_move, game_in_minutes, fischer_base, fischer_increment, moves_in_moves,
-                              moves_in_minutes, mate_in_moves,   max_time,     time_budget,       st_seconds};
-    const double hard_limit = hard_time_limit;
+                              moves_in_minutes, search.mate_in_moves,   max_time,     search.time_budget,       st_seconds};
+    const double hard_limit = search.hard_time_limit;
     brute_force_depth = 1;
-    selective_depth = 1;
+    search.selective_depth = 1;
     check_search_depth = mate_search_depth = screen_info = iterativ_search = use_hashtables = 0;
     seconds_per_move = game_in_minutes = fischer_base = fischer_increment = moves_in_moves = 0;
-    moves_in_minutes = mate_in_moves = max_time = time_budget = st_seconds = 0;
-    hard_time_limit = NO_HARD_LIMIT;
+    moves_in_minutes = search.mate_in_moves = max_time = search.time_budget = st_seconds = 0;
+    search.hard_time_limit = NO_HARD_LIMIT;
     engine_side = static_cast<int8_t>(-engine_side);
     compute_move();
     engine_side = static_cast<int8_t>(-engine_side);
     brute_force_depth = depth;
-    selective_depth = selective;
+    search.selective_depth = selective;
     check_search_depth = check;
     mate_search_depth = mate;
     screen_info = info;
@@ -185,11 +185,11 @@ void refresh_root_moves() {
     fischer_increment = levels[3];
     moves_in_moves = levels[4];
     moves_in_minutes = levels[5];
-    mate_in_moves = levels[6];
+    search.mate_in_moves = levels[6];
     max_time = levels[7];
-    time_budget = levels[8];
+    search.time_budget = levels[8];
     st_seconds = levels[9];
-    hard_time_limit = hard_limit;
+    search.hard_time_limit = hard_limit;
 }
 
 Flow start_analysis() {
@@ -198,9 +198,9 @@ Flow start_analysis() {
     play_mode = 1;
     screen_trace_depth = ANALYSIS_TRACE_DEPTH;
     brute_force_depth = ANALYSIS_DEPTH;
-    selective_depth = ANALYSIS_SELECTIVE_DEPTH;
+    search.selective_depth = ANALYSIS_SELECTIVE_DEPTH;
     check_search_depth = 0;
-    time_budget = 0;
+    search.time_budget = 0;
     solution_found = 0;
     reset_suite_counters();
     clear_hash_table();

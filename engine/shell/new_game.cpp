@@ -29,7 +29,7 @@ const char* start_position_of_variant() {
 }
 
 void report_last_game() {
-    int32_t value = ply_value[0];
+    int32_t value = search.ply[0].value;
     if (engine_side == BLACK) value = -value;
     if (value >= -29999 && value <= 29999)
         out("\n\nReady for a new game now...\n\n");

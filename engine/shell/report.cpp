@@ -44,21 +44,21 @@ int32_t engine_view(int32_t value) { return engine_side == BLACK ? -value : valu
 
 void book_time() {
     read_search_clock();
-    raw_elapsed = clock_elapsed;
+    raw_elapsed = search.clock_elapsed;
     const double t = raw_elapsed <= 0 ? 1 : raw_elapsed;
-    computed_moves += 1;
-    total_move_time += t;
-    if (t > longest_move_time) longest_move_time = t;
+    search.computed_moves += 1;
+    search.total_move_time += t;
+    if (t > search.longest_move_time) search.longest_move_time = t;
 }
 
 void print_statistics() {
-    out("\nnodes: %8.0f;  ", node_count);
-    out("     of these pseudomoves: %8.0f", pseudomove_count);
-    out("\nnodes at last ply: %8.0f", last_ply_count);
-    out("       cut-off's: %8.0f;  ", cutoff_count);
-    if (cutoff_count == 0) cutoff_count = 1;
-    out("\n %8.1f nodes/cut-off.", node_count / cutoff_count);
-    out("   repeat:%5.0f", repeat_count);
+    out("\nnodes: %8.0f;  ", search.node_count);
+    out("     of these pseudomoves: %8.0f", search.pseudomove_count);
+    out("\nnodes at last ply: %8.0f", search.last_ply_count);
+    out("       cut-off's: %8.0f;  ", search.cutoff_count);
+    if (search.cutoff_count == 0) search.cutoff_count = 1;
+    out("\n %8.1f nodes/cut-off.", search.node_count / search.cutoff_count);
+    out("   repeat:%5.0f", search.repeat_count);
 }
 
 bool line_wanted() { return use_hashtables > 0 && bishop_pair != BISHOP_PAIR_NO_LINE; }
@@ -73,7 +73,7 @@ void take_back_line() {
         unmake_move(parent, move_from[parent][0], move_to[parent][0]);
     }
     king_capture_flag = 0;
-    result_code = RESULT_CONTINUE;
+    search.result_code = RESULT_CONTINUE;
 }
 
 // The stored move of the position at the current ply, when it belongs to it,
@@ -81,7 +81,7 @@ void take_back_line() {
 bool stored_line_move(int& from, int& to) {
     if (current_ply >= LINE_PLY_LIMIT) return false;
     read_slot(ply_state[current_ply].key_b & hash_maxindex);
-    const HashEntry& e = current_entry;
+    const HashEntry& e = search.current_entry;
     if (e.key_a != ply_state[current_ply].key_a || e.key_b != ply_state[current_ply].key_b) return false;
     if (e.from == LIST_END || e.to > 98) return false;
     from = e.from;
@@ -93,7 +93,7 @@ void print_closing_lines() {
     if (play_mode == 3) out("  ");
     announce_move(1);
     if (play_mode != 3) out("\n");
-    if (quiet_experiment != 0 && play_mode != 3) out("\n  sel.depth=%d", reported_selective_depth + 2);
+    if (quiet_experiment != 0 && play_mode != 3) out("\n  sel.depth=%d", search.reported_selective_depth + 2);
     rules_draw_test();
     if (trace_file_depth > 0 && korvane_trc != nullptr) {
         elapsed_text();
@@ -101,18 +101,18 @@ void print_closing_lines() {
     }
     if (in_command_loop == 1 && list_refresh == 0 && play_mode != 4) {
         read_search_clock();
-        gameinfo_printf("\n%8.2f sec.   calculation of move ended\n\n", clock_elapsed / 100);
+        gameinfo_printf("\n%8.2f sec.   calculation of move ended\n\n", search.clock_elapsed / 100);
     }
     if (engine_side == side_to_move) {
         read_search_clock();
-        out("%d %d %d %8.0f ", root_move_depth, engine_view(ply_value[0]), static_cast<int>(clock_elapsed),
-            node_count);
+        out("%d %d %d %8.0f ", search.root_move_depth, engine_view(search.ply[0].value), static_cast<int>(search.clock_elapsed),
+            search.node_count);
         if (ics_mode)
-            out("tellics whisper kibitz %d %d %d %8.0f ", root_move_depth, engine_view(ply_value[0]),
-                time_budget, node_count);
+            out("tellics whisper kibitz %d %d %d %8.0f ", search.root_move_depth, engine_view(search.ply[0].value),
+                search.time_budget, search.node_count);
         out("\nbest move so far: ");
         announce_move(0);
-        print_score(ply_value[0]);
+        print_score(search.ply[0].value);
     }
     if (line_wanted()) print_expected_line(play_mode == 3 ? 0 : 1);
 }
@@ -125,12 +125,12 @@ void print_diagnostics() {
     const BudgetTrace& b = budget_trace;
     out("(seconds_per_move %d * %d %d %d %d final secprmove %d - max_time=%d time_left=%.0f moves_left=%d "
         "bm=%d wm=%d 2k=%d sm=%d ml=%d)",
-        seconds_per_move, b.before_opening, b.after_opening, b.after_adjust, b.after_scaling, time_budget,
+        seconds_per_move, b.before_opening, b.after_opening, b.after_adjust, b.after_scaling, search.time_budget,
         max_time, b.time_left, b.moves_left, b.black_material, b.white_material, b.double_king,
         b.start_material, b.material_moves);
     out(SEPARATOR);
     out("(Fischerstart, move: %d %d ///", fischer_base, fischer_increment);
-    out(" game in %d minutes /// mate in %d /// %d moves in %d minutes)", game_in_minutes, mate_in_moves,
+    out(" game in %d minutes /// mate in %d /// %d moves in %d minutes)", game_in_minutes, search.mate_in_moves,
         moves_in_moves, moves_in_minutes);
     for (int line = 0; line < 4; ++line) {
         out(SEPARATOR);
@@ -141,19 +141,19 @@ void print_diagnostics() {
 }  // namespace
 
 void print_expected_line(int print_flag) {
-    move_index[0] = 0;
-    if (best_from[0] == LIST_END || !is_board_square(best_from[0])) {
+    search.ply[0].move_index = 0;
+    if (search.ply[0].best_from == LIST_END || !is_board_square(search.ply[0].best_from)) {
         happens[HAPPENS_NO_MOVE] = '4';
         return;
     }
-    const int found = find_move(best_from[0], best_to[0]);
+    const int found = find_move(search.ply[0].best_from, search.ply[0].best_to);
     if (found < 0) {
         happens[HAPPENS_MOVE_NOT_LISTED] = '5';
         return;
     }
     std::swap(move_from[0][found], move_from[0][0]);
     std::swap(move_to[0][found], move_to[0][0]);
-    play_line_move(best_from[0], best_to[0], print_flag);
+    play_line_move(search.ply[0].best_from, search.ply[0].best_to, print_flag);
     int from, to;
     while (stored_line_move(from, to)) play_line_move(from, to, print_flag);
     take_back_line();
@@ -161,10 +161,10 @@ void print_expected_line(int print_flag) {
 
 void end_of_move_report() {
     book_time();
-    if (mate_in_solution_value != NO_MATE_SOLUTION) {
-        ply_value[0] = mate_in_solution_value;
-        best_from[0] = mate_in_solution_from;
-        best_to[0] = mate_in_solution_to;
+    if (search.mate_in_solution_value != NO_MATE_SOLUTION) {
+        search.ply[0].value = search.mate_in_solution_value;
+        search.ply[0].best_from = search.mate_in_solution_from;
+        search.ply[0].best_to = search.mate_in_solution_to;
     }
     if (list_refresh == 1) return;
     if (play_mode == 3) {
@@ -174,10 +174,10 @@ void end_of_move_report() {
     if (in_command_loop != 1) print_statistics();
     print_closing_lines();
     if (magic_number == MAGIC_STATISTICS) print_diagnostics();
-    out("\n%d %d %d %d ", iteration_depth - 1, engine_view(ply_value[0]), static_cast<int>(raw_elapsed),
-        static_cast<int>(node_count));
+    out("\n%d %d %d %d ", search.iteration_depth - 1, engine_view(search.ply[0].value), static_cast<int>(raw_elapsed),
+        static_cast<int>(search.node_count));
     announce_move(0);
-    print_score(ply_value[0]);
+    print_score(search.ply[0].value);
     if (line_wanted()) {
         out("  line=");
         print_expected_line(1);

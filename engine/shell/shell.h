@@ -7,6 +7,7 @@
 
 #include "engine/config/session.h"
 #include "engine/io/records.h"
+#include "engine/search/search.h"
 #include "engine/shell/shell.h"
 
 namespace korvane {
@@ -24,8 +25,8 @@ extern int32_t self_play_moves;  // moves of the running self-play
 
 // Finds the engine's move in the game position: the search's root, the
 // clock's budget, mate search and iterations, the end-of-move report.  On
-// return best_from[0], best_to[0] hold the move (from LIST_END when there is
-// none) and ply_value[0] its value.
+// return search.ply[0].best_from, search.ply[0].best_to hold the move (from LIST_END when there is
+// none) and search.ply[0].value its value.
 void compute_move();
 
 // The new-game procedure: report, table cleared, start position, speed

@@ -42,7 +42,7 @@ namespace {
 constexpr const char* CONFIGURATION_FILE = "korvane.ini";
 
 void set_quiet_depth() {
-    if (quiet_experiment != 0) quiet_depth = depth_quiet;
+    if (quiet_experiment != 0) search.quiet_depth = depth_quiet;
 }
 
 // The one transposition-table block.  Without it the engine cannot run the
@@ -79,7 +79,7 @@ void ignore_interrupt(int signal_number) { std::signal(signal_number, ignore_int
 
 void start_up() {
     connect_layers();
-    null_move_request[0] = 99;
+    search.ply[0].null_move_request = 99;
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     std::setvbuf(stdin, nullptr, _IONBF, 0);
     std::signal(SIGINT, ignore_interrupt);
@@ -177,7 +177,7 @@ void reset_engine_state() {
     white_time_used = 0;
     black_time_used = 0;
     move_start = 0;
-    quiet_depth = 0;
+    search.quiet_depth = 0;
     speed_factor = 0;
     speed_test_time = 0;
     start_material = 8120;

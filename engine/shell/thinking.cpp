@@ -31,9 +31,9 @@ void print_raw_square(FILE* file, int square) {
 }
 
 void trace_best_move(FILE* file) {
-    print_raw_square(file, best_from[0]);
-    print_raw_square(file, best_to[0]);
-    std::fprintf(file, "   score: %d", ply_value[0]);
+    print_raw_square(file, search.ply[0].best_from);
+    print_raw_square(file, search.ply[0].best_to);
+    std::fprintf(file, "   score: %d", search.ply[0].value);
 }
 
 // The terms of the evaluation of the root, in the order of the thinking line.
@@ -62,15 +62,15 @@ void print_evaluation_terms() {
 
 void print_thinking_line() {
     read_search_clock();
-    const double elapsed = clock_elapsed;
-    out("\n%d %d %d %d ", iteration_depth, engine_side == BLACK ? -ply_value[0] : ply_value[0],
-        static_cast<int>(elapsed), static_cast<int>(node_count));
+    const double elapsed = search.clock_elapsed;
+    out("\n%d %d %d %d ", search.iteration_depth, engine_side == BLACK ? -search.ply[0].value : search.ply[0].value,
+        static_cast<int>(elapsed), static_cast<int>(search.node_count));
     announce_move(0);
-    print_score(ply_value[0]);
+    print_score(search.ply[0].value);
     if (magic_number == MAGIC_STATISTICS) print_evaluation_terms();
-    out(" n=%.0f", node_count);
+    out(" n=%.0f", search.node_count);
     out(" time=%.2f", elapsed / 100);
-    if (elapsed > 0) out(" N/S=%.0f", node_count * 100 / elapsed);
+    if (elapsed > 0) out(" N/S=%.0f", search.node_count * 100 / elapsed);
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ void print_thinking_line() {
 void report_new_best() {
     if (in_command_loop == 1 && list_refresh == 0 && play_mode != 4 && gameinfo_file != nullptr) {
         read_search_clock();
-        std::fprintf(gameinfo_file, "\n%8.2f sec.   best move so far: ", clock_elapsed / 100);
+        std::fprintf(gameinfo_file, "\n%8.2f sec.   best move so far: ", search.clock_elapsed / 100);
         trace_best_move(gameinfo_file);
     }
     if (korvane_trc != nullptr && trace_file_depth > 0) {

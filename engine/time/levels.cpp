@@ -13,6 +13,7 @@
 #include "engine/rules/pieces.h"
 #include "engine/search/hash.h"
 #include "engine/search/limits.h"
+#include "engine/search/search.h"
 #include "engine/time/timing.h"
 
 namespace korvane {
@@ -93,7 +94,7 @@ int32_t opening_reduction(int32_t b) {
 
 // The budget of a clock with 1 second per move ends on the own clock alone.
 bool one_second_time_up() {
-    const double e = clock_now - search_start;
+    const double e = search.clock_now - search.search_start;
     if (game_in_minutes > 0 || fischer_increment == 1) {
         return max_time < 800 || (max_time < 1000 && e > 20) || (max_time < 2000 && e > 30);
     }
@@ -101,28 +102,28 @@ bool one_second_time_up() {
 }
 
 void set_hard_limit() {
-    hard_time_limit = NO_HARD_LIMIT;
+    search.hard_time_limit = NO_HARD_LIMIT;
     if (!xboard_mode) return;
     if (st_seconds > 0 && seconds_per_move == st_seconds) {
         // Leave the interface a margin for the move to travel.
         const double margin = st_seconds * 5.0 > 10 ? st_seconds * 5.0 : 10;
-        hard_time_limit = st_seconds * 100.0 - margin;
+        search.hard_time_limit = st_seconds * 100.0 - margin;
     } else if (clock_level_in_force() && max_time > 0 && max_time < CLOCK_UNLIMITED) {
         const double share = max_time / CLOCK_SHARE_DIVISOR +
                              fischer_increment * INCREMENT_SHARE_PERCENT;
         const double ceiling = max_time / CLOCK_CEILING_DIVISOR;
-        hard_time_limit = share < ceiling ? share : ceiling;
+        search.hard_time_limit = share < ceiling ? share : ceiling;
     }
 }
 
 }  // namespace
 
 void clear_level() {
-    time_budget = 0;
+    search.time_budget = 0;
     game_in_minutes = 0;
     fischer_base = 0;
     fischer_increment = 0;
-    mate_in_moves = 0;
+    search.mate_in_moves = 0;
     moves_in_moves = 0;
     moves_in_minutes = 0;
     seconds_per_move = 0;
@@ -133,8 +134,8 @@ void level_command(const char* line) {
     // The base is scanned straight into the own clock, which so holds the
     // minutes until the next `time` line.
     std::sscanf(line, "level %d%d%d", &level_moves, &max_time, &level_increment);
-    time_budget = 0;
-    mate_in_moves = 0;
+    search.time_budget = 0;
+    search.mate_in_moves = 0;
     seconds_per_move = 0;
     st_seconds = 0;
     if (level_moves != 0) {
@@ -162,7 +163,7 @@ void level_command(const char* line) {
 void st_command(const char* line) {
     clear_level();
     std::sscanf(line, "st %d", &seconds_per_move);
-    time_budget = seconds_per_move;
+    search.time_budget = seconds_per_move;
     st_seconds = seconds_per_move;
     happens[HAPPENS_ST] = '9';
 }
@@ -171,7 +172,7 @@ void sd_command(const char* line) {
     clear_level();
     max_time = CLOCK_UNLIMITED;
     int32_t depth = 0;
-    if (std::sscanf(line, "sd %d", &depth) == 1) mate_in_moves = (depth - 2) / 2;
+    if (std::sscanf(line, "sd %d", &depth) == 1) search.mate_in_moves = (depth - 2) / 2;
 }
 
 void time_command(const char* line) {
@@ -227,8 +228,8 @@ void clear_budget_stages() {
 
 void prepare_budget() {
     home_piece_count = count_home_pieces();
-    hard_time_limit = NO_HARD_LIMIT;
-    if (mate_in_moves > 0) return;
+    search.hard_time_limit = NO_HARD_LIMIT;
+    if (search.mate_in_moves > 0) return;
     int64_t b = 0;
     if (clock_level_in_force() || seconds_per_move > 0) {
         const int64_t budget = compute_budget();
@@ -237,42 +238,42 @@ void prepare_budget() {
                seconds_per_move == 0) {
         return;  // fixed depth
     } else {
-        b = time_budget;  // a level setting below 0: the budget as it stands
+        b = search.time_budget;  // a level setting below 0: the budget as it stands
     }
     if (b > MAX_TIME_BUDGET) b = MAX_TIME_BUDGET;
     budget_trace.after_adjust = static_cast<int32_t>(b);
     b = b <= 1 ? 1 : b * 14 / 10;
     if (b > MAX_TIME_BUDGET) b = MAX_TIME_BUDGET;
     budget_trace.after_scaling = static_cast<int32_t>(b);
-    time_budget = static_cast<int32_t>(b);
+    search.time_budget = static_cast<int32_t>(b);
     brute_force_depth = 48;
     check_search_depth = 0;
     set_hard_limit();
 }
 
 void end_of_move_level() {
-    if (clock_level_in_force()) time_budget = 0;
+    if (clock_level_in_force()) search.time_budget = 0;
 }
 
 bool hard_time_limit_reached() {
-    if (hard_time_limit == NO_HARD_LIMIT) return false;
+    if (search.hard_time_limit == NO_HARD_LIMIT) return false;
     read_search_clock();
-    return clock_elapsed >= hard_time_limit;
+    return search.clock_elapsed >= search.hard_time_limit;
 }
 
 bool time_up_before_root_move(int32_t iteration, bool first_move) {
     if (hard_time_limit_reached()) return true;
-    if (time_budget <= 0 || iteration < 3) return false;
+    if (search.time_budget <= 0 || iteration < 3) return false;
     read_search_clock();
-    if (time_budget == 1 && one_second_time_up()) return true;
+    if (search.time_budget == 1 && one_second_time_up()) return true;
     const int32_t p = budget_used_percent();
     if (p > 90) return true;
-    return first_move && p - iteration_one_percent > 30;
+    return first_move && p - search.iteration_one_percent > 30;
 }
 
 bool time_up_at_checkpoint(int32_t iteration) {
     if (hard_time_limit_reached()) return true;
-    return time_budget > 0 && iteration >= 3 && budget_used_percent() > 90;
+    return search.time_budget > 0 && iteration >= 3 && budget_used_percent() > 90;
 }
 
 void reset_level_state() {
@@ -283,16 +284,16 @@ void reset_level_state() {
     fischer_increment = 0;
     moves_in_moves = 0;
     moves_in_minutes = 0;
-    mate_in_moves = 0;
+    search.mate_in_moves = 0;
     max_time = 0;
-    time_budget = 0;
-    hard_time_limit = NO_HARD_LIMIT;
+    search.time_budget = 0;
+    search.hard_time_limit = NO_HARD_LIMIT;
     st_seconds = 0;
     budget_trace = {};
-    search_start = 0;
-    clock_now = 0;
-    clock_elapsed = 0;
-    iteration_one_percent = 0;
+    search.search_start = 0;
+    search.clock_now = 0;
+    search.clock_elapsed = 0;
+    search.iteration_one_percent = 0;
     level_moves = 0;
     level_increment = 0;
 }

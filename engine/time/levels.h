@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "engine/search/limits.h"
+#include "engine/search/search.h"
 
 namespace korvane {
 
@@ -65,7 +66,7 @@ int32_t compute_budget();
 // computation prepares its budget.
 void clear_budget_stages();
 // Called at the start of every move computation: counts the home pieces,
-// sets time_budget from the level (may raise brute_force_depth to 48 and
+// sets search.time_budget from the level (may raise brute_force_depth to 48 and
 // set check_search_depth to 0) and the hard limit.  Does not start the clock.
 void prepare_budget();
 // After the end-of-move report: a clock level's budget goes back to 0.

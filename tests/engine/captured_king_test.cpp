@@ -30,7 +30,7 @@ TEST_F(CapturedKingTest, MapsKeepTheirColourAfterTheKingIsTaken) {
         ASSERT_EQ(king_capture_flag, 0);  // the pawn's check marks nothing
         prepare_root_list();
         bool listed = false;
-        for (int i = 0; i < move_count[0]; ++i)
+        for (int i = 0; i < korvane::search.ply[0].move_count; ++i)
             listed = listed || (move_from[0][i] == c.from && (move_to[0][i] & 0xff) == c.to);
         ASSERT_TRUE(listed);
         play_move(c.from, c.to);

@@ -104,7 +104,7 @@ protected:
     }
 
     void evaluate_here(const std::string& context) {
-        node_count += 1;  // a new node: no cached value
+        korvane::search.node_count += 1;  // a new node: no cached value
         const int64_t value = evaluate();
         ++evaluations_;
         EXPECT_LT(value < 0 ? -value : value, EVALUATION_BOUND) << context;
@@ -115,7 +115,7 @@ protected:
         for (int ply = 0; ply < 40; ++ply) {
             prepare_root_list();
             std::vector<std::pair<int, int>> moves;
-            for (int i = 0; i < move_count[0]; ++i) moves.emplace_back(move_from[0][i], move_to[0][i]);
+            for (int i = 0; i < korvane::search.ply[0].move_count; ++i) moves.emplace_back(move_from[0][i], move_to[0][i]);
             std::shuffle(moves.begin(), moves.end(), random);
             bool played = false;
             for (const auto& [from, to] : moves) {
@@ -139,9 +139,9 @@ protected:
     // brought down, so that it stays small.
     void search_briefly() {
         brute_force_depth = 2;
-        selective_depth = 2;
+        korvane::search.selective_depth = 2;
         check_search_depth = 1;
-        quiet_depth = 0;
+        korvane::search.quiet_depth = 0;
         selektiv_search_dynamic = 100;
         mate_search_depth = 0;
         reset_castling_rights();
@@ -151,7 +151,7 @@ protected:
         output_capture_begin();
         compute_move();
         output_capture_end();
-        const int64_t value = ply_value[0];
+        const int64_t value = korvane::search.ply[0].value;
         EXPECT_TRUE((value < 0 ? -value : value) < EVALUATION_BOUND || (value < 0 ? -value : value) > 29900)
             << "root value " << value;
     }

@@ -68,7 +68,7 @@ TEST_F(ConsoleTest, LevelLineShowsEachKindInForce) {
     game_in_minutes = 5;
     moves_in_moves = 40;
     moves_in_minutes = 90;
-    mate_in_moves = 3;
+    korvane::search.mate_in_moves = 3;
     std::string printed = run("!\n", [] { main_menu(); });
     EXPECT_EQ(printed.substr(0, printed.find("\n 1  Quit")),
               "\n\n 0  Level:  Game in 5 minutes 40 moves in 90 minutes Mate in 3 moves");
@@ -90,12 +90,12 @@ TEST_F(ConsoleTest, LevelMenuSetsOneKind) {
     EXPECT_NE(printed.find(LEVEL_QUESTION + "Brute-force depth\n? selektive depth\n? check-search depth\n? "),
               std::string::npos);
     EXPECT_EQ(brute_force_depth, 3);
-    EXPECT_EQ(selective_depth, 5);
+    EXPECT_EQ(korvane::search.selective_depth, 5);
     EXPECT_EQ(check_search_depth, 2);
 
     run("0\n1\n15\n!\n", [] { main_menu(); });
     EXPECT_EQ(seconds_per_move, 15);
-    EXPECT_EQ(time_budget, 15);
+    EXPECT_EQ(korvane::search.time_budget, 15);
 
     run("0\n2\n30\n!\n", [] { main_menu(); });
     EXPECT_EQ(game_in_minutes, 30);
@@ -110,9 +110,9 @@ TEST_F(ConsoleTest, LevelMenuSetsOneKind) {
 
 TEST_F(ConsoleTest, MateInLevelSetsTheDepthFromTheMoves) {
     run("0\n5\n-3\n!\n", [] { main_menu(); });
-    EXPECT_EQ(mate_in_moves, 3);
+    EXPECT_EQ(korvane::search.mate_in_moves, 3);
     EXPECT_EQ(brute_force_depth, 5);
-    EXPECT_EQ(selective_depth, 1);
+    EXPECT_EQ(korvane::search.selective_depth, 1);
     EXPECT_EQ(check_search_depth, 0);
     EXPECT_EQ(full_evaluation, 0);
     EXPECT_EQ(mate_search_depth, 0);
@@ -149,7 +149,7 @@ TEST_F(ConsoleTest, SettingKeysAskTheirQuestionsAndChangeTheSettings) {
     EXPECT_EQ(exchange_factor, 0);
     EXPECT_EQ(magic_number, 13);
     EXPECT_EQ(pawn_structure_weight, 9);
-    EXPECT_EQ(quiet_depth, 3);
+    EXPECT_EQ(korvane::search.quiet_depth, 3);
     const char* questions[] = {
         "selektiv search DYNAMIC limit (100=no)\n? initiative change side in selektiv search (1=yes)\n? ",
         "iterative search (1=yes)\n? simple killers (0=no, 1,2(mate) (3='advanced'...) )\n? "
@@ -181,16 +181,16 @@ TEST_F(ConsoleTest, ToggleAndQuickTestKeys) {
     EXPECT_EQ(mate_search_depth, 10);
 
     set_level(6);
-    time_budget = 6;
+    korvane::search.time_budget = 6;
     selektiv_search_dynamic = 40;
     run("t\n!\n", [] { main_menu(); });  // lower case acts as upper case
     EXPECT_EQ(selektiv_search_dynamic, 100);
     EXPECT_EQ(brute_force_depth, 2);
-    EXPECT_EQ(selective_depth, 2);
+    EXPECT_EQ(korvane::search.selective_depth, 2);
     EXPECT_EQ(check_search_depth, 2);
     EXPECT_EQ(mate_search_depth, 0);
     EXPECT_EQ(open_random_moves_weight, 0);
-    EXPECT_EQ(time_budget, 0);
+    EXPECT_EQ(korvane::search.time_budget, 0);
     EXPECT_EQ(seconds_per_move, 6);  // the level itself stays
 }
 
@@ -265,13 +265,13 @@ TEST_F(ConsoleTest, SpecialOptionsMenuTextAndStatistics) {
               "\n--------------------------------------\n"
               "\n X  Back to the main menu\n\n? ");
 
-    computed_moves = 4;
-    total_move_time = 1000;  // hundredths
-    longest_move_time = 550;
+    korvane::search.computed_moves = 4;
+    korvane::search.total_move_time = 1000;  // hundredths
+    korvane::search.longest_move_time = 550;
     printed = run("x\n", [] { special_options_menu(); });
     EXPECT_NE(printed.find("max seconds for a move in this session:   5.50"), std::string::npos);
     EXPECT_NE(printed.find("avg seconds for the        4 moves in this session: 2.50"), std::string::npos);
-    computed_moves = total_move_time = longest_move_time = 0;
+    korvane::search.computed_moves = korvane::search.total_move_time = korvane::search.longest_move_time = 0;
 }
 
 TEST_F(ConsoleTest, SpecialOptionsChangeLettersValuesClockAndDrawScore) {

@@ -150,10 +150,10 @@ TEST_F(DriverTest, MaterialOnlyAndExpectedLoss) {
     full_evaluation = 0;
     EXPECT_EQ(evaluate(), material());
     // At the depth limit the risk of the move that led here is added.
-    depth_limit = 1;
-    move_index[0] = 5;
-    expected_loss[0][5] = -120;
-    node_count += 1;
+    korvane::search.depth_limit = 1;
+    korvane::search.ply[0].move_index = 5;
+    korvane::search.ply[0].expected_loss[5] = -120;
+    korvane::search.node_count += 1;
     EXPECT_EQ(evaluate(), material() - 120);
     // Material only still respects the caps.
     set_up("4k3/8/8/8/8/8/8/2B1K3/w");
@@ -164,9 +164,9 @@ TEST_F(DriverTest, MaterialOnlyAndExpectedLoss) {
     set_up("4k3/8/8/8/8/8/8/R3K3/w");
     at_ply(2);
     magic_number = 2;
-    material_only_mark[2] = 1;
+    korvane::search.ply[2].material_only_mark = 1;
     EXPECT_EQ(evaluate(), material());
-    material_only_mark[2] = 0;
+    korvane::search.ply[2].material_only_mark = 0;
     EXPECT_NE(evaluate(), material());
 }
 
@@ -181,7 +181,7 @@ TEST_F(DriverTest, RepeatedCallsAndTheCacheExperiment) {
     magic_number = 9;
     pawn_structure_weight = 0;
     EXPECT_EQ(evaluate(), value);
-    node_count += 1;
+    korvane::search.node_count += 1;
     EXPECT_NE(evaluate(), value);
 }
 
@@ -190,11 +190,11 @@ TEST_F(DriverTest, LazyPawnTerm) {
     at_ply(1);
     magic_number = 4;
     lazy_margin = 100;
-    ply_value[0] = -10000;  // White already far above the parent's bound
+    korvane::search.ply[0].value = -10000;  // White already far above the parent's bound
     evaluate();
     EXPECT_EQ(contribution(TERM_PAWNS), 0);
-    ply_value[0] = 10000;
-    node_count += 1;
+    korvane::search.ply[0].value = 10000;
+    korvane::search.node_count += 1;
     evaluate();
     EXPECT_EQ(contribution(TERM_PAWNS), 95);
 }
@@ -215,7 +215,7 @@ TEST_F(DriverTest, WeightsComeFromTheSettings) {
     apply_setting("bishop_pair", "80");
     apply_setting("open_weight", "6");
     output_capture_end();
-    node_count += 1;
+    korvane::search.node_count += 1;
     evaluate();
     EXPECT_EQ(contribution(TERM_MOBILITY), 0);
     EXPECT_EQ(contribution(TERM_PAWNS), 0);

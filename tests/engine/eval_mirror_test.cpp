@@ -86,7 +86,7 @@ struct Snapshot {
 
 Snapshot evaluate_and_record() {
     Snapshot s;
-    node_count += 1;
+    korvane::search.node_count += 1;
     s.value = evaluate();
     for (int term = 0; term < EVAL_TERM_COUNT; ++term)
         s.contribution[term] = term == 0 ? eval_total[0] : eval_total[term] - eval_total[term - 1];
@@ -158,7 +158,7 @@ protected:
     bool play_random_move(std::mt19937& random) {
         prepare_root_list();
         std::vector<std::pair<int, int>> moves;
-        for (int i = 0; i < move_count[0]; ++i)
+        for (int i = 0; i < korvane::search.ply[0].move_count; ++i)
             moves.emplace_back(move_from[0][i] & 0xff, move_to[0][i] & 0xff);
         std::shuffle(moves.begin(), moves.end(), random);
         for (const auto& [from, to] : moves) {

@@ -194,7 +194,7 @@ TEST_F(GameTest, NewGameAfterAMateReportsIt) {
     halfmoves_played = 12;
     // The loop leaves the root value of the mated side's last search: the
     // message depends on its size only.
-    ply_value[0] = 30000;
+    korvane::search.ply[0].value = 30000;
     engine_side = BLACK;
     output_capture_begin();
     new_game();

@@ -8,6 +8,7 @@
 #include "engine/io/happens.h"
 #include "engine/search/hash.h"
 #include "engine/search/limits.h"
+#include "engine/search/search.h"
 #include "engine/time/levels.h"
 #include "engine/time/timing.h"
 #include "engine_fixture.h"
@@ -42,7 +43,7 @@ TEST_P(BudgetTest, FollowsTheClockArithmetic) {
     EXPECT_EQ(budget_trace.moves_left, c.moves_left);
     EXPECT_EQ(budget_trace.before_opening, c.before_opening);
     EXPECT_EQ(budget_trace.after_opening, c.after_opening);
-    EXPECT_EQ(time_budget, c.budget);
+    EXPECT_EQ(korvane::search.time_budget, c.budget);
     EXPECT_EQ(brute_force_depth, 48);
     EXPECT_EQ(check_search_depth, 0);
 }
@@ -78,22 +79,22 @@ TEST_F(LevelTest, SecondsPerMoveWithAdjustTimeAtHome) {
     prepare_budget();
     EXPECT_EQ(budget_trace.after_opening, 5);
     EXPECT_EQ(budget_trace.after_adjust, 2);
-    EXPECT_EQ(time_budget, 2);
+    EXPECT_EQ(korvane::search.time_budget, 2);
 }
 
 TEST_F(LevelTest, SearchDepthCommandSetsMateInOrNothing) {
     load(START);
     brute_force_depth = 5;
     sd_command("sd 3");
-    EXPECT_EQ(mate_in_moves, 0);
+    EXPECT_EQ(korvane::search.mate_in_moves, 0);
     EXPECT_EQ(max_time, CLOCK_UNLIMITED);
     prepare_budget();
-    EXPECT_EQ(time_budget, 0);
+    EXPECT_EQ(korvane::search.time_budget, 0);
     EXPECT_EQ(brute_force_depth, 5);  // fixed depth stays
     sd_command("sd 10");
-    EXPECT_EQ(mate_in_moves, 4);
+    EXPECT_EQ(korvane::search.mate_in_moves, 4);
     prepare_budget();
-    EXPECT_EQ(time_budget, 0);
+    EXPECT_EQ(korvane::search.time_budget, 0);
 }
 
 TEST_F(LevelTest, MissingNumbersLeaveValuesAsTheyWere) {
@@ -106,7 +107,7 @@ TEST_F(LevelTest, MissingNumbersLeaveValuesAsTheyWere) {
     st_command("st");  // clears the level before the number fails
     EXPECT_EQ(seconds_per_move, 0);
     EXPECT_EQ(game_in_minutes, 0);
-    EXPECT_EQ(time_budget, 0);
+    EXPECT_EQ(korvane::search.time_budget, 0);
 }
 
 TEST_F(LevelTest, ClockBudgetEndsWithTheMoveSecondsPerMoveStays) {
@@ -114,20 +115,20 @@ TEST_F(LevelTest, ClockBudgetEndsWithTheMoveSecondsPerMoveStays) {
     level_command("level 0 5 0");
     time_command("time 30000");
     prepare_budget();
-    EXPECT_GT(time_budget, 0);
+    EXPECT_GT(korvane::search.time_budget, 0);
     end_of_move_level();
-    EXPECT_EQ(time_budget, 0);
+    EXPECT_EQ(korvane::search.time_budget, 0);
     st_command("st 3");
     prepare_budget();
     end_of_move_level();
-    EXPECT_EQ(time_budget, 4);  // 3 x 14/10
+    EXPECT_EQ(korvane::search.time_budget, 4);  // 3 x 14/10
 }
 
 TEST_F(LevelTest, OneSecondBudgetEndsAtIterationThreeOnALowClock) {
     load(FIVE_AT_HOME);
     st_command("st 1");
     prepare_budget();
-    EXPECT_EQ(time_budget, 1);
+    EXPECT_EQ(korvane::search.time_budget, 1);
     start_search_clock();
     EXPECT_FALSE(time_up_before_root_move(2, true));
     EXPECT_TRUE(time_up_before_root_move(3, true));  // own clock never set: below 200
@@ -141,12 +142,12 @@ TEST_F(LevelTest, PercentTestsFollowTheBudgetUsed) {
     prepare_budget();  // 14 seconds
     start_search_clock();
     EXPECT_FALSE(time_up_at_checkpoint(3));
-    search_start = read_clock() - 14 * 100;  // the whole budget is gone
+    korvane::search.search_start = read_clock() - 14 * 100;  // the whole budget is gone
     EXPECT_TRUE(time_up_before_root_move(3, false));
     EXPECT_TRUE(time_up_at_checkpoint(3));
     EXPECT_FALSE(time_up_at_checkpoint(2));  // not before iteration 3
-    search_start = read_clock() - 5 * 100;   // a third: a new iteration is not begun
-    iteration_one_percent = 0;
+    korvane::search.search_start = read_clock() - 5 * 100;   // a third: a new iteration is not begun
+    korvane::search.iteration_one_percent = 0;
     EXPECT_FALSE(time_up_before_root_move(3, false));
     EXPECT_TRUE(time_up_before_root_move(3, true));
 }
@@ -155,14 +156,14 @@ TEST_F(LevelTest, InterfaceSecondsPerMoveIsAHardLimit) {
     load(START);
     st_command("st 2");
     prepare_budget();
-    EXPECT_EQ(hard_time_limit, NO_HARD_LIMIT);  // at the console the arithmetic alone
+    EXPECT_EQ(korvane::search.hard_time_limit, NO_HARD_LIMIT);  // at the console the arithmetic alone
     xboard_mode = 1;
     prepare_budget();
-    EXPECT_GT(hard_time_limit, 100);
-    EXPECT_LT(hard_time_limit, 200);
+    EXPECT_GT(korvane::search.hard_time_limit, 100);
+    EXPECT_LT(korvane::search.hard_time_limit, 200);
     start_search_clock();
     EXPECT_FALSE(hard_time_limit_reached());
-    search_start = read_clock() - 200;
+    korvane::search.search_start = read_clock() - 200;
     EXPECT_TRUE(hard_time_limit_reached());
     EXPECT_TRUE(time_up_before_root_move(1, true));  // even in the first iterations
 }
@@ -173,11 +174,11 @@ TEST_F(LevelTest, RunningClockCapsAMoveAtAShareOfTheTimeLeft) {
     level_command("level 0 2 12");
     time_command("time 4000");
     prepare_budget();
-    EXPECT_EQ(time_budget, 14);  // the arithmetic is kept...
-    EXPECT_LE(hard_time_limit, 4000 / 4);  // ...but the move stays well inside the clock
+    EXPECT_EQ(korvane::search.time_budget, 14);  // the arithmetic is kept...
+    EXPECT_LE(korvane::search.hard_time_limit, 4000 / 4);  // ...but the move stays well inside the clock
     time_command("time 300");
     prepare_budget();
-    EXPECT_LE(hard_time_limit, 300 / 4);  // the increment comes only after the move
+    EXPECT_LE(korvane::search.hard_time_limit, 300 / 4);  // the increment comes only after the move
 }
 
 }  // namespace
@@ -193,8 +194,8 @@ TEST_F(LevelTest, HugeSecondsPerMoveSaturateTheBudget) {
         st_command(command);
         xboard_mode = 1;
         prepare_budget();
-        EXPECT_EQ(time_budget, MAX_TIME_BUDGET);
-        EXPECT_GT(hard_time_limit, 1e9);
+        EXPECT_EQ(korvane::search.time_budget, MAX_TIME_BUDGET);
+        EXPECT_GT(korvane::search.hard_time_limit, 1e9);
         start_search_clock();
         EXPECT_FALSE(hard_time_limit_reached());
         EXPECT_EQ(budget_used_percent(), 0);

@@ -216,7 +216,7 @@ TEST_F(LoopTest, DeclinedDrawOfferGoesOnAsAMoveAndLateLevelGamesAccept) {
     engine_side = BLACK;
     for (const auto& c : cases) {
         halfmoves_played = c.halfmoves;
-        ply_value[0] = c.value;
+        korvane::search.ply[0].value = c.value;
         output_capture_begin();
         EXPECT_EQ(answer_draw_offer(), c.accepted) << c.halfmoves << " " << c.value;
         std::string said = output_capture_end();

@@ -136,7 +136,7 @@ TEST_F(MakeMoveTest, CapturingACornerRookTakesTheRightOfTheNewPlyOnly) {
     EXPECT_EQ(ply_state[0].castle_white_short, 1);
     EXPECT_EQ(captured_piece[0], ROOK);
     EXPECT_EQ(piece_list[WHITE_ROOKS].count, 1);
-    EXPECT_EQ(extension_counter[1], 4);  // a rook's worth
+    EXPECT_EQ(korvane::search.ply[1].extension_counter, 4);  // a rook's worth
     play_move(25, 26);                   // Kf1: the king's move ends both rights
     EXPECT_EQ(ply_state[2].castle_white_long, 0);
 }
@@ -219,9 +219,9 @@ TEST_F(MakeMoveTest, PromotionWithCaptureChargesBothToMaterial) {
 
 TEST_F(MakeMoveTest, QueenPromotionExtendsDeepInTheTree) {
     load_game("4k3/P7/8/8/8/8/8/4K3/w");
-    dynamic_limit = 100;
-    depth_limit = 10;
-    // Ply 5 (< depth_limit - 1): +3; ply 10 (= depth_limit): 2 * 25 + 2;
+    korvane::search.dynamic_limit = 100;
+    korvane::search.depth_limit = 10;
+    // Ply 5 (< korvane::search.depth_limit - 1): +3; ply 10 (= korvane::search.depth_limit): 2 * 25 + 2;
     // ply 9: 25 + 3.
     const std::pair<int, int> cases[] = {{5, 3}, {10, 52}, {9, 28}, {3, 0}};
     for (auto [ply, gain] : cases) {
@@ -229,9 +229,9 @@ TEST_F(MakeMoveTest, QueenPromotionExtendsDeepInTheTree) {
         ply_state[ply - 1] = ply_state[0];
         white_material[ply - 1] = white_material[0];
         black_material[ply - 1] = black_material[0];
-        extension_counter[ply - 1] = 0;
+        korvane::search.ply[ply - 1].extension_counter = 0;
         play_move(81, 116);
-        EXPECT_EQ(extension_counter[ply], gain) << "ply " << ply;
+        EXPECT_EQ(korvane::search.ply[ply].extension_counter, gain) << "ply " << ply;
         take_back_move(81, 116);
     }
 }

@@ -26,14 +26,14 @@ TEST_F(GeneratorTest, StartPositionListsPawnsThenKnightsInTableOrder) {
     }
     expected.insert(expected.end(), {{22, 41}, {22, 43}, {27, 46}, {27, 48}});
     EXPECT_EQ(root_moves(), expected);
-    EXPECT_EQ(move_count[0], 20);
-    EXPECT_EQ(in_check[0], 0);
+    EXPECT_EQ(korvane::search.ply[0].move_count, 20);
+    EXPECT_EQ(korvane::search.ply[0].in_check, 0);
 }
 
 TEST_F(GeneratorTest, PromotionsComeAsCodeGroupsAndUnderPromotionsByCondition) {
     load_game("r7/1P6/8/8/8/8/8/1K5k/w");
     EXPECT_EQ(moves_from(root_moves(), 82), (std::vector<int>{116, 119, 111, 114}));
-    stalemate_count = 1;
+    korvane::search.stalemate_count = 1;
     EXPECT_EQ(moves_from(root_moves(), 82),
               (std::vector<int>{116, 117, 118, 119, 111, 112, 113, 114}));
 }
@@ -42,7 +42,7 @@ TEST_F(GeneratorTest, InCheckOnlyCheckLineMovesAndSafeKingSteps) {
     // White king e1 checked by the bishop on b4.
     load_game("4k3/8/8/8/1b6/8/8/1N2K3/w");
     MoveList moves = root_moves();
-    EXPECT_EQ(in_check[0], 1);
+    EXPECT_EQ(korvane::search.ply[0].in_check, 1);
     EXPECT_EQ(target_set(moves, 22), (std::set<int>{43, 34}));      // c3, d2; not a3
     EXPECT_EQ(target_set(moves, 25), (std::set<int>{24, 26, 35, 36}));  // not d2
 }
@@ -159,7 +159,7 @@ TEST_F(GeneratorTest, PawnAndKnightCheckIsRecordedAsPawnCheckAndCaughtNextPly) {
     king_capture_flag = 0;
     generate_list();
     EXPECT_EQ(king_capture_flag, 1);
-    EXPECT_EQ(legal_count[1], LEGAL_NOT_JUDGED);
+    EXPECT_EQ(korvane::search.ply[1].legal_count, LEGAL_NOT_JUDGED);
 }
 
 TEST_F(GeneratorTest, GivesCheckSeesLinesFromTheDestination) {
@@ -171,9 +171,9 @@ TEST_F(GeneratorTest, GivesCheckSeesLinesFromTheDestination) {
 
 TEST_F(GeneratorTest, SelectiveFilterKeepsOnlyForcingMoves) {
     load_game("4k3/8/8/3p4/8/8/3P2P1/1R2K1N1/w");
-    iteration_depth = 2;
+    korvane::search.iteration_depth = 2;
     selective_filter.iteration_depth = 2;
-    horizon = 0;
+    korvane::search.horizon = 0;
     selective_filter.horizon = 0;
     current_ply = 1;  // any ply but the root of a mate search
     EXPECT_TRUE(selective_filter_accepts(22, 92));   // Rb8+ gives check
@@ -202,9 +202,9 @@ TEST_F(GeneratorTest, SelectiveFilterKeepsOnlyForcingMoves) {
 
 TEST_F(GeneratorTest, SelectiveFilterRulesForPawnsAndCaptures) {
     load_game("4k3/8/1p6/8/2P5/8/P7/4K3/w");
-    iteration_depth = 1;
+    korvane::search.iteration_depth = 1;
     selective_filter.iteration_depth = 1;
-    horizon = 0;
+    korvane::search.horizon = 0;
     selective_filter.horizon = 0;
     current_ply = 1;
     EXPECT_FALSE(selective_filter_accepts(31, 51));  // to the fourth rank: no rule
@@ -212,16 +212,16 @@ TEST_F(GeneratorTest, SelectiveFilterRulesForPawnsAndCaptures) {
     load_game("4k3/8/8/8/2P5/8/8/4K3/w");
     current_ply = 1;
     EXPECT_TRUE(selective_filter_accepts(53, 63));   // c5 free of black pawns
-    // Captures: gain against d = ply - horizon.
+    // Captures: gain against d = ply - korvane::search.horizon.
     load_game("4k3/8/8/3p4/8/8/8/3QK3/w");
     current_ply = 1;
-    horizon = 0;
+    korvane::search.horizon = 0;
     selective_filter.horizon = 0;
     side_to_move = BLACK;
     prepare_root_list();  // black's map: d5 undefended
     side_to_move = WHITE;
     EXPECT_TRUE(selective_filter_accepts(24, 64));   // Qxd5: gain 100 at d = 1
-    horizon = -4;                                    // d = 5: gain 100 is too little
+    korvane::search.horizon = -4;                                    // d = 5: gain 100 is too little
     selective_filter.horizon = -4;
     EXPECT_FALSE(selective_filter_accepts(24, 64));
 }
@@ -241,8 +241,8 @@ TEST_F(GeneratorTest, FilteredListIsTheFullListLessTheRefusedMoves) {
     for (const char* position : positions)
         for (int depth : {0, 2}) {
             load_game(position);
-            iteration_depth = depth;
-            horizon = 0;
+            korvane::search.iteration_depth = depth;
+            korvane::search.horizon = 0;
             MoveList all = root_moves();
             MoveList expected;
             for (const Move& move : all) {
@@ -265,9 +265,9 @@ TEST_F(GeneratorTest, AnEnPassantCaptureOnlyPassesTheFilterByGivingCheck) {
     // d7-d5 has just been played; the c7 pawn keeps the pawn-advance rule
     // from accepting exd6 as a free pawn reaching the sixth rank.
     load_game("4k3/2p5/8/3pP3/8/8/8/4K3/w");
-    iteration_depth = 2;
+    korvane::search.iteration_depth = 2;
     selective_filter.iteration_depth = 2;
-    horizon = 0;
+    korvane::search.horizon = 0;
     selective_filter.horizon = 0;
     current_ply = 1;
     EXPECT_FALSE(selective_filter_accepts(65, 74));

@@ -146,7 +146,7 @@ TEST_F(WalkerTest, CompileTimeSetsRunOnlyWhileTheTablesAreOrthodox) {
 TEST_F(WalkerTest, BothWalkersLeaveTheSameListsMapsAndChecks) { expect_walkers_agree(); }
 
 TEST_F(WalkerTest, BothWalkersAgreeUnderTheSelectiveFilter) {
-    iteration_depth = 2;
+    korvane::search.iteration_depth = 2;
     selective_filter.iteration_depth = 2;
     selective_filter.on = 1;
     expect_walkers_agree();

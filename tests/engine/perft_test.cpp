@@ -79,15 +79,15 @@ TEST_F(UnderpromotionTest, RookAndBishopPromotionsFollowTheCondition) {
     // four once a stalemate has been met or the engine stands below a draw.
     underpromotion_rule = UNDERPROMOTION_BY_CONDITION;
     EXPECT_EQ(perft(1), 18u);
-    stalemate_count = 1;
+    korvane::search.stalemate_count = 1;
     EXPECT_EQ(perft(1), 24u);
-    stalemate_count = 0;
+    korvane::search.stalemate_count = 0;
     engine_side = WHITE;
-    ply_value[0] = -1;
+    korvane::search.ply[0].value = -1;
     EXPECT_EQ(perft(1), 24u);
     engine_side = BLACK;
     EXPECT_EQ(perft(1), 18u);
-    ply_value[0] = 1;
+    korvane::search.ply[0].value = 1;
     EXPECT_EQ(perft(1), 24u);
 }
 

@@ -45,8 +45,8 @@ bool king_capture_flag_at_root() {
 
 void print_result_line() {
     char text[8] = "none";
-    if (is_board_square(best_from[0])) move_text(best_from[0], best_to[0], side_to_move, text);
-    out("\n%s %d %.0f\n", text, ply_value[0], node_count);
+    if (is_board_square(search.ply[0].best_from)) move_text(search.ply[0].best_from, search.ply[0].best_to, side_to_move, text);
+    out("\n%s %d %.0f\n", text, search.ply[0].value, search.node_count);
 }
 
 }  // namespace korvane_dev
