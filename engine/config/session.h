@@ -8,7 +8,14 @@
 
 namespace korvane {
 
-extern int8_t play_mode;       // 0 normal, 1 force, 3 self-play, 4 endless
+// Play modes: who moves for whom.
+enum PlayMode : int8_t {
+    PLAY_NORMAL = 0,    // the engine answers the opponent's moves
+    PLAY_FORCE = 1,     // the engine only plays the moves it is given
+    PLAY_SELF = 3,      // the engine plays both sides for a number of moves
+    PLAY_ENDLESS = 4,   // self-play that never ends
+};
+extern int8_t play_mode;
 extern int32_t xboard_mode;    // 1 once the interface said `xboard`
 extern int32_t analyze_mode;   // 1 while the interface analyses
 extern int32_t info_mode;      // protocol: thinking statistics wanted

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/board/board.h"
+#include "engine/config/experiments.h"
 #include "engine/config/settings.h"
 #include "engine/console/console.h"
 #include "engine/io/output.h"
@@ -100,7 +101,7 @@ MenuStep quit_program() { std::exit(0); }
 // number 5 keeps the board as it stands) and one move is computed; the
 // end-of-move report and the verdict follow.
 MenuStep compute_single_move() {
-    if (magic_number != 5) {
+    if (!experiment(Experiment::KEEP_BOARD)) {
         set_position_text(last_position_text);
         load_position();
     }

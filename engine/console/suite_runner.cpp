@@ -8,6 +8,7 @@
 
 #include "engine/board/board.h"
 #include "engine/board/notation.h"
+#include "engine/config/experiments.h"
 #include "engine/config/settings.h"
 #include "engine/console/console.h"
 #include "engine/io/clock.h"
@@ -185,7 +186,7 @@ void run_position(const char* line, const RunChoices& run) {
         refuse_damaged_position();
         return;
     }
-    if (magic_number == MAGIC_EXCHANGE_DUMP) dump_static_exchange();
+    if (experiment(Experiment::EXCHANGE_DUMP)) dump_static_exchange();
     out("\n%s", reference_text);
     if (run.pause == 1) {
         press_any_key();

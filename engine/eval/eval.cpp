@@ -8,6 +8,7 @@
 #include "engine/board/board.h"
 #include "engine/board/lines.h"
 #include "engine/board/variant.h"
+#include "engine/config/experiments.h"
 #include "engine/config/settings.h"
 #include "engine/eval/eval.h"
 #include "engine/eval/eval_view.h"
@@ -87,7 +88,7 @@ int32_t game_phase() {
 }
 
 bool material_only(const LeafFacts& leaf) {
-    return full_evaluation == 0 || (magic_number == 2 && leaf.material_only_mark != 0);
+    return full_evaluation == 0 || (experiment(Experiment::MATERIAL_ONLY) && leaf.material_only_mark != 0);
 }
 
 // ---- king shelter --------------------------------------------------------------
@@ -232,7 +233,7 @@ int32_t queen_advance_term() {
 // Skipping the pawn term (magic number 4) when even the largest pawn term
 // seen lately could not bring the value back to the parent's bound.
 bool pawn_term_cannot_matter(int32_t v, const LeafFacts& leaf) {
-    if (magic_number != 4 || !leaf.has_parent) return false;
+    if (!experiment(Experiment::LAZY_PAWN_TERM) || !leaf.has_parent) return false;
     if (side_to_move == BLACK) return v + lazy_margin < leaf.parent_value;
     return v - lazy_margin > leaf.parent_value;
 }
@@ -376,7 +377,7 @@ int32_t king_shelter_score() {
 int32_t evaluate_position(const LeafFacts& leaf) {
     if (leaf.node_number == last_eval_node_count) {
         repeated_evaluations += 1;
-        if (magic_number == 9) return last_eval_result;
+        if (experiment(Experiment::EVALUATION_CACHE)) return last_eval_result;
     } else {
         last_eval_node_count = leaf.node_number;
     }

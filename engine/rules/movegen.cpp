@@ -14,6 +14,7 @@
 #include "engine/board/board.h"
 #include "engine/board/notation.h"
 #include "engine/board/variant.h"
+#include "engine/config/experiments.h"
 #include "engine/config/settings.h"
 #include "engine/io/happens.h"
 #include "engine/rules/attacks.h"
@@ -113,7 +114,7 @@ bool filter_accepts(int mover, int from, int to) {
                 if (board[to + offset * S] == -S * PAWN) stopped = true;
             if (!stopped) return true;
         }
-        if (pawn && magic_number == 14) {
+        if (pawn && experiment(Experiment::PAWN_THREAT_CHECKS)) {
             int left = board[to + 9 * S], right = board[to + 11 * S];
             if ((left * S <= -KNIGHT) || (right * S <= -KNIGHT)) return true;
         }

@@ -146,7 +146,7 @@ void run_iterations(int first) {
 }
 
 void print_mate_pass() {
-    if (play_mode == 3 || play_mode == 4 || (xboard_mode != 0 && info_mode == 0)) return;
+    if (play_mode == PLAY_SELF || play_mode == PLAY_ENDLESS || (xboard_mode != 0 && info_mode == 0)) return;
     int deepest = 1;
     while (deepest <= MAX_SEARCH_PLY && ply_state[deepest].ep_square != EP_UNREACHED) ++deepest;
     out(" max depth reached = %d halfmoves.", deepest - 1);
@@ -190,7 +190,7 @@ void re_estimate_node_limit() {
 
 void mate_search_passes() {
     for (;;) {
-        search_iteration();
+        search.search_iteration();
         after_mate_pass();
         if (!another_mate_pass()) break;
         if (search.mate_depth == 8 || search.mate_depth == 16) re_estimate_node_limit();
@@ -248,7 +248,7 @@ void run_iteration() {
         mate_search_passes();
         return;
     }
-    search_iteration();
+    search.search_iteration();
     // A suite run asked to leave a position once its solution is found.
     if (exit_on_right == 1 && search.iteration_depth >= 2 && solution_mark == '!' && solution_to != 0 &&
         search.ply[0].best_from == solution_from && search.ply[0].best_to == solution_to)

@@ -5,6 +5,7 @@
 #include "engine/board/board.h"
 #include "engine/board/notation.h"
 #include "engine/board/variant.h"
+#include "engine/config/experiments.h"
 #include "engine/config/session.h"
 #include "engine/config/settings.h"
 #include "engine/io/output.h"
@@ -63,7 +64,7 @@ void print_search_line() {
     for (int k = 0; k < p; ++k) print_line_move(k);
     if (line_style == 1 && ++line_counter >= 10) line_counter = 1;
     print_score(search.ply[p].value);
-    if (analysis_line == 1 && magic_number != MAGIC_NO_RULER) {
+    if (analysis_line == 1 && !experiment(Experiment::NO_RULER)) {
         print_ruler();
         out("\n%s", reference_text);
     }

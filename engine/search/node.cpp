@@ -11,6 +11,7 @@
 #include "engine/board/notation.h"
 #include "engine/board/random.h"
 #include "engine/board/variant.h"
+#include "engine/config/experiments.h"
 #include "engine/config/settings.h"
 #include "engine/eval/eval.h"
 #include "engine/io/output.h"
@@ -149,7 +150,7 @@ int count_of(int list) { return piece_list[list].count; }
 // King and one pawn against a bare king with the defending king directly
 // in front of the pawn (and not on its last rank): a draw.
 bool pawn_blocked_by_king() {
-    if (magic_number == MAGIC_PAWN_DRAWS_OFF) return false;
+    if (experiment(Experiment::PAWN_DRAWS_OFF)) return false;
     const int p = current_ply;
     const int pawn = piece_value[PAWN];
     if (black_material[p] == KING_VALUE && white_material[p] == KING_VALUE + pawn &&

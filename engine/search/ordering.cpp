@@ -14,6 +14,7 @@
 #include "engine/board/makemove.h"
 #include "engine/board/notation.h"
 #include "engine/board/variant.h"
+#include "engine/config/experiments.h"
 #include "engine/config/settings.h"
 #include "engine/io/output.h"
 #include "engine/io/records.h"
@@ -224,9 +225,10 @@ struct Weights {
 
 Weights current_weights() {
     Weights w{7, 7, 7};
-    if (magic_number >= 400 && magic_number <= 419) w.centre = magic_number - 400;
-    if (magic_number >= 420 && magic_number <= 439) w.pawn_threat = magic_number - 420;
-    if (magic_number >= 440 && magic_number <= 459) w.capture_code = magic_number - 440;
+    const int32_t m = magic_number;
+    if (CENTRE_WEIGHT_TUNING.holds(m)) w.centre = m - CENTRE_WEIGHT_TUNING.first;
+    if (PAWN_THREAT_WEIGHT_TUNING.holds(m)) w.pawn_threat = m - PAWN_THREAT_WEIGHT_TUNING.first;
+    if (CAPTURE_WEIGHT_TUNING.holds(m)) w.capture_code = m - CAPTURE_WEIGHT_TUNING.first;
     return w;
 }
 
@@ -446,17 +448,17 @@ int last_destination(int ply) {
     return destination_of(move_from[parent][i], move_to[parent][i], -side_to_move);
 }
 
-// The killer bonuses under the current settings (`magic_number` 200..299
-// tunes them when the killers are not the simple kind).
+// The killer bonuses under the current settings (magic_number's killer
+// tuning ranges set them when the killers are not the simple kind).
 void set_killers(ScoreContext& c) {
     const int m = magic_number;
     if (simple_killers == 1) {
         c.killer_bonus[0] = 298;
         c.killer_bonus[1] = 238;
-    } else if (m >= 200 && m <= 249) {
+    } else if (KILLER_BONUS_TUNING.holds(m)) {
         c.killer_bonus[0] = 2 * m - 150;
         c.killer_bonus[1] = 2 * m - 200;
-    } else if (m >= 250 && m <= 299) {
+    } else if (SECOND_KILLER_TUNING.holds(m)) {
         c.killer_bonus[0] = 298;
         c.killer_bonus[1] = 1548 - 5 * m;
     } else {
@@ -480,11 +482,11 @@ ScoreContext list_context(int ply) {
     c.weights = current_weights();
     // No move starts on square -1: with the table order switched off the
     // table move is scored like any other.
-    c.table_from = magic_number != MAGIC_NO_HASH_ORDER ? search.current_entry.from : -1;
+    c.table_from = experiment(Experiment::NO_TABLE_MOVE_FIRST) ? -1 : search.current_entry.from;
     c.table_to = search.current_entry.to;
     c.development = c.level >= 8 ? 10 : 0;
     const int m = magic_number;
-    c.recapture = (m >= 300 && m <= 349) ? 10 * m - 2895 : 245;
+    c.recapture = RECAPTURE_TUNING.holds(m) ? 10 * m - 2895 : 245;
     set_killers(c);
     c.records_loss = ply == search.depth_limit - 1;
     c.escape_from = -1;
@@ -494,7 +496,7 @@ ScoreContext list_context(int ply) {
 template <int Side>
 void score_list(ScoreContext& c) {
     const int n = search.ply[c.ply].move_count < MOVE_ROW_ROOM - 1 ? search.ply[c.ply].move_count : MOVE_ROW_ROOM - 1;
-    const bool zero_order = bishop_pair == BISHOP_PAIR_ZERO_ORDER;
+    const bool zero_order = bishop_pair_switch(BishopPairSwitch::ZERO_ORDER);
     int32_t* prevalue = search.ply[c.ply].prevalue;
     for (int i = 0; i < n; ++i) {
         const int32_t u = score_move<Side>(c, i);

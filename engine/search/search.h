@@ -89,6 +89,57 @@ struct Search {
     double computed_moves = 0;       // move-time statistics, hundredths of a second
     double total_move_time = 0;
     double longest_move_time = 0;
+
+    // ---- the tree walk (walk.cpp) ----------------------------------------------------
+    // The tree walk of one iteration from the root.
+    void search_iteration();
+    // Steps up: takes back the move into current_ply, restores the parent's
+    // limits and chooses the parent's next move.  Only the walk's loop and
+    // its unwinding move the stack.
+    void leave_node();
+
+    // Where the walk goes next: every step of the walk names the next one,
+    // and only the loop in search_iteration carries out the moves of the
+    // stack (ENTER_MOVE down, LEAVE, CUT_OFF, TAKE_BACK_ILLEGAL and UNWIND up).
+    enum class Step : int8_t {
+        CHOOSE_MOVE,        // the next move at the current ply, or the node is done
+        ENTER_MOVE,         // make the chosen move, then judge the new node
+        FINISH_NODE,        // the node's list is done: is it stalemate?
+        CLOSE_NODE,         // back the settled node's value up; a cut-off?
+        LEAVE,              // up one ply; the parent chooses its next move
+        CUT_OFF,            // up two plies: the parent's remaining moves are skipped
+        TAKE_BACK_ILLEGAL,  // up one ply; the illegal move no longer counts
+        UNWIND,             // time is up: back to the root at once
+        END_ITERATION,      // the root list is done or the iteration was stopped
+    };
+
+private:
+    // The steps of the walk.
+    Step choose_move();
+    Step judge_new_node();
+    Step finish_node();
+    Step close_node();
+    Step checkpoint(int g);
+    // What the steps decide with.
+    void current_move(int at_ply, int& from, int& to) const;
+    void new_best_at_root();
+    void root_bookkeeping();
+    void remove_root_move(int slot);
+    void new_best_move(int parent, int child);
+    void back_up(int child);
+    void note_refuted_root_move();
+    bool root_cut_suppressed() const;
+    bool cut_off(int g);
+    void evaluate_leaf(int leaf);
+    void take_substitute_value(int child);
+    void strike_illegal_move(int parent, int slot);
+    void time_is_up();
+    void limit_mate_search(int g);
+    bool root_may_go_on();
+    void print_banner() const;
+    void grow_reported_depth();
+    void set_up_iteration();
+    void unwind_to_root();
 };
 
 // The engine's search.
@@ -125,15 +176,10 @@ void set_mated_values();
 // root list of checks, the node budget and limit.  False when there is no
 // mate search to run (the settings are then as before).
 bool set_up_mate_search();
-// The tree walk of one iteration from the root.
-void search_iteration();
 // Steps down: makes (from, to) at current_ply + 1 and settles or prepares the
 // new node; from == to is the null move.  make_only = 1 stops after the make
 // and the table probe.  Returns search.result_code.
 int enter_node(int from, int to, int make_only);
-// Steps up: takes back the move into current_ply, restores the parent's
-// limits and chooses the parent's next move.
-void leave_node();
 
 // Generation mode at current_ply, then the list bookkeeping of the node:
 // check line cleared, move_count, legal_count, extension counter,

@@ -5,6 +5,7 @@
 
 #include "engine/board/board.h"
 #include "engine/board/variant.h"
+#include "engine/config/experiments.h"
 #include "engine/config/session.h"
 #include "engine/config/settings.h"
 #include "engine/eval/eval.h"
@@ -45,8 +46,8 @@ bool null_move_allowed(int p) {
     if (search.ply[p - 1].null_move_request != NO_NULL_MOVE || search.iteration_depth <= 0) return false;
     const int32_t needed = KING_VALUE + 800;
     if (white_material[p] <= needed || black_material[p] <= needed) return false;
-    if (magic_number == MAGIC_NO_NULL_MOVE || bishop_pair == BISHOP_PAIR_NO_NULL_MOVE) return false;
-    return !(play_mode == 4 && engine_side != WHITE);
+    if (experiment(Experiment::NO_NULL_MOVE) || bishop_pair_switch(BishopPairSwitch::NO_NULL_MOVE)) return false;
+    return !(play_mode == PLAY_ENDLESS && engine_side != WHITE);
 }
 
 void null_move(int p) {
@@ -72,8 +73,8 @@ bool traced(int p) { return korvane_trc != nullptr && trace_file_depth >= p; }
 bool stand_on_value(int p, int32_t v) {
     search.ply[p].stand_pat_node = 1;
     if (p == search.horizon) search.ply[p].horizon_mark = HORIZON_STAND_PAT;
-    if (magic_number == MAGIC_CUT_VALUE) search.ply[p].cut_value = v;
-    if (magic_number != MAGIC_KEEP_BEST) search.ply[p].best = v;
+    if (experiment(Experiment::CUT_VALUE)) search.ply[p].cut_value = v;
+    if (!experiment(Experiment::KEEP_BEST)) search.ply[p].best = v;
     if (side_to_move == WHITE) {
         if (v > search.ply[p].value) search.ply[p].value = v;
     } else if (v < search.ply[p].value) {
@@ -118,7 +119,7 @@ bool stand_pat(int p) {
     selective_filter.on = 1;
     const int32_t v = evaluate();
     if (traced(p)) trace_printf(" v-sel=%d", v);
-    if (magic_number == MAGIC_MATERIAL_ONLY) search.ply[p].material_only_mark = 1;
+    if (experiment(Experiment::MATERIAL_ONLY)) search.ply[p].material_only_mark = 1;
     return stand_on_value(p, v);
 }
 
@@ -131,7 +132,7 @@ bool behind_since_root(int p) {
 // Experiment 33: a side that has lost material since the root may stand on
 // its static value (the recapture value).
 bool recapture_value(int p) {
-    if (magic_number != MAGIC_RECAPTURE_VALUE) return false;
+    if (!experiment(Experiment::RECAPTURE_VALUE)) return false;
     if (search.ply[p].stand_pat_node && search.iteration_depth <= 0) return false;
     if (search.ply[p].in_check) return false;
     if (!(search.iteration_depth == 0 || p > search.horizon + 3) || !behind_since_root(p)) return false;
@@ -141,7 +142,7 @@ bool recapture_value(int p) {
     search.ply[p].value = v;
     if (traced(p)) trace_printf(" v-recap=%d", v);
     if (p == search.horizon) search.ply[p].horizon_mark = HORIZON_STAND_PAT;
-    if (magic_number != MAGIC_KEEP_BEST) search.ply[p].best = search.ply[p].value;
+    if (!experiment(Experiment::KEEP_BEST)) search.ply[p].best = search.ply[p].value;
     if (screen_trace_depth >= p) {
         print_search_line();
         out(" (sel-recap) ");
@@ -229,7 +230,7 @@ void advance_to_next_move(int ply) {
         }
         const int32_t pre = search.ply[ply].prevalue[i];
         const bool poor = side_to_move == WHITE ? pre <= -50 : pre >= 50;
-        if (ply >= search.horizon && magic_number != MAGIC_NO_PREVALUE_FILTER && poor) continue;
+        if (ply >= search.horizon && !experiment(Experiment::NO_PREVALUE_FILTER) && poor) continue;
         break;
     }
     search.ply[ply].move_index = static_cast<int16_t>(i);

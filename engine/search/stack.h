@@ -81,36 +81,6 @@ enum NodeResult : int32_t {
 };
 
 // ---------------------------------------------------------------------------
-// Experiments switched by the magic_number and bishop_pair settings.
-
-enum MagicNumber : int32_t {
-    MAGIC_STATISTICS = 1,          // table statistics and evaluation terms in the reports
-    MAGIC_MATERIAL_ONLY = 2,       // stand-pat subtrees are evaluated by material
-    MAGIC_NO_CUT_ITERATION_1 = 3,  // no root cut-offs in iteration 1
-    MAGIC_NO_NULL_MOVE = 7,        // the null move is never tried
-    MAGIC_KEEP_SELECTIVE = 8,      // a time level keeps the configured selective depth
-    MAGIC_NO_HASH_ORDER = 10,      // the table move gets no top prevalue
-    MAGIC_NO_PREVALUE_FILTER = 11, // stand-pat nodes keep their poor moves
-    MAGIC_NO_RULER = 13,           // analysis lines without the ruler
-    MAGIC_ROOT_REVALUE = 21,       // root moves without a horizon stand-pat are re-valued
-    MAGIC_CLEAR_TABLE = 22,        // the table is cleared before each computation
-    MAGIC_CUT_VALUE = 23,          // a stand-pat value replaces the node value at a cut
-    MAGIC_CUT_SUBSTITUTE = 25,     // known values take the stand-pat substitute
-    MAGIC_PAWN_DRAWS_OFF = 26,     // the king-in-front-of-pawn draws are not scored
-    MAGIC_COMPLETION_MARK = 32,    // finished nodes mark their table entry final
-    MAGIC_RECAPTURE_VALUE = 33,    // a side behind in material may stand pat
-    MAGIC_KEEP_BEST = 34,          // stand-pat does not set the node's best value
-    MAGIC_EXCHANGE_DUMP = 44,      // the suite runner dumps every man's static exchange
-};
-
-enum BishopPairSwitch : int32_t {
-    BISHOP_PAIR_NO_LINE = 38,       // no expected line after a move
-    BISHOP_PAIR_NO_HASH_HIT = 39,   // table hits never end a node
-    BISHOP_PAIR_ZERO_ORDER = 41,    // every prevalue is 0
-    BISHOP_PAIR_NO_NULL_MOVE = 42,  // the null move is never tried
-};
-
-// ---------------------------------------------------------------------------
 // One ply of the search stack.
 
 // Killers: the two quiet moves that refuted most often at the ply.

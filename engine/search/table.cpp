@@ -2,6 +2,7 @@
 // two ways a stored value can end a node, the store under the replacement
 // rule, finalisation, the completion mark and the report.
 #include "engine/board/board.h"
+#include "engine/config/experiments.h"
 #include "engine/config/settings.h"
 #include "engine/io/happens.h"
 #include "engine/io/output.h"
@@ -108,7 +109,7 @@ bool table_cut(int ply) {
 
 bool table_hit(int ply) {
     if (use_hashtables < 77 || search.current_entry.final != 1 || !stored_deep_enough(ply) ||
-        bishop_pair == BISHOP_PAIR_NO_HASH_HIT || !stored_this_move())
+        bishop_pair_switch(BishopPairSwitch::NO_TABLE_HIT) || !stored_this_move())
         return false;
     hash_counters.read_ok_final += 1;
     if (traced(ply)) trace_printf(" Hash-hit!!");

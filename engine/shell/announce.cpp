@@ -60,7 +60,7 @@ void announce_move(int kind) {
     char letter;
     if (!is_board_square(from)) return;  // no move was found
     const bool has_destination = announced_destination(from, to, destination, letter);
-    if (kind == 1 && play_mode != 3) {
+    if (kind == 1 && play_mode != PLAY_SELF) {
         if (consider_resigning() == 1) return;
         print_prefix();
     }

@@ -35,7 +35,7 @@ void enter_loop() {
     in_command_loop = 1;
     analyze_mode = 0;
     open_gameinfo();
-    play_mode = 0;
+    play_mode = PLAY_NORMAL;
     if (count_home_pieces() < FULL_HOME_COUNT) new_game();
     engine_side = static_cast<int8_t>(-engine_side);
     self_play_moves = 0;

@@ -46,7 +46,7 @@ void serve_as(const char* word) { std::snprintf(position_text, POSITION_TEXT_SIZ
 bool do_nothing() { return true; }
 
 bool go_command() {
-    play_mode = 0;
+    play_mode = PLAY_NORMAL;
     return true;
 }
 
@@ -64,7 +64,7 @@ bool new_game_in_analysis() {
 bool end_process() { std::exit(0); }
 
 bool new_command() {
-    play_mode = 0;
+    play_mode = PLAY_NORMAL;
     position_refused = 0;
     select_variant();
     new_game();
@@ -95,7 +95,7 @@ bool ping_command() {
 bool draw_command() { return answer_draw_offer() != 0; }
 
 bool force_command() {
-    play_mode = 1;
+    play_mode = PLAY_FORCE;
     return true;
 }
 
@@ -189,14 +189,14 @@ bool e2_command() { return self_play_of(TINY_SELF_PLAY); }
 bool e60_command() { return self_play_of(MEDIUM_SELF_PLAY); }
 
 bool selfplay_command() {
-    play_mode = 3;
+    play_mode = PLAY_SELF;
     info_mode = -1;
     self_play_moves = 0;
     return true;
 }
 
 bool everplay_command() {
-    play_mode = 4;
+    play_mode = PLAY_ENDLESS;
     white_score_total = 0;
     black_score_total = 0;
     close_gameinfo();

@@ -5,6 +5,7 @@
 
 #include "engine/board/board.h"
 #include "engine/board/notation.h"
+#include "engine/config/experiments.h"
 #include "engine/config/session.h"
 #include "engine/config/settings.h"
 #include "engine/io/clock.h"
@@ -95,12 +96,12 @@ Flow score_or_leave_endless_play() {
 }
 
 Flow continue_self_play() {
-    if (self_play_moves < self_play_limit && (!search.time_out_flag || magic_number > 999)) {
+    if (self_play_moves < self_play_limit && (!search.time_out_flag || magic_number > SELF_PLAY_IGNORES_TIME_OUT)) {
         move_start = read_clock();
         return Flow::THINK;
     }
-    if (play_mode == 3) {
-        play_mode = 0;
+    if (play_mode == PLAY_SELF) {
+        play_mode = PLAY_NORMAL;
         print_time_line();
         leave_self_play_state();
         return Flow::READ;
@@ -160,7 +161,7 @@ Flow top_of_loop() {
 }
 
 Flow game_over() {
-    if (play_mode == 4) return score_or_leave_endless_play();
+    if (play_mode == PLAY_ENDLESS) return score_or_leave_endless_play();
     new_game();
     engine_side = BLACK;
     out("\n Oh, the game is over...   ");
@@ -190,7 +191,7 @@ Flow enter_opponent_move() {
     enter_node(from, to, 1);
     commit_move();
     flip_engine_side();
-    return play_mode == 1 ? Flow::TOP : Flow::THINK;
+    return play_mode == PLAY_FORCE ? Flow::TOP : Flow::THINK;
 }
 
 Flow think() {
@@ -203,18 +204,18 @@ Flow think() {
         return game_over();
     }
     flip_engine_side();
-    if (magic_number == 22) clear_hash_table();
+    if (experiment(Experiment::CLEAR_TABLE)) clear_hash_table();
     compute_move();
     charge_time(engine_side);
-    if (play_mode != 3) print_time_line();
+    if (play_mode != PLAY_SELF) print_time_line();
     if (root_list_empty()) return game_over();
     if (!play_chosen_move()) {
         flip_engine_side();  // nothing was played: the opponent still moved last
         return Flow::TOP;
     }
     ++self_play_moves;
-    if (play_mode == 3 && self_play_moves % 8 == 0) out("\n");
-    if (play_mode == 3 || play_mode == 4) return continue_self_play();
+    if (play_mode == PLAY_SELF && self_play_moves % 8 == 0) out("\n");
+    if (play_mode == PLAY_SELF || play_mode == PLAY_ENDLESS) return continue_self_play();
     return Flow::TOP;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/board/board.h"
+#include "engine/config/experiments.h"
 #include "engine/config/session.h"
 #include "engine/config/settings.h"
 #include "engine/console/console.h"
@@ -195,7 +196,7 @@ void refresh_root_moves() {
 Flow start_analysis() {
     max_time = CLOCK_UNLIMITED;
     analyze_mode = 1;
-    play_mode = 1;
+    play_mode = PLAY_FORCE;
     screen_trace_depth = ANALYSIS_TRACE_DEPTH;
     brute_force_depth = ANALYSIS_DEPTH;
     search.selective_depth = ANALYSIS_SELECTIVE_DEPTH;
@@ -210,7 +211,7 @@ Flow start_analysis() {
     // Reloading the last position string would throw away the moves played
     // on it since, and the interface analyses the position on its board: the
     // string is reloaded only when no move has been played on it.
-    if (magic_number != 5 && halfmoves_played == 0) {
+    if (!experiment(Experiment::KEEP_BOARD) && halfmoves_played == 0) {
         set_position_text(last_position_text);
         load_position();
     }

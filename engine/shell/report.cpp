@@ -8,6 +8,7 @@
 #include "engine/board/board.h"
 #include "engine/board/makemove.h"
 #include "engine/board/notation.h"
+#include "engine/config/experiments.h"
 #include "engine/config/session.h"
 #include "engine/config/settings.h"
 #include "engine/console/console.h"
@@ -61,7 +62,7 @@ void print_statistics() {
     out("   repeat:%5.0f", search.repeat_count);
 }
 
-bool line_wanted() { return use_hashtables > 0 && bishop_pair != BISHOP_PAIR_NO_LINE; }
+bool line_wanted() { return use_hashtables > 0 && !bishop_pair_switch(BishopPairSwitch::NO_EXPECTED_LINE); }
 
 // Takes back the moves of a printed line, which stand at index 0 of their plies.
 void take_back_line() {
@@ -90,16 +91,16 @@ bool stored_line_move(int& from, int& to) {
 }
 
 void print_closing_lines() {
-    if (play_mode == 3) out("  ");
+    if (play_mode == PLAY_SELF) out("  ");
     announce_move(1);
-    if (play_mode != 3) out("\n");
-    if (quiet_experiment != 0 && play_mode != 3) out("\n  sel.depth=%d", search.reported_selective_depth + 2);
+    if (play_mode != PLAY_SELF) out("\n");
+    if (quiet_experiment != 0 && play_mode != PLAY_SELF) out("\n  sel.depth=%d", search.reported_selective_depth + 2);
     rules_draw_test();
     if (trace_file_depth > 0 && korvane_trc != nullptr) {
         elapsed_text();
         std::fprintf(korvane_trc, "%scalculation of move ended\n\n\n", text_buffer);
     }
-    if (in_command_loop == 1 && list_refresh == 0 && play_mode != 4) {
+    if (in_command_loop == 1 && list_refresh == 0 && play_mode != PLAY_ENDLESS) {
         read_search_clock();
         gameinfo_printf("\n%8.2f sec.   calculation of move ended\n\n", search.clock_elapsed / 100);
     }
@@ -114,7 +115,7 @@ void print_closing_lines() {
         announce_move(0);
         print_score(search.ply[0].value);
     }
-    if (line_wanted()) print_expected_line(play_mode == 3 ? 0 : 1);
+    if (line_wanted()) print_expected_line(play_mode == PLAY_SELF ? 0 : 1);
 }
 
 void print_diagnostics() {
@@ -167,13 +168,13 @@ void end_of_move_report() {
         search.ply[0].best_to = search.mate_in_solution_to;
     }
     if (list_refresh == 1) return;
-    if (play_mode == 3) {
+    if (play_mode == PLAY_SELF) {
         print_closing_lines();
         return;
     }
     if (in_command_loop != 1) print_statistics();
     print_closing_lines();
-    if (magic_number == MAGIC_STATISTICS) print_diagnostics();
+    if (experiment(Experiment::STATISTICS)) print_diagnostics();
     out("\n%d %d %d %d ", search.iteration_depth - 1, engine_view(search.ply[0].value), static_cast<int>(raw_elapsed),
         static_cast<int>(search.node_count));
     announce_move(0);

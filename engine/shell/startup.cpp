@@ -92,7 +92,7 @@ void start_up() {
     engine_side = WHITE;
     orthodox_setup();
     double_king_value = 2 * piece_value[KING];
-    play_mode = 0;
+    play_mode = PLAY_NORMAL;
     open_game_record();
     // The first game is a game of the configured variant, set up as `new`
     // sets up every later one.
@@ -167,7 +167,7 @@ void reset_engine_state() {
     // The tables start-up fills before any game: keys from seed 1, ray steps.
     random_seed = 1;
     fill_key_tables();
-    play_mode = 0;
+    play_mode = PLAY_NORMAL;
     xboard_mode = 0;
     analyze_mode = 0;
     post_mode = 0;

@@ -6,6 +6,7 @@
 #include "engine/board/board.h"
 #include "engine/board/notation.h"
 #include "engine/board/variant.h"
+#include "engine/config/experiments.h"
 #include "engine/config/session.h"
 #include "engine/config/settings.h"
 #include "engine/eval/eval.h"
@@ -67,7 +68,7 @@ void print_thinking_line() {
         static_cast<int>(elapsed), static_cast<int>(search.node_count));
     announce_move(0);
     print_score(search.ply[0].value);
-    if (magic_number == MAGIC_STATISTICS) print_evaluation_terms();
+    if (experiment(Experiment::STATISTICS)) print_evaluation_terms();
     out(" n=%.0f", search.node_count);
     out(" time=%.2f", elapsed / 100);
     if (elapsed > 0) out(" N/S=%.0f", search.node_count * 100 / elapsed);
@@ -76,7 +77,7 @@ void print_thinking_line() {
 }  // namespace
 
 void report_new_best() {
-    if (in_command_loop == 1 && list_refresh == 0 && play_mode != 4 && gameinfo_file != nullptr) {
+    if (in_command_loop == 1 && list_refresh == 0 && play_mode != PLAY_ENDLESS && gameinfo_file != nullptr) {
         read_search_clock();
         std::fprintf(gameinfo_file, "\n%8.2f sec.   best move so far: ", search.clock_elapsed / 100);
         trace_best_move(gameinfo_file);

@@ -38,7 +38,7 @@ protected:
         set_mated_values();
         korvane::search.root_best_value = korvane::search.ply[0].value;
         output_capture_begin();
-        search_iteration();
+        korvane::search.search_iteration();
         output_capture_end();
     }
 };

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/config/experiments.h"
 #include "engine/rules/movegen.h"
 #include "engine/search/ordering.h"
 #include "engine/search/search.h"
@@ -90,7 +91,7 @@ TEST_F(OrderingTest, TableMoveComesFirstForEitherSide) {
     korvane::search.current_entry.to = static_cast<int8_t>(mirrored_square(knight_takes.second));
     EXPECT_EQ(score(mirrored(BUSY_POSITION)).at({korvane::search.current_entry.from, korvane::search.current_entry.to}), -30002);
     // The diagnostic number 10 scores the table move like any other.
-    magic_number = MAGIC_NO_HASH_ORDER;
+    magic_number = number_of(Experiment::NO_TABLE_MOVE_FIRST);
     korvane::search.current_entry.from = static_cast<int8_t>(knight_takes.first);
     korvane::search.current_entry.to = static_cast<int8_t>(knight_takes.second);
     EXPECT_EQ(score(BUSY_POSITION).at(knight_takes), plain);

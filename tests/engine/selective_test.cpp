@@ -4,6 +4,7 @@
 // korvane::search.horizon, the null move's conditions and the stand-pat decision itself.
 #include <string>
 
+#include "engine/config/experiments.h"
 #include "engine/rules/attacks.h"
 #include "engine/rules/movegen.h"
 #include "engine/search/search.h"
@@ -118,7 +119,7 @@ TEST_F(SearchTest, StandPatNodesFarBeyondTheHorizonSearchOnlyTheirFirstMoves) {
     // Moves that lose material by their prevalue are left out, but the first
     // is always searched; with magic number 11 they all stay.
     EXPECT_EQ(moves_searched(9, 6, -50), 1);
-    magic_number = MAGIC_NO_PREVALUE_FILTER;
+    magic_number = number_of(Experiment::NO_PREVALUE_FILTER);
     EXPECT_EQ(moves_searched(9, 6, -50), 6);
     magic_number = 1;
     // A node that does not stand pat searches everything.
