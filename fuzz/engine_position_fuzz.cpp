@@ -75,9 +75,9 @@ int try_every_move() {
         const int from = move_from[current_ply][i];
         const int to = move_to[current_ply][i];
         if (!is_board_square(from)) std::abort();
-        play_move(from, to);
+        search.play_move(from, to);
         if (legal_here) evaluate_if_legal();
-        take_back_move(from, to);
+        search.take_back_move(from, to);
         if (std::memcmp(cells, board, sizeof cells) != 0) std::abort();
     }
     return legal_here ? count : 0;
@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // anything the loader built directly.
     if (count > 0) {
         const int pick = data[1] % count;
-        play_move(move_from[current_ply][pick], move_to[current_ply][pick]);
+        search.play_move(move_from[current_ply][pick], move_to[current_ply][pick]);
         try_every_move();
     }
     output_capture_end();

@@ -38,12 +38,12 @@ bool move_is_legal(int from, int to) {
     if (!is_board_square(from)) return false;
     const int count = p == 0 ? search.ply[0].move_count : list_moves_here();
     if (!listed(p, count, from, to)) return false;
-    play_move(from, to);
+    search.play_move(from, to);
     selective_filter.iteration_depth = search.iteration_depth;
     selective_filter.horizon = search.horizon;
     build_node_maps();
     const bool legal = king_capture_flag == 0;
-    take_back_move(from, to);
+    search.take_back_move(from, to);
     king_capture_flag = 0;
     return legal;
 }

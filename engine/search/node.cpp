@@ -35,115 +35,9 @@ void trace_square(int square) {
     trace_printf("%1c%1c", 'a' + (square - 10) % 10 - 1, '0' + (square - 10) / 10);
 }
 
-void trace_entry(int p, int from, int to) {
-    if (!traced(p)) return;
-    if (p == 1) trace_printf("    NODES=%8.0f    ", search.node_count);
-    if (p == 2) trace_printf("    ");
-    trace_printf(" ");
-    trace_square(from);
-    trace_square(to);
-    trace_printf("(%d)", p);
-    if (print_prevalues == 1 && p >= 1 && search.ply[p - 1].move_index < MOVE_ROW_ROOM)
-        trace_printf(" preval:%d", search.ply[p - 1].prevalue[search.ply[p - 1].move_index]);
-}
-
-// The random term of a root move: larger while many black men are at home,
-// so that the engine varies its opening play.
-void draw_root_random() {
-    const int h = home_piece_count;
-    const int r = next_random();
-    const int t = (r % 13 - 6) * h / (h == 8 ? 4 : 8);
-    search.root_random = h > 5 ? t * open_random_moves_weight / 8 : 0;
-}
-
 int value_of(int code) { return piece_value[code < 0 ? -code : code]; }
 
-// A new queen deep in the tree extends the search, more so at the depth
-// limit where it would otherwise go unseen.
-void extend_for_queen_promotion(int ply) {
-    int32_t& counter = search.ply[ply].extension_counter;
-    int32_t quarter = search.dynamic_limit / 4;
-    if (ply < search.depth_limit - 1)
-        counter += 3;
-    else if (ply == search.depth_limit)
-        counter += 2 * quarter + 2;
-    else
-        counter += quarter + 3;
-}
-
-void extend_for_capture(int ply, int captured) {
-    int value = value_of(captured);
-    if (value == piece_value[QUEEN])
-        search.ply[ply].extension_counter += 5;
-    else if (value == piece_value[ROOK])
-        search.ply[ply].extension_counter += 4;
-    else if (value == piece_value[BISHOP] || value == piece_value[KNIGHT])
-        search.ply[ply].extension_counter += 3;
-    else
-        search.ply[ply].extension_counter += 1;
-}
-
-// The move just made into `ply` by `mover` adds to the extension counter
-// when it captured or made a new queen.
-void count_move_extensions(int ply, int from, int to, int mover) {
-    if (from == to) return;
-    if (moved_piece[ply - 1] == mover * PAWN && is_promotion_code(to)) {
-        const int piece = variant_number == SHATRANJ ? QUEEN : promotion_piece(to);
-        if (piece == QUEEN && ply > 3) extend_for_queen_promotion(ply);
-    }
-    const int captured = captured_piece[ply - 1];
-    if (captured != EMPTY) extend_for_capture(ply, captured);
-}
-
-// Step 3: the ply's records before the move is made.  `mover` is the side
-// making the move into ply p.
-void initialise_ply(int p, int mover) {
-    search.ply[p].best = mover == WHITE ? MATE_VALUE + p : -MATE_VALUE - p;
-    search.ply[p].cut_value = NO_CUT_VALUE;
-    search.ply[p].extension_counter = search.ply[p - 1].extension_counter;
-    search.ply[p].legal_count = LEGAL_UNCOUNTED;
-    search.ply[p].move_count = 0;
-    search.ply[p].move_index = 0;
-    search.ply[p].in_check = 0;
-    search.ply[p].stand_pat_node = 0;
-    search.ply[p].null_move_request = NO_NULL_MOVE;
-    search.ply[p].null_move_done = search.ply[p - 1].null_move_done;
-    search.ply[p].material_only_mark = search.ply[p - 1].material_only_mark;
-    if (p >= 2) {
-        // Fail-hard: the node starts at the bound its side already holds
-        // two plies up, or at its own mated value while that side has none.
-        search.ply[p].value = search.ply[p - 2].value == search.ply[p - 2].mated_value ? search.ply[p].mated_value : search.ply[p - 2].value;
-        return;
-    }
-    search.ply[1].value = search.ply[1].mated_value;
-    draw_root_random();
-    if (search.ply[0].move_index == 0) search.ply[1].extension_counter += 4;
-}
-
 // ---- terminal tests -----------------------------------------------------
-
-// Rooksquare: a man reaching the far corners wins; extinction: a side that
-// loses the last man of any kind has lost.  Returns true when settled.
-bool variant_settles(int p, int mover) {
-    if (variant_number == ROOKSQUARE) {
-        if (board[SQUARE_A8] >= PAWN || board[SQUARE_H8] >= PAWN) {
-            search.ply[p].value = MATE_VALUE - p;
-            return true;
-        }
-        if (board[SQUARE_A1] <= -PAWN || board[SQUARE_H1] <= -PAWN) {
-            search.ply[p].value = p - MATE_VALUE;
-            return true;
-        }
-    }
-    if (variant_number == EXTINCT && extinction_flag != 0) {
-        for (const PieceList& list : piece_list) {
-            if (list.count != 0) continue;
-            search.ply[p].value = mover == WHITE ? EXTINCTION_WIN - p : p - EXTINCTION_WIN;
-            return true;
-        }
-    }
-    return false;
-}
 
 int count_of(int list) { return piece_list[list].count; }
 
@@ -213,10 +107,127 @@ bool material_draw(int p) {
     return p >= 4 && known_drawn_ending();
 }
 
+// Step 12: at the depth limit only a direct check is looked at further.  The
+// check test relies on the man now standing on the destination; a bad code
+// there beeps and the test goes on (it then finds no check).
+bool checks_at_horizon(int from, int to, int mover) {
+    const int destination = destination_of(from, to, mover);
+    if (!is_man_code(board[destination])) out_bell();
+    return gives_check(from, destination) != 0;
+}
+
+}  // namespace
+
+void Search::trace_entry(int p, int from, int to) {
+    if (!traced(p)) return;
+    if (p == 1) trace_printf("    NODES=%8.0f    ", node_count);
+    if (p == 2) trace_printf("    ");
+    trace_printf(" ");
+    trace_square(from);
+    trace_square(to);
+    trace_printf("(%d)", p);
+    if (print_prevalues == 1 && p >= 1 && ply[p - 1].move_index < MOVE_ROW_ROOM)
+        trace_printf(" preval:%d", ply[p - 1].prevalue[ply[p - 1].move_index]);
+}
+
+// The random term of a root move: larger while many black men are at home,
+// so that the engine varies its opening play.
+void Search::draw_root_random() {
+    const int h = home_piece_count;
+    const int r = next_random();
+    const int t = (r % 13 - 6) * h / (h == 8 ? 4 : 8);
+    root_random = h > 5 ? t * open_random_moves_weight / 8 : 0;
+}
+
+// A new queen deep in the tree extends the search, more so at the depth
+// limit where it would otherwise go unseen.
+void Search::extend_for_queen_promotion(int at_ply) {
+    int32_t& counter = ply[at_ply].extension_counter;
+    int32_t quarter = dynamic_limit / 4;
+    if (at_ply < depth_limit - 1)
+        counter += 3;
+    else if (at_ply == depth_limit)
+        counter += 2 * quarter + 2;
+    else
+        counter += quarter + 3;
+}
+
+void Search::extend_for_capture(int at_ply, int captured) {
+    int value = value_of(captured);
+    if (value == piece_value[QUEEN])
+        ply[at_ply].extension_counter += 5;
+    else if (value == piece_value[ROOK])
+        ply[at_ply].extension_counter += 4;
+    else if (value == piece_value[BISHOP] || value == piece_value[KNIGHT])
+        ply[at_ply].extension_counter += 3;
+    else
+        ply[at_ply].extension_counter += 1;
+}
+
+// The move just made into `ply` by `mover` adds to the extension counter
+// when it captured or made a new queen.
+void Search::count_move_extensions(int at_ply, int from, int to, int mover) {
+    if (from == to) return;
+    if (moved_piece[at_ply - 1] == mover * PAWN && is_promotion_code(to)) {
+        const int piece = variant_number == SHATRANJ ? QUEEN : promotion_piece(to);
+        if (piece == QUEEN && at_ply > 3) extend_for_queen_promotion(at_ply);
+    }
+    const int captured = captured_piece[at_ply - 1];
+    if (captured != EMPTY) extend_for_capture(at_ply, captured);
+}
+
+// Step 3: the ply's records before the move is made.  `mover` is the side
+// making the move into ply p.
+void Search::initialise_ply(int p, int mover) {
+    ply[p].best = mover == WHITE ? MATE_VALUE + p : -MATE_VALUE - p;
+    ply[p].cut_value = NO_CUT_VALUE;
+    ply[p].extension_counter = ply[p - 1].extension_counter;
+    ply[p].legal_count = LEGAL_UNCOUNTED;
+    ply[p].move_count = 0;
+    ply[p].move_index = 0;
+    ply[p].in_check = 0;
+    ply[p].stand_pat_node = 0;
+    ply[p].null_move_request = NO_NULL_MOVE;
+    ply[p].null_move_done = ply[p - 1].null_move_done;
+    ply[p].material_only_mark = ply[p - 1].material_only_mark;
+    if (p >= 2) {
+        // Fail-hard: the node starts at the bound its side already holds
+        // two plies up, or at its own mated value while that side has none.
+        ply[p].value = ply[p - 2].value == ply[p - 2].mated_value ? ply[p].mated_value : ply[p - 2].value;
+        return;
+    }
+    ply[1].value = ply[1].mated_value;
+    draw_root_random();
+    if (ply[0].move_index == 0) ply[1].extension_counter += 4;
+}
+
+// Rooksquare: a man reaching the far corners wins; extinction: a side that
+// loses the last man of any kind has lost.  Returns true when settled.
+bool Search::variant_settles(int p, int mover) {
+    if (variant_number == ROOKSQUARE) {
+        if (board[SQUARE_A8] >= PAWN || board[SQUARE_H8] >= PAWN) {
+            ply[p].value = MATE_VALUE - p;
+            return true;
+        }
+        if (board[SQUARE_A1] <= -PAWN || board[SQUARE_H1] <= -PAWN) {
+            ply[p].value = p - MATE_VALUE;
+            return true;
+        }
+    }
+    if (variant_number == EXTINCT && extinction_flag != 0) {
+        for (const PieceList& list : piece_list) {
+            if (list.count != 0) continue;
+            ply[p].value = mover == WHITE ? EXTINCTION_WIN - p : p - EXTINCTION_WIN;
+            return true;
+        }
+    }
+    return false;
+}
+
 // Fifty-move rule and repetition: the new position's keys against those of
 // every second earlier position with the same side to move, back to the last
 // capture or pawn move, continuing into the game history before ply 0.
-bool repetition_draw(int p) {
+bool Search::repetition_draw(int p) {
     const int k = ply_state[p].fifty_move_clock;
     if (k >= 100) return true;
     const uint32_t a = ply_state[p].key_a;
@@ -231,54 +242,45 @@ bool repetition_draw(int p) {
             qb = history_key_b[history_last + q];
         }
         if (qa == a && qb == b) {
-            search.repeat_count += 1;
+            repeat_count += 1;
             return true;
         }
     }
     return false;
 }
 
-// Step 12: at the depth limit only a direct check is looked at further.  The
-// check test relies on the man now standing on the destination; a bad code
-// there beeps and the test goes on (it then finds no check).
-bool checks_at_horizon(int from, int to, int mover) {
-    const int destination = destination_of(from, to, mover);
-    if (!is_man_code(board[destination])) out_bell();
-    return gives_check(from, destination) != 0;
-}
-
-void settle(int p, int32_t value, int code) {
-    search.ply[p].value = value;
-    search.result_code = code;
+void Search::settle(int p, int32_t value, int code) {
+    ply[p].value = value;
+    result_code = code;
 }
 
 // Step 13: attack maps, check state, the selective decisions and the list.
-void expand_node(int p) {
+void Search::expand_node(int p) {
     scan_side_that_moved();
     const int king = side_to_move == WHITE ? white_king_square : black_king_square;
-    search.ply[p].in_check = king != 0 && attacked_by(-side_to_move, king) ? 1 : 0;
+    ply[p].in_check = king != 0 && attacked_by(-side_to_move, king) ? 1 : 0;
     selective_filter.on = 0;
     if (take_selective_decisions(p)) return;  // stood pat and cut
     rejected_count = 0;
     king_capture_flag = 0;
     generate_list();
-    if (search.iteration_depth == 0 && !king_capture_flag) set_node_budget(p);
+    if (iteration_depth == 0 && !king_capture_flag) set_node_budget(p);
     // A filtered list that left moves out says nothing about mate or
     // stalemate: a stand-pat node, or a mate-search node where the side
     // seeking the mate (the root side, to move at the even plies) simply has
     // no check left; that node keeps the value it was entered with, "nothing
     // found".  (A mate-search node with checks keeps its count of them: the
     // node budget measures its breadth by that count.)
-    const bool out_of_checks = search.iteration_depth == 0 && p % 2 == 0 && selective_filter.on && search.ply[p].move_count == 0;
-    if (rejected_count > 0 && (search.ply[p].stand_pat_node || out_of_checks)) search.ply[p].legal_count = LEGAL_NOT_JUDGED;
-    if (king_capture_flag) search.pseudomove_count += 1;
+    const bool out_of_checks = iteration_depth == 0 && p % 2 == 0 && selective_filter.on && ply[p].move_count == 0;
+    if (rejected_count > 0 && (ply[p].stand_pat_node || out_of_checks)) ply[p].legal_count = LEGAL_NOT_JUDGED;
+    if (king_capture_flag) pseudomove_count += 1;
 }
 
 // Steps 7 to 12 for a node reached by a real move; true when it is settled
 // or is a quiet leaf.
-bool settled_before_expansion(int p, int from, int to, int mover, bool candidate) {
+bool Search::settled_before_expansion(int p, int from, int to, int mover, bool candidate) {
     if (variant_selected != 0 && variant_settles(p, mover)) {
-        search.result_code = RESULT_TERMINAL;
+        result_code = RESULT_TERMINAL;
         return true;
     }
     if (material_draw(p) || repetition_draw(p)) {
@@ -286,27 +288,27 @@ bool settled_before_expansion(int p, int from, int to, int mover, bool candidate
         return true;
     }
     if (candidate && table_hit(p)) {
-        settle(p, search.current_entry.value, RESULT_TERMINAL);
+        settle(p, current_entry.value, RESULT_TERMINAL);
         return true;
     }
-    if (p < search.depth_limit) return false;
-    search.last_ply_count += 1;
+    if (p < depth_limit) return false;
+    last_ply_count += 1;
     if (checks_at_horizon(from, to, mover)) return false;
-    search.ply[p].legal_count = LEGAL_NOT_JUDGED;
-    search.ply[p].in_check = 0;
+    ply[p].legal_count = LEGAL_NOT_JUDGED;
+    ply[p].in_check = 0;
     return true;
 }
 
-void finish_entry(int p) {
-    search.ply[p].entry_depth_limit = static_cast<int8_t>(search.depth_limit);
-    search.ply[p].entry_horizon = static_cast<int8_t>(search.horizon);
-    search.node_count += 1;
+void Search::finish_entry(int p) {
+    ply[p].entry_depth_limit = static_cast<int8_t>(depth_limit);
+    ply[p].entry_horizon = static_cast<int8_t>(horizon);
+    node_count += 1;
 }
 
-void print_progress(int p, int from, int to) {
+void Search::print_progress(int p, int from, int to) {
     if (screen_info != 1 || (p != 1 && p != 2)) return;
     if (p == 1) out("\n  ");
-    if (p == 2 && search.ply[1].move_index >= LIST_ABANDONED) {
+    if (p == 2 && ply[1].move_index >= LIST_ABANDONED) {
         out("*");
         return;
     }
@@ -317,14 +319,12 @@ void print_progress(int p, int from, int to) {
     out(p == 1 ? " : " : "  ");
 }
 
-}  // namespace
-
-int enter_node(int from, int to, int make_only) {
+int Search::enter_node(int from, int to, int make_only) {
     const int mover = side_to_move;
     const int p = current_ply + 1;
     ++current_ply;
     ++parent_ply;
-    search.result_code = RESULT_CONTINUE;
+    result_code = RESULT_CONTINUE;
     king_capture_flag = 0;
     trace_entry(p, from, to);
     initialise_ply(p, mover);
@@ -338,42 +338,42 @@ int enter_node(int from, int to, int make_only) {
     print_progress(p, from, to);
 
     if (from == to) {
-        search.ply[p].legal_count = LEGAL_NOT_JUDGED;
-        search.ply[p].null_move_done = 1;
+        ply[p].legal_count = LEGAL_NOT_JUDGED;
+        ply[p].null_move_done = 1;
         expand_node(p);
         finish_entry(p);
-        return search.result_code;
+        return result_code;
     }
 
     bool candidate = false;
-    if (p < search.selective_depth + search.iteration_depth && use_hashtables > 0) {
+    if (p < selective_depth + iteration_depth && use_hashtables > 0) {
         candidate = probe_table(p);
         if (candidate && table_cut(p)) {
-            settle(p, search.current_entry.value, RESULT_VALUE_KNOWN);
+            settle(p, current_entry.value, RESULT_VALUE_KNOWN);
             finish_entry(p);
-            return search.result_code;
+            return result_code;
         }
     } else {
-        search.current_entry.from = 0;
-        search.current_entry.final = 0;
+        current_entry.from = 0;
+        current_entry.final = 0;
     }
     if (make_only == 1 || !settled_before_expansion(p, from, to, mover, candidate)) {
         if (make_only != 1) expand_node(p);
     }
     finish_entry(p);
-    return search.result_code;
+    return result_code;
 }
 
-void play_move(int from, int to) {
+void Search::play_move(int from, int to) {
     const int mover = side_to_move;
     ++current_ply;
     ++parent_ply;
-    search.ply[current_ply].extension_counter = search.ply[current_ply - 1].extension_counter;
+    ply[current_ply].extension_counter = ply[current_ply - 1].extension_counter;
     make_move(from, to);
     count_move_extensions(current_ply, from, to, mover);
     side_to_move = static_cast<int8_t>(-side_to_move);
 }
 
-void take_back_move(int from, int to) { pop_move(from, to); }
+void Search::take_back_move(int from, int to) { pop_move(from, to); }
 
 }  // namespace korvane

@@ -90,6 +90,17 @@ struct Search {
     double total_move_time = 0;
     double longest_move_time = 0;
 
+    // ---- node entry (node.cpp) ------------------------------------------------------
+    // Steps down: makes (from, to) at current_ply + 1 and settles or prepares the
+    // new node; from == to is the null move.  make_only = 1 stops after the make
+    // and the table probe.  Returns result_code.
+    int enter_node(int from, int to, int make_only);
+    // Whole steps for tools and tests: push a ply, copy the extension counter,
+    // make the move (counting its extensions as node entry does) and give the
+    // move to the other side; and the reverse.
+    void play_move(int from, int to);
+    void take_back_move(int from, int to);
+
     // ---- the tree walk (walk.cpp) ----------------------------------------------------
     // The tree walk of one iteration from the root.
     void search_iteration();
@@ -140,6 +151,20 @@ private:
     void grow_reported_depth();
     void set_up_iteration();
     void unwind_to_root();
+    // Node entry.
+    void trace_entry(int p, int from, int to);
+    void draw_root_random();
+    void extend_for_queen_promotion(int at_ply);
+    void extend_for_capture(int at_ply, int captured);
+    void count_move_extensions(int at_ply, int from, int to, int mover);
+    void initialise_ply(int p, int mover);
+    bool variant_settles(int p, int mover);
+    bool repetition_draw(int p);
+    void settle(int p, int32_t value, int code);
+    void expand_node(int p);
+    bool settled_before_expansion(int p, int from, int to, int mover, bool candidate);
+    void finish_entry(int p);
+    void print_progress(int p, int from, int to);
 };
 
 // The engine's search.
@@ -176,10 +201,6 @@ void set_mated_values();
 // root list of checks, the node budget and limit.  False when there is no
 // mate search to run (the settings are then as before).
 bool set_up_mate_search();
-// Steps down: makes (from, to) at current_ply + 1 and settles or prepares the
-// new node; from == to is the null move.  make_only = 1 stops after the make
-// and the table probe.  Returns search.result_code.
-int enter_node(int from, int to, int make_only);
 
 // Generation mode at current_ply, then the list bookkeeping of the node:
 // check line cleared, move_count, legal_count, extension counter,
@@ -196,11 +217,6 @@ void update_extension_counter(int ply, int n);
 // Hands the generator the search's condition for under-promotions.
 void connect_generator();
 
-// Whole steps for tools and tests: push a ply, copy the extension counter,
-// make the move (counting its extensions as node entry does) and give the
-// move to the other side; and the reverse.
-void play_move(int from, int to);
-void take_back_move(int from, int to);
 
 // Whether (from, to) is a legal move of the side to move at current_ply
 // (at ply 0 it must stand in the root list).  Leaves the position as it was;

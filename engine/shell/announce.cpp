@@ -96,7 +96,7 @@ void play_line_move(int from, int to, int print_flag) {
         search.ply[current_ply].move_index = 0;
         search.ply[current_ply].null_move_request = NO_NULL_MOVE;
     }
-    enter_node(from, to, 1);
+    search.enter_node(from, to, 1);
 }
 
 }  // namespace korvane

@@ -124,7 +124,7 @@ bool play_chosen_move() {
         return false;
     }
     search.depth_limit = ENGINE_MOVE_DEPTH_LIMIT;
-    enter_node(from, to, 1);
+    search.enter_node(from, to, 1);
     commit_move();
     return true;
 }
@@ -188,7 +188,7 @@ Flow enter_opponent_move() {
         if (record_line_ends()) std::fprintf(games_file, "\n");
     }
     search.depth_limit = OPPONENT_MOVE_DEPTH_LIMIT;
-    enter_node(from, to, 1);
+    search.enter_node(from, to, 1);
     commit_move();
     flip_engine_side();
     return play_mode == PLAY_FORCE ? Flow::TOP : Flow::THINK;

@@ -33,7 +33,7 @@ TEST_F(CapturedKingTest, MapsKeepTheirColourAfterTheKingIsTaken) {
         for (int i = 0; i < korvane::search.ply[0].move_count; ++i)
             listed = listed || (move_from[0][i] == c.from && (move_to[0][i] & 0xff) == c.to);
         ASSERT_TRUE(listed);
-        play_move(c.from, c.to);
+        korvane::search.play_move(c.from, c.to);
         build_attack_maps();
         for (int square = 21; square <= 98; ++square) {
             if (!is_board_square(square)) continue;
@@ -42,7 +42,7 @@ TEST_F(CapturedKingTest, MapsKeepTheirColourAfterTheKingIsTaken) {
         }
         home_piece_count = count_home_pieces();
         evaluate();  // under the sanitizers: no read outside the piece values
-        take_back_move(c.from, c.to);
+        korvane::search.take_back_move(c.from, c.to);
     }
 }
 

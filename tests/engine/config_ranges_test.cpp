@@ -119,13 +119,13 @@ protected:
             std::shuffle(moves.begin(), moves.end(), random);
             bool played = false;
             for (const auto& [from, to] : moves) {
-                play_move(from, to);
+                korvane::search.play_move(from, to);
                 build_attack_maps();
                 if (!king_capture_flag) {
                     played = true;
                     break;
                 }
-                take_back_move(from, to);
+                korvane::search.take_back_move(from, to);
             }
             if (!played) return;
             home_piece_count = count_home_pieces();

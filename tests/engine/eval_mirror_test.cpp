@@ -162,10 +162,10 @@ protected:
             moves.emplace_back(move_from[0][i] & 0xff, move_to[0][i] & 0xff);
         std::shuffle(moves.begin(), moves.end(), random);
         for (const auto& [from, to] : moves) {
-            play_move(from, to);
+            korvane::search.play_move(from, to);
             build_attack_maps();
             if (!king_capture_flag) return true;
-            take_back_move(from, to);
+            korvane::search.take_back_move(from, to);
         }
         return false;
     }

@@ -79,13 +79,13 @@ TEST_F(MakeMoveTest, RandomGamesKeepKeysMaterialAndUndoExactly) {
                 Move move = moves[random() % moves.size()];
                 before.push_back(Snapshot::take());
                 played.push_back(move);
-                play_move(move.first, move.second);
+                korvane::search.play_move(move.first, move.second);
                 expect_position_consistent();
                 EXPECT_EQ(current_key_a, ply_state[current_ply].key_a);
                 if (::testing::Test::HasFailure()) return;
             }
             while (!played.empty()) {
-                take_back_move(played.back().first, played.back().second);
+                korvane::search.take_back_move(played.back().first, played.back().second);
                 EXPECT_EQ(Snapshot::take(), before.back()) << start << " ply " << played.size();
                 played.pop_back();
                 before.pop_back();
@@ -98,12 +98,12 @@ TEST_F(MakeMoveTest, RandomGamesKeepKeysMaterialAndUndoExactly) {
 TEST_F(MakeMoveTest, DoubleStepSetsTheEnPassantSquareForOnePly) {
     load_game(ORTHODOX_START);
     uint32_t start_a = ply_state[0].key_a;
-    play_move(35, 55);  // e2-e4
+    korvane::search.play_move(35, 55);  // e2-e4
     EXPECT_EQ(ply_state[1].ep_square, 45);
     EXPECT_EQ(ply_state[1].key_a,
               start_a ^ key_table_a[0] ^ key_table_a[1] ^ key_table_a[35 * 12 + 6] ^
                   key_table_a[55 * 12 + 6]);
-    play_move(97, 76);  // Ng8-f6
+    korvane::search.play_move(97, 76);  // Ng8-f6
     EXPECT_EQ(ply_state[2].ep_square, 0);
     expect_position_consistent();
     EXPECT_EQ(ply_state[2].fifty_move_clock, 1);
@@ -113,31 +113,31 @@ TEST_F(MakeMoveTest, DoubleStepSetsTheEnPassantSquareForOnePly) {
 
 TEST_F(MakeMoveTest, EnPassantTakesThePawnBesideAndUnmakeReturnsIt) {
     load_game("4k3/3p4/8/4P3/8/8/8/4K3/b");
-    play_move(84, 64);  // d7-d5
+    korvane::search.play_move(84, 64);  // d7-d5
     EXPECT_EQ(ply_state[1].ep_square, 74);
     MoveList moves = list_here();
     ASSERT_NE(std::find(moves.begin(), moves.end(), Move(65, 74)), moves.end());
     Snapshot before = Snapshot::take();
-    play_move(65, 74);  // exd6 e.p.
+    korvane::search.play_move(65, 74);  // exd6 e.p.
     EXPECT_EQ(board[64], EMPTY);
     EXPECT_EQ(piece_list[BLACK_PAWNS].count, 0);
     EXPECT_EQ(black_material[2], KING_VALUE);
     EXPECT_EQ(ply_state[2].fifty_move_clock, 0);
     expect_position_consistent();
-    take_back_move(65, 74);
+    korvane::search.take_back_move(65, 74);
     EXPECT_EQ(Snapshot::take(), before);
 }
 
 TEST_F(MakeMoveTest, CapturingACornerRookTakesTheRightOfTheNewPlyOnly) {
     load_game("r3k2r/8/8/8/8/8/6b1/R3K2R/b");
-    play_move(37, 28);  // Bg2xh1
+    korvane::search.play_move(37, 28);  // Bg2xh1
     EXPECT_EQ(ply_state[1].castle_white_short, 0);
     EXPECT_EQ(ply_state[1].castle_white_long, 1);
     EXPECT_EQ(ply_state[0].castle_white_short, 1);
     EXPECT_EQ(captured_piece[0], ROOK);
     EXPECT_EQ(piece_list[WHITE_ROOKS].count, 1);
     EXPECT_EQ(korvane::search.ply[1].extension_counter, 4);  // a rook's worth
-    play_move(25, 26);                   // Kf1: the king's move ends both rights
+    korvane::search.play_move(25, 26);                   // Kf1: the king's move ends both rights
     EXPECT_EQ(ply_state[2].castle_white_long, 0);
 }
 
@@ -164,7 +164,7 @@ TEST_F(MakeMoveTest, EveryMoveLeavesTheRightsTheRuleGives) {
         ASSERT_GT(moves.size(), 10u) << position;
         for (const Move& move : moves) {
             const int from = move.first, to = move.second;
-            play_move(from, to);
+            korvane::search.play_move(from, to);
             for (const Right& right : rights) {
                 const bool ends = from == right.king || from == right.corner || to == right.corner;
                 EXPECT_EQ(ply_state[1].*right.field, ends ? 0 : 1)
@@ -172,7 +172,7 @@ TEST_F(MakeMoveTest, EveryMoveLeavesTheRightsTheRuleGives) {
                     << " corner " << right.corner;
                 EXPECT_EQ(ply_state[0].*right.field, 1) << position;
             }
-            take_back_move(from, to);
+            korvane::search.take_back_move(from, to);
         }
     }
 }
@@ -192,11 +192,11 @@ TEST_F(MakeMoveTest, CastlingMovesTheRookAndUnmakeReturnsIt) {
         load_game(c.position);
         Snapshot before = Snapshot::take();
         int8_t rook = board[c.rook_from];
-        play_move(c.king.first, c.king.second);
+        korvane::search.play_move(c.king.first, c.king.second);
         EXPECT_EQ(board[c.rook_to], rook) << c.position;
         EXPECT_EQ(board[c.rook_from], EMPTY);
         expect_position_consistent();
-        take_back_move(c.king.first, c.king.second);
+        korvane::search.take_back_move(c.king.first, c.king.second);
         EXPECT_EQ(Snapshot::take(), before);
     }
 }
@@ -205,7 +205,7 @@ TEST_F(MakeMoveTest, PromotionWithCaptureChargesBothToMaterial) {
     load_game("1r2k3/P7/8/8/8/8/8/4K3/w");
     int32_t white = white_material[0], black = black_material[0];
     Snapshot before = Snapshot::take();
-    play_move(81, 124);  // a7xb8=N (+11 group, knight)
+    korvane::search.play_move(81, 124);  // a7xb8=N (+11 group, knight)
     EXPECT_EQ(board[92], KNIGHT);
     EXPECT_EQ(board[81], EMPTY);
     EXPECT_EQ(white_material[1], white - piece_value[PAWN] + piece_value[KNIGHT]);
@@ -213,7 +213,7 @@ TEST_F(MakeMoveTest, PromotionWithCaptureChargesBothToMaterial) {
     EXPECT_EQ(piece_list[WHITE_KNIGHTS].count, 1);
     EXPECT_EQ(piece_list[WHITE_PAWNS].count, 0);
     expect_position_consistent();
-    take_back_move(81, 124);
+    korvane::search.take_back_move(81, 124);
     EXPECT_EQ(Snapshot::take(), before);
 }
 
@@ -230,21 +230,21 @@ TEST_F(MakeMoveTest, QueenPromotionExtendsDeepInTheTree) {
         white_material[ply - 1] = white_material[0];
         black_material[ply - 1] = black_material[0];
         korvane::search.ply[ply - 1].extension_counter = 0;
-        play_move(81, 116);
+        korvane::search.play_move(81, 116);
         EXPECT_EQ(korvane::search.ply[ply].extension_counter, gain) << "ply " << ply;
-        take_back_move(81, 116);
+        korvane::search.take_back_move(81, 116);
     }
 }
 
 TEST_F(MakeMoveTest, NullMoveChangesOnlyTheSideAndTheEnPassantKey) {
     load_game(ORTHODOX_START);
-    play_move(35, 55);
+    korvane::search.play_move(35, 55);
     Snapshot before = Snapshot::take();
-    play_move(21, 21);
+    korvane::search.play_move(21, 21);
     EXPECT_EQ(Snapshot::take(), before);
     EXPECT_EQ(ply_state[2].ep_square, 0);
     expect_position_consistent();
-    take_back_move(21, 21);
+    korvane::search.take_back_move(21, 21);
     EXPECT_EQ(Snapshot::take(), before);
 }
 
@@ -255,7 +255,7 @@ TEST_F(MakeMoveTest, CommitMakesThePlyOneMoveTheGamePosition) {
     for (int i = 0; i < static_cast<int>(moves.size()); ++i)
         if (moves[i] == Move(35, 55)) index = i;
     ASSERT_GE(index, 0);
-    play_move(35, 55);
+    korvane::search.play_move(35, 55);
     commit_move();
     EXPECT_EQ(current_ply, 0);
     EXPECT_EQ(parent_ply, -1);
@@ -269,7 +269,7 @@ TEST_F(MakeMoveTest, CommitMakesThePlyOneMoveTheGamePosition) {
     // The game goes on from there: black's list, another move, another commit.
     MoveList replies = root_moves();
     EXPECT_EQ(replies.size(), 20u);
-    play_move(85, 65);  // e7-e5
+    korvane::search.play_move(85, 65);  // e7-e5
     commit_move();
     EXPECT_EQ(history_last, 2);
     EXPECT_EQ(happens[2], '.');

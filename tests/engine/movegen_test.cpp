@@ -151,7 +151,7 @@ TEST_F(GeneratorTest, PawnAndKnightCheckIsRecordedAsPawnCheckAndCaughtNextPly) {
     EXPECT_EQ(second_check_direction, 0);
     ASSERT_EQ(moves_from(moves, 93), (std::vector<int>{84}));  // only the capture of d7
     // After Bxd7 the knight still checks: white's generation can take the king.
-    play_move(93, 84);
+    korvane::search.play_move(93, 84);
     side_to_move = BLACK;
     king_capture_flag = 0;
     scan_for_opponent();
@@ -359,7 +359,7 @@ TEST_F(VariantRulesTest, ShatranjPawnsAndAlfils) {
     EXPECT_EQ(target_set(moves, 23), (std::set<int>{41, 45}));       // a3, e3 over b2, d2
     // Any promotion code makes the ferz.
     load_game("4k3/P7/8/8/8/8/8/4K3/w");
-    play_move(81, 119);
+    korvane::search.play_move(81, 119);
     EXPECT_EQ(board[91], QUEEN);
     EXPECT_EQ(piece_list[WHITE_QUEENS].count, 1);
 }

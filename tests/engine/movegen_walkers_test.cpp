@@ -79,9 +79,9 @@ protected:
         std::vector<NodeRecord> records{record_node()};
         MoveList root = records.front().moves;
         for (const Move& move : root) {
-            play_move(move.first, move.second);
+            korvane::search.play_move(move.first, move.second);
             records.push_back(record_node());
-            take_back_move(move.first, move.second);
+            korvane::search.take_back_move(move.first, move.second);
         }
         return records;
     }

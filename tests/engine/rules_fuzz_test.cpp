@@ -57,13 +57,13 @@ protected:
             for (int i = 0; i < count; ++i) {
                 int from = move_from[current_ply][i], to = move_to[current_ply][i];
                 ASSERT_TRUE(is_board_square(from));
-                play_move(from, to);
-                take_back_move(from, to);
+                korvane::search.play_move(from, to);
+                korvane::search.take_back_move(from, to);
                 ASSERT_TRUE(std::equal(cells.begin(), cells.end(), board)) << last_position_text;
             }
             if (count == 0) return;
             int pick = static_cast<int>(random() % count);
-            play_move(move_from[current_ply][pick], move_to[current_ply][pick]);
+            korvane::search.play_move(move_from[current_ply][pick], move_to[current_ply][pick]);
         }
     }
 

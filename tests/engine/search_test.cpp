@@ -105,7 +105,7 @@ protected:
     int enter(const char* from, const char* to) {
         const int f = square_of(from[0] - 'a' + 1, from[1] - '0');
         const int t = square_of(to[0] - 'a' + 1, to[1] - '0');
-        return enter_node(f, t, 0);
+        return korvane::search.enter_node(f, t, 0);
     }
 };
 
@@ -148,14 +148,14 @@ TEST_F(NodeEntryTest, BadCodeOnTheDestinationRingsTheBellAndEntryGoesOn) {
         SCOPED_TRACE(static_cast<int>(code));
         board[g1] = code;
         output_capture_begin();
-        enter_node(g1, f3, 1);
+        korvane::search.enter_node(g1, f3, 1);
         const std::string made = output_capture_end();
-        take_back_move(g1, f3);
+        korvane::search.take_back_move(g1, f3);
         const double nodes = korvane::search.node_count;
         output_capture_begin();
-        EXPECT_EQ(enter_node(g1, f3, 0), RESULT_CONTINUE);
+        EXPECT_EQ(korvane::search.enter_node(g1, f3, 0), RESULT_CONTINUE);
         const std::string entered = output_capture_end();
-        take_back_move(g1, f3);
+        korvane::search.take_back_move(g1, f3);
         EXPECT_EQ(bells(entered), bells(made) + 1);
         EXPECT_EQ(korvane::search.ply[1].legal_count, LEGAL_NOT_JUDGED);
         EXPECT_EQ(korvane::search.node_count, nodes + 1);

@@ -167,7 +167,7 @@ protected:
     static int enter(const char* from, const char* to) {
         const int f = square_of(from[0] - 'a' + 1, from[1] - '0');
         const int t = square_of(to[0] - 'a' + 1, to[1] - '0');
-        return enter_node(f, t, 0);
+        return korvane::search.enter_node(f, t, 0);
     }
 };
 
@@ -179,7 +179,7 @@ TEST_F(SelectiveEntryTest, NullMoveLowersTheLimitsOfTheWholeNodeButNeverFollowsI
     EXPECT_EQ(korvane::search.ply[1].entry_horizon, 9);  // every move of ply 1 is searched one ply shorter
     EXPECT_EQ(korvane::search.ply[1].entry_depth_limit, 15);
     // The reply to the null move may not pass in turn, whatever the material.
-    enter_node(NULL_MOVE_SQUARE, NULL_MOVE_SQUARE, 0);
+    korvane::search.enter_node(NULL_MOVE_SQUARE, NULL_MOVE_SQUARE, 0);
     EXPECT_EQ(korvane::search.ply[2].null_move_done, 1);
     EXPECT_EQ(korvane::search.ply[2].null_move_request, NO_NULL_MOVE);
     EXPECT_EQ(korvane::search.ply[2].entry_horizon, 9);
