@@ -172,6 +172,36 @@ uint64_t repeated_byte(int8_t value) {
     return word;
 }
 
+template <int S>
+bool reaches(int cell, const BoardSets& b) {
+    const int s = bit_index(cell);
+    if (s < 0) return false;
+    const Bitboard target = Bitboard{1} << s;
+    const Bitboard* kinds = Own<S>::kinds(b);
+    Bitboard frozen = 0;
+    const bool wazir_rules = variant_number == KNIGHTWAZIR;
+    if (wazir_rules && variant_selected != 0) frozen = Own<S>::men(b) & Own<S>::pawn_attacks(kinds[PAWN]);
+    // The pawns that take onto the square stand where a pawn of the other
+    // colour on the square would take.
+    const Bitboard pawn_origins = S > 0 ? black_pawn_attacks(target) : white_pawn_attacks(target);
+    if (pawn_origins & kinds[PAWN] & ~frozen) return true;
+    const Bitboard occupied = b.occupied;
+    if (table_attacks(table_sets.knight, s, occupied) & kinds[KNIGHT] & ~frozen) return true;
+    if (table_attacks(table_sets.bishop, s, occupied) & kinds[BISHOP] & ~frozen) return true;
+    if (table_attacks(table_sets.rook, s, occupied) & kinds[ROOK] & ~frozen) return true;
+    Bitboard queens = kinds[QUEEN] & ~frozen;
+    if (queens != 0) {
+        if (table_attacks(table_sets.queen, s, occupied) & queens) return true;
+        const bool leaps_too = variant_selected != 0 && (variant_number == CHANCELLOR || variant_number == ARCHBISHOP);
+        if (leaps_too && (table_attacks(table_sets.knight, s, occupied) & queens)) return true;
+    }
+    // The king is walked from its square when it stands there (not in
+    // knightwazir); a man other than the king on that square is no king.
+    const int king = Own<S>::king_square();
+    if (king == 0 || board[king] != S * KING || wazir_rules) return false;
+    return (table_attacks(table_sets.king, s, occupied) & cell_bit(king) & ~frozen) != 0;
+}
+
 }  // namespace
 
 AttackSets build_attack_sets(int side, PassKind kind, const BoardSets& sets, int second_check_direction,
@@ -182,6 +212,10 @@ AttackSets build_attack_sets(int side, PassKind kind, const BoardSets& sets, int
                    : build<WHITE, false>(sets, second_check_direction, king_capture_before);
     return gen ? build<BLACK, true>(sets, second_check_direction, king_capture_before)
                : build<BLACK, false>(sets, second_check_direction, king_capture_before);
+}
+
+bool side_reaches(int side, int cell, const BoardSets& sets) {
+    return side > 0 ? reaches<WHITE>(cell, sets) : reaches<BLACK>(cell, sets);
 }
 
 void write_attack_map(int side, const AttackSets& attacks, int8_t* map) {

@@ -56,6 +56,13 @@ enum class PassKind : int8_t { Scan, Generation };
 AttackSets build_attack_sets(int side, PassKind kind, const BoardSets& sets, int second_check_direction = 0,
                              bool king_capture_before = false);
 
+// Whether a scan of `side` (no king capture pending) marks `cell`, a board
+// square: the men of that side that reach it, looked for from the square
+// outwards (every table is symmetric: a man reaches the square exactly when
+// the square reaches the man by the same table; a pawn by the other colour's
+// capture steps).
+bool side_reaches(int side, int cell, const BoardSets& sets);
+
 // Writes the map of `side` from the sets: the template on cells 21..99, then
 // the cheapest code on every board square.
 void write_attack_map(int side, const AttackSets& attacks, int8_t* map);
