@@ -5,6 +5,7 @@
 
 #include "engine/rules/attacks.h"
 #include "engine/rules/pieces.h"
+#include "engine/rules/slider_sets.h"
 
 namespace korvane {
 
@@ -53,7 +54,7 @@ inline void add_man(Pass& pass, const TableSets& sets, int from, int code) {
     const int s = bit_index(from);
     if (s < 0) return;
     if (pass.frozen & (Bitboard{1} << s)) return;
-    const Bitboard reach = table_attacks(sets, s, pass.occupied);
+    const Bitboard reach = man_reach(sets, s, pass.occupied);
     pass.out.by_code[code] |= reach;
     if (!(reach & pass.king_bit) || code >= pass.on_king) return;
     pass.on_king = code;
@@ -149,29 +150,6 @@ AttackSets build(const BoardSets& b, int second_check_direction, bool king_captu
     return pass.out;
 }
 
-// Eight bytes, one per file of a rank, all bits set where the rank's byte
-// of a set has its bit.  Made through memory, so that the bytes stand in
-// file order whatever the byte order of a 64-bit word.
-struct ByteMasks {
-    uint64_t of[256];
-    ByteMasks() {
-        for (int bits = 0; bits < 256; ++bits) {
-            uint8_t bytes[8];
-            for (int file = 0; file < 8; ++file) bytes[file] = (bits >> file) & 1 ? 0xFF : 0x00;
-            std::memcpy(&of[bits], bytes, 8);
-        }
-    }
-};
-const ByteMasks BYTE_MASKS;
-
-uint64_t repeated_byte(int8_t value) {
-    uint8_t bytes[8];
-    std::memset(bytes, static_cast<uint8_t>(value), 8);
-    uint64_t word;
-    std::memcpy(&word, bytes, 8);
-    return word;
-}
-
 template <int S>
 bool reaches(int cell, const BoardSets& b) {
     const int s = bit_index(cell);
@@ -186,20 +164,20 @@ bool reaches(int cell, const BoardSets& b) {
     const Bitboard pawn_origins = S > 0 ? black_pawn_attacks(target) : white_pawn_attacks(target);
     if (pawn_origins & kinds[PAWN] & ~frozen) return true;
     const Bitboard occupied = b.occupied;
-    if (table_attacks(table_sets.knight, s, occupied) & kinds[KNIGHT] & ~frozen) return true;
-    if (table_attacks(table_sets.bishop, s, occupied) & kinds[BISHOP] & ~frozen) return true;
-    if (table_attacks(table_sets.rook, s, occupied) & kinds[ROOK] & ~frozen) return true;
+    if (man_reach(table_sets.knight, s, occupied) & kinds[KNIGHT] & ~frozen) return true;
+    if (man_reach(table_sets.bishop, s, occupied) & kinds[BISHOP] & ~frozen) return true;
+    if (man_reach(table_sets.rook, s, occupied) & kinds[ROOK] & ~frozen) return true;
     Bitboard queens = kinds[QUEEN] & ~frozen;
     if (queens != 0) {
-        if (table_attacks(table_sets.queen, s, occupied) & queens) return true;
+        if (man_reach(table_sets.queen, s, occupied) & queens) return true;
         const bool leaps_too = variant_selected != 0 && (variant_number == CHANCELLOR || variant_number == ARCHBISHOP);
-        if (leaps_too && (table_attacks(table_sets.knight, s, occupied) & queens)) return true;
+        if (leaps_too && (man_reach(table_sets.knight, s, occupied) & queens)) return true;
     }
     // The king is walked from its square when it stands there (not in
     // knightwazir); a man other than the king on that square is no king.
     const int king = Own<S>::king_square();
     if (king == 0 || board[king] != S * KING || wazir_rules) return false;
-    return (table_attacks(table_sets.king, s, occupied) & cell_bit(king) & ~frozen) != 0;
+    return (man_reach(table_sets.king, s, occupied) & cell_bit(king) & ~frozen) != 0;
 }
 
 }  // namespace
@@ -221,17 +199,13 @@ bool side_reaches(int side, int cell, const BoardSets& sets) {
 void write_attack_map(int side, const AttackSets& attacks, int8_t* map) {
     const int8_t* templ = side > 0 ? white_attack_template : black_attack_template;
     std::memcpy(map + 21, templ + 21, 79);
-    uint64_t codes[8];
-    for (int code = PAWN; code <= KING; ++code) codes[code] = repeated_byte(static_cast<int8_t>(side * code));
-    const uint64_t none = repeated_byte(side > 0 ? NO_WHITE_ATTACKER : NO_BLACK_ATTACKER);
-    // Rank by rank, the dearest code first, so that a cheaper one overwrites it.
-    for (int rank = 0; rank < 8; ++rank) {
-        uint64_t row = none;
-        for (int code = KING; code >= PAWN; --code) {
-            const uint64_t mask = BYTE_MASKS.of[(attacks.by_code[code] >> (8 * rank)) & 0xFF];
-            row = (row & ~mask) | (codes[code] & mask);
-        }
-        std::memcpy(map + 10 * (rank + 2) + 1, &row, 8);
+    // Each attacked square once, with the code of its cheapest attacker.
+    Bitboard cheaper = 0;
+    for (int code = PAWN; code <= KING; ++code) {
+        const int8_t mark = static_cast<int8_t>(side * code);
+        for (Bitboard squares = attacks.by_code[code] & ~cheaper; squares != 0; squares &= squares - 1)
+            map[cell_of_bit(lowest_bit(squares))] = mark;
+        cheaper |= attacks.by_code[code];
     }
 }
 

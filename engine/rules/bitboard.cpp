@@ -62,6 +62,22 @@ void make_sets(TableSets& sets, const int8_t* table) {
         sets.lines[sets.count++] = static_cast<int8_t>(line);
         for (int s = 0; s < 64; ++s) sets.leaps[s] |= LINE_TABLES.step[line][s];
     }
+    // Lines 0..7 are the king steps; the even ones run along ranks and files.
+    unsigned straight = 0, diagonal = 0, other = 0;
+    for (int i = 0; i < sets.count; ++i) {
+        const int line = sets.lines[i];
+        if (line >= 8)
+            other |= 1u;
+        else if (line % 2 == 0)
+            straight |= 1u << line;
+        else
+            diagonal |= 1u << line;
+    }
+    const bool all_straight = straight == 0x55u, all_diagonal = diagonal == 0xAAu;
+    sets.line_kind = 0;
+    if (other == 0 && all_straight && all_diagonal) sets.line_kind = QUEEN;
+    if (other == 0 && all_straight && diagonal == 0) sets.line_kind = ROOK;
+    if (other == 0 && all_diagonal && straight == 0) sets.line_kind = BISHOP;
 }
 
 }  // namespace

@@ -51,7 +51,27 @@ inline Bitboard cell_bit(int cell) {
 
 inline int lowest_bit(Bitboard set) { return std::countr_zero(set); }
 inline int highest_bit(Bitboard set) { return 63 - std::countl_zero(set); }
+// The population count.  Where the build targets a processor with the
+// instruction (-mpopcnt, or a -march that has it) it is used throughout.
+// Otherwise, on x86-64 with the GNU toolchain, the functions that count a
+// great deal are compiled twice (KORVANE_POPCOUNT_CLONES) and the loader
+// picks the one with the instruction when the processor has it; elsewhere
+// the count is made by additions of neighbouring bit fields.
+#if defined(__POPCNT__)
+#define KORVANE_POPCOUNT_CLONES
 inline int bit_count(Bitboard set) { return std::popcount(set); }
+#elif (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__) && defined(__ELF__)
+#define KORVANE_POPCOUNT_CLONES __attribute__((target_clones("popcnt", "default")))
+inline int bit_count(Bitboard set) { return std::popcount(set); }
+#else
+#define KORVANE_POPCOUNT_CLONES
+inline int bit_count(Bitboard set) {
+    set -= (set >> 1) & 0x5555555555555555ull;
+    set = (set & 0x3333333333333333ull) + ((set >> 2) & 0x3333333333333333ull);
+    set = (set + (set >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<int>((set * 0x0101010101010101ull) >> 56);
+}
+#endif
 
 // Every square offset that a direction table can hold: the eight king steps,
 // the eight knight leaps, and the korvane and alfil leaps of the variants.
@@ -101,6 +121,10 @@ inline int first_man_on_line(int line, int s, Bitboard occupied) {
 // every square (the whole reach of a leaper).
 struct TableSets {
     bool rider = false;
+    // The orthodox line set the table's lines make, whatever their order:
+    // ROOK (the four rank and file lines), BISHOP (the four diagonals),
+    // QUEEN (all eight), 0 for any other set.
+    int8_t line_kind = 0;
     int8_t count = 0;
     int8_t lines[DIRECTION_TABLE_SIZE];
     Bitboard leaps[64];

@@ -12,6 +12,7 @@
 #include "engine/rules/attack_sets.h"
 #include "engine/rules/perft.h"
 #include "engine/rules/perft_sets.h"
+#include "engine/rules/slider_sets.h"
 #include "random_play.h"
 #include "rules_fixture.h"
 
@@ -76,9 +77,10 @@ protected:
             EXPECT_EQ(scan.check.king_square, check.king_square) << where();
         }
         EXPECT_EQ(scan.check.second_direction, check.second_direction) << where();
-        for (int square = 21; square <= 98; ++square)
-            if (is_board_square(square))
-                ASSERT_EQ(side_reaches(mover, square, men), attacked_by(mover, square)) << square << " " << where();
+        for (int square = 21; square <= 98; ++square) {
+            if (!is_board_square(square)) continue;
+            ASSERT_EQ(side_reaches(mover, square, men), attacked_by(mover, square)) << square << " " << where();
+        }
         const AttackSets gen = build_attack_sets(side_to_move, PassKind::Generation, men, check.second_direction);
         write_attack_map(side_to_move, gen, map);
         ASSERT_EQ(map_differences(generated, map), "") << "generation " << where();
@@ -165,6 +167,27 @@ TEST_F(BitboardSetsTest, DoubleChecksAndChecksByTwoOfAKind) {
         compare_passes();
     }
     EXPECT_EQ(double_checks_seen, 3);
+}
+
+// The one-look-up reach of rooks and bishops against the reach walked line by
+// line, for every pattern of men on the squares that can stop them, from
+// every square.
+TEST(SliderSetsTest, LookUpEqualsTheLinesForEveryPattern) {
+    for (int s = 0; s < 64; ++s) {
+        for (const bool rook : {true, false}) {
+            const SliderIndex& index = rook ? SLIDERS.rook[s] : SLIDERS.bishop[s];
+            int wrong = 0;
+            Bitboard pattern = 0;
+            do {
+                // Men outside the blocking squares must not matter either.
+                const Bitboard men = pattern | ~index.blockers;
+                const Bitboard walked = rook ? rook_reach_by_lines(s, men) : bishop_reach_by_lines(s, men);
+                wrong += (rook ? rook_reach(s, men) : bishop_reach(s, men)) != walked;
+                pattern = (pattern - index.blockers) & index.blockers;
+            } while (pattern != 0);
+            EXPECT_EQ(wrong, 0) << (rook ? "rook on " : "bishop on ") << s;
+        }
+    }
 }
 
 struct PublishedCount {
