@@ -122,26 +122,20 @@ BENCHMARK(BM_PieceWalkByMasksFromMaps)->DenseRange(0, POSITION_COUNT - 1);
 
 // ---- perft ----------------------------------------------------------------------
 
-void BM_PerftByScan(benchmark::State& state) {
+// Leaves per second of one perft routine from a position to a depth.
+template <uint64_t (*Count)(int)>
+void run_perft(benchmark::State& state) {
     set_up(static_cast<int>(state.range(0)));
     const int depth = static_cast<int>(state.range(1));
     uint64_t leaves = 0;
-    for (auto _ : state) leaves = perft(depth);
+    for (auto _ : state) leaves = Count(depth);
     state.counters["leaves"] = static_cast<double>(leaves);
     state.counters["leaves_per_second"] =
         benchmark::Counter(static_cast<double>(leaves), benchmark::Counter::kIsIterationInvariantRate);
 }
+void BM_PerftByScan(benchmark::State& state) { run_perft<perft>(state); }
+void BM_PerftBySets(benchmark::State& state) { run_perft<perft_by_sets>(state); }
 BENCHMARK(BM_PerftByScan)->Args({0, 4})->Args({1, 3})->Unit(benchmark::kMillisecond);
-
-void BM_PerftBySets(benchmark::State& state) {
-    set_up(static_cast<int>(state.range(0)));
-    const int depth = static_cast<int>(state.range(1));
-    uint64_t leaves = 0;
-    for (auto _ : state) leaves = perft_by_sets(depth);
-    state.counters["leaves"] = static_cast<double>(leaves);
-    state.counters["leaves_per_second"] =
-        benchmark::Counter(static_cast<double>(leaves), benchmark::Counter::kIsIterationInvariantRate);
-}
 BENCHMARK(BM_PerftBySets)->Args({0, 4})->Args({1, 3})->Unit(benchmark::kMillisecond);
 
 }  // namespace

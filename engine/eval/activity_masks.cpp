@@ -127,6 +127,32 @@ template <int C>
     return reach;
 }
 
+// The terms of a ray whose second man M2 (bit m2, an enemy piece) stands
+// behind the first man M1 (bit m1) on line `line`: an enemy M1 can be taken
+// (its safety read on M2's square), M2 is pinned or skewered, and the king or
+// queen behind M2 is x-rayed.
+template <int C>
+[[gnu::always_inline]] inline void second_man_terms(PieceTotals& t, const View& v, int piece, int m1, int m2,
+                                                    int line) {
+    const int first = own_code_at<C>(m1);
+    const int second_worth = knight_as_bishop(-own_code_at<C>(m2));
+    if (first < 0) {
+        ++t.reach;
+        t.safe += has(v.safe[piece], m2);
+        if (knight_as_bishop(-first) >= piece) t.flight = FREE;
+    }
+    const int weight = (first == PAWN || first == -PAWN) ? 3 : 10;
+    if (second_worth > piece) t.pins += (second_worth - piece) * weight;
+    if (!has(v.enemy_attacked, m2)) t.pins += weight + second_worth;
+    const int m3 = first_man_on_line(line, m2, v.occupied);
+    if (m3 < 0) return;
+    const int behind = own_code_at<C>(m3);
+    if (behind == -KING)
+        t.pins += 12;
+    else if (behind == -QUEEN)
+        t.pins += 6;
+}
+
 // One ray of a slider of code P: the empty squares up to the first man, then
 // the pins, skewers and x-rays through it.
 template <int C>
@@ -142,26 +168,8 @@ template <int C>
     if (first > 0 && hides_line(piece, first, LINE_OFFSETS[line])) return;
     const int m2 = first_man_on_line(line, m1, v.occupied);
     if (m2 < 0) return;
-    const int second = own_code_at<C>(m2);
-    if (second > -KNIGHT) return;  // an own man or an enemy pawn
-    const int second_worth = knight_as_bishop(-second);
-    if (first < 0) {
-        // The enemy man in front can be taken; its safety is read on the
-        // square of the man behind it.
-        ++t.reach;
-        t.safe += has(v.safe[piece], m2);
-        if (knight_as_bishop(-first) >= piece) t.flight = FREE;
-    }
-    const int weight = (first == PAWN || first == -PAWN) ? 3 : 10;
-    if (second_worth > piece) t.pins += (second_worth - piece) * weight;
-    if (!has(v.enemy_attacked, m2)) t.pins += weight + second_worth;
-    const int m3 = first_man_on_line(line, m2, v.occupied);
-    if (m3 < 0) return;
-    const int behind = own_code_at<C>(m3);
-    if (behind == -KING)
-        t.pins += 12;
-    else if (behind == -QUEEN)
-        t.pins += 6;
+    if (own_code_at<C>(m2) > -KNIGHT) return;  // an own man or an enemy pawn
+    second_man_terms<C>(t, v, piece, m1, m2, line);
 }
 
 template <int C>
@@ -210,23 +218,7 @@ template <int C, int P>
         for (; second != 0; second &= second - 1) {
             const int m2 = lowest_bit(second);
             const int m1 = lowest_bit(first_men & SLIDERS.between[s][m2]);
-            const int first = own_code_at<C>(m1);
-            const int second_worth = knight_as_bishop(-own_code_at<C>(m2));
-            if (first < 0) {
-                ++t.reach;
-                t.safe += has(v.safe[P], m2);
-                if (knight_as_bishop(-first) >= P) t.flight = FREE;
-            }
-            const int weight = (first == PAWN || first == -PAWN) ? 3 : 10;
-            if (second_worth > P) t.pins += (second_worth - P) * weight;
-            if (!has(v.enemy_attacked, m2)) t.pins += weight + second_worth;
-            const int m3 = first_man_on_line(SLIDERS.line[s][m2], m2, occupied);
-            if (m3 < 0) continue;
-            const int behind = own_code_at<C>(m3);
-            if (behind == -KING)
-                t.pins += 12;
-            else if (behind == -QUEEN)
-                t.pins += 6;
+            second_man_terms<C>(t, v, P, m1, m2, SLIDERS.line[s][m2]);
         }
     }
     a.mobility += C * t.reach;
