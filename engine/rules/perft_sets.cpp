@@ -6,6 +6,7 @@
 #include "engine/rules/movegen.h"
 #include "engine/rules/perft.h"
 #include "engine/rules/pieces.h"
+#include "engine/rules/slider_sets.h"
 #include "engine/search/makemove.h"
 
 namespace korvane {
@@ -63,6 +64,40 @@ bool legal_by_sets(int from, int to, const BoardSets& before) {
     return own_king == 0 || !side_reaches(-side, own_king, after);
 }
 
+// The side to move's men that stand alone between their king and an enemy
+// rook, bishop or queen on the line joining them: only their moves (and the
+// king's, and en passant) can uncover the king.
+Bitboard pinned_men(const BoardSets& b) {
+    const int side = side_to_move;
+    const int king = side > 0 ? white_king_square : black_king_square;
+    if (king == 0) return 0;
+    const int k = bit_index(king);
+    const Bitboard* enemy = side > 0 ? b.black_kind : b.white_kind;
+    const Bitboard own = side > 0 ? b.white : b.black;
+    const Bitboard enemy_men = side > 0 ? b.black : b.white;
+    Bitboard snipers = (rook_reach(k, enemy_men) & (enemy[ROOK] | enemy[QUEEN])) |
+                       (bishop_reach(k, enemy_men) & (enemy[BISHOP] | enemy[QUEEN]));
+    Bitboard pinned = 0;
+    for (; snipers != 0; snipers &= snipers - 1) {
+        const Bitboard between = SLIDERS.between[k][lowest_bit(snipers)] & b.occupied;
+        if (between != 0 && (between & (between - 1)) == 0 && (between & own)) pinned |= between;
+    }
+    return pinned;
+}
+
+// Whether a move needs no look-up at all: the side is not in check and the
+// man is neither the king nor pinned, and the move is no en-passant capture
+// (a pawn's diagonal step onto an empty square), which takes a man off a
+// second square.
+bool surely_legal(int from, int to, Bitboard pinned) {
+    const int side = side_to_move;
+    const int mover = board[from];
+    if (mover == side * KING || (pinned & cell_bit(from))) return false;
+    const int destination = is_promotion_code(to) ? from + side * promotion_step(to) : to;
+    const int distance = destination > from ? destination - from : from - destination;
+    return !(mover == side * PAWN && distance != 10 && distance != 20 && board[destination] == EMPTY);
+}
+
 bool sets_judge_leaves() { return variant_selected == 0 && orthodox_directions; }
 
 uint64_t count_below(int depth) {
@@ -75,7 +110,12 @@ uint64_t count_below(int depth) {
             return total;
         }
         const BoardSets before = board_sets();
-        for (int i = 0; i < count; ++i) total += legal_by_sets(move_from[ply][i], move_to[ply][i], before);
+        // The node's scan left the check state of the side to move.
+        const Bitboard pinned = check_indicator == 0 ? pinned_men(before) : ~Bitboard{0};
+        for (int i = 0; i < count; ++i) {
+            const int from = move_from[ply][i], to = move_to[ply][i];
+            total += surely_legal(from, to, pinned) || legal_by_sets(from, to, before);
+        }
         return total;
     }
     for (int i = 0; i < count; ++i) {
