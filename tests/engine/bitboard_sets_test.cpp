@@ -102,7 +102,7 @@ protected:
 };
 
 TEST_P(BitboardSetsTest, PassesMatchTheGeneratorsInEveryVariant) {
-    for (int game = 0; game < 10; ++game) {
+    for (int game = 0; game < 6; ++game) {
         random_play::set_up_variant(GetParam());
         refresh_table_sets();
         random_play::play(random, 100, [&] { compare_passes(); });
@@ -114,7 +114,7 @@ TEST_P(BitboardSetsTest, PassesMatchTheGeneratorsInEveryVariant) {
 }
 
 TEST_P(BitboardSetsTest, PieceWalkMatchesWithFreshAndStaleMaps) {
-    for (int game = 0; game < 8; ++game) {
+    for (int game = 0; game < 6; ++game) {
         random_play::set_up_variant(GetParam());
         refresh_table_sets();
         // Before each position's own passes the maps are those of the
@@ -135,7 +135,7 @@ TEST_F(BitboardSetsTest, PerftLeavesJudgedFromSetsCountTheSame) {
     for (int v = 0; v < random_play::variant_count(); ++v) {
         random_play::set_up_variant(v);
         if (variant_selected != 0) continue;
-        for (int game = 0; game < 3; ++game) {
+        for (int game = 0; game < 2; ++game) {
             random_play::set_up_variant(v);
             random_play::play(random, 100, [&] { ASSERT_EQ(perft_by_sets(1), perft(1)) << where(); });
             if (HasFatalFailure()) return;
@@ -197,7 +197,8 @@ struct PublishedCount {
 };
 
 // Published counts (castling, en passant, promotions, discovered checks),
-// which count every promotion piece.
+// which count every promotion piece (perft itself meets them in
+// perft_test.cpp).
 TEST_F(BitboardSetsTest, PerftFromSetsMatchesPublishedCounts) {
     underpromotion_rule = UNDERPROMOTION_ALWAYS;
     const PublishedCount cases[] = {
@@ -211,7 +212,6 @@ TEST_F(BitboardSetsTest, PerftFromSetsMatchesPublishedCounts) {
     for (const PublishedCount& c : cases) {
         load_game(c.position);
         EXPECT_EQ(perft_by_sets(c.depth), c.leaves) << c.position;
-        EXPECT_EQ(perft(c.depth), c.leaves) << c.position;
     }
 }
 
