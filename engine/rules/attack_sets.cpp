@@ -1,0 +1,212 @@
+#include "engine/rules/attack_sets.h"
+
+#include <cstring>
+#include <initializer_list>
+
+#include "engine/rules/attacks.h"
+#include "engine/rules/pieces.h"
+#include "engine/rules/slider_sets.h"
+
+namespace korvane {
+
+namespace {
+
+template <int S>
+struct Own {
+    static const Bitboard* kinds(const BoardSets& b) { return S > 0 ? b.white_kind : b.black_kind; }
+    static Bitboard men(const BoardSets& b) { return S > 0 ? b.white : b.black; }
+    static Bitboard pawn_attacks(Bitboard pawns) {
+        return S > 0 ? white_pawn_attacks(pawns) : black_pawn_attacks(pawns);
+    }
+    static const PieceList& list(int white_index) { return piece_list[white_index + (S > 0 ? 0 : 5)]; }
+    static int king_square() { return S > 0 ? white_king_square : black_king_square; }
+    static int enemy_king_square() { return S > 0 ? black_king_square : white_king_square; }
+};
+
+// The direction in which a man moving by `sets` from bit s first reaches bit
+// k: the first offset of the table whose step (leaper) or line (rider) gets
+// there.  Asked only when the man does reach k.
+int direction_to(const TableSets& sets, int s, int k, Bitboard occupied) {
+    const Bitboard target = Bitboard{1} << k;
+    for (int i = 0; i < sets.count; ++i) {
+        const int line = sets.lines[i];
+        const Bitboard reach = sets.rider ? line_attacks(line, s, occupied) : LINES.step[line][s];
+        if (reach & target) return LINE_OFFSETS[line];
+    }
+    return 0;
+}
+
+// The running state of one pass: the sets so far, the map's value on the
+// enemy king's square, and what the pass has recorded.
+struct Pass {
+    AttackSets out;
+    Bitboard king_bit;  // the enemy king's square, 0 when there is none
+    int king_index;
+    int king_cell;
+    int on_king;        // the code the map holds on the enemy king's square
+    Bitboard occupied;
+    Bitboard frozen;    // men that stand still (knightwazir)
+};
+
+// One man of code `code` (positive) on cell `from`, moving by `sets`.
+template <int S, bool GEN>
+inline void add_man(Pass& pass, const TableSets& sets, int from, int code) {
+    const int s = bit_index(from);
+    if (s < 0) return;
+    if (pass.frozen & (Bitboard{1} << s)) return;
+    const Bitboard reach = man_reach(sets, s, pass.occupied);
+    pass.out.by_code[code] |= reach;
+    if (!(reach & pass.king_bit) || code >= pass.on_king) return;
+    pass.on_king = code;
+    if (GEN) {
+        pass.out.king_capture = true;
+        return;
+    }
+    CheckRecord& check = pass.out.check;
+    const int direction = direction_to(sets, s, pass.king_index, pass.occupied);
+    if (check.indicator == 0) {
+        check.indicator = static_cast<int8_t>(direction);
+        check.checking_square = static_cast<int8_t>(from);
+        check.king_square = static_cast<int8_t>(pass.king_cell);
+    } else {
+        check.second_direction = static_cast<int8_t>(direction);
+    }
+}
+
+template <int S, bool GEN>
+inline void add_list(Pass& pass, const TableSets& sets, int white_index, int code) {
+    const PieceList& list = Own<S>::list(white_index);
+    const int count = list.count < PIECE_LIST_ROOM ? list.count : PIECE_LIST_ROOM;
+    for (int i = 0; i < count; ++i) {
+        if (GEN && pass.out.king_capture) return;
+        add_man<S, GEN>(pass, sets, list.squares[i], code);
+    }
+}
+
+// The pawns, all at once; a scan then names the pawn that gives check.
+template <int S, bool GEN>
+void add_pawns(Pass& pass, const BoardSets& b) {
+    const Bitboard pawns = Own<S>::kinds(b)[PAWN] & ~pass.frozen;
+    const Bitboard reach = Own<S>::pawn_attacks(pawns);
+    pass.out.by_code[PAWN] = reach;
+    if (!(reach & pass.king_bit)) return;
+    pass.on_king = PAWN;
+    if (GEN) return;  // a pawn's reach of the king raises no flag
+    const PieceList& list = Own<S>::list(WHITE_PAWNS);
+    const int count = list.count < PIECE_LIST_ROOM ? list.count : PIECE_LIST_ROOM;
+    CheckRecord& check = pass.out.check;
+    for (int i = 0; i < count; ++i) {
+        const int from = list.squares[i];
+        if (pass.frozen & cell_bit(from)) continue;
+        for (int step : {9, 11}) {
+            if (from + S * step != pass.king_cell) continue;
+            check.indicator = static_cast<int8_t>(S * step);
+            check.checking_square = static_cast<int8_t>(from);
+            check.king_square = static_cast<int8_t>(pass.king_cell);
+        }
+    }
+}
+
+template <int S, bool GEN>
+AttackSets build(const BoardSets& b, int second_check_direction, bool king_capture_before) {
+    Pass pass{};
+    pass.occupied = b.occupied;
+    pass.king_cell = Own<S>::enemy_king_square();
+    pass.king_bit = pass.king_cell != 0 ? cell_bit(pass.king_cell) : 0;
+    pass.king_index = pass.king_bit != 0 ? lowest_bit(pass.king_bit) : 0;
+    pass.on_king = 8;
+    pass.out.king_capture = king_capture_before;
+    const bool wazir_rules = variant_number == KNIGHTWAZIR;
+    if (wazir_rules && variant_selected != 0) {
+        // A man guarded by an own pawn is one a pawn of its own side attacks.
+        pass.frozen = Own<S>::men(b) & Own<S>::pawn_attacks(Own<S>::kinds(b)[PAWN]);
+    }
+    int king = Own<S>::king_square();
+    if (king != 0 && board[king] != S * KING) king = 0;
+    if (GEN && second_check_direction != 0 && !(variant_selected != 0 && wazir_rules)) {
+        if (king != 0) add_man<S, GEN>(pass, table_sets.king, king, KING);
+    } else if (!(GEN ? pass.out.king_capture : king_capture_before)) {
+        add_pawns<S, GEN>(pass, b);
+        add_list<S, GEN>(pass, table_sets.rook, WHITE_ROOKS, ROOK);
+        add_list<S, GEN>(pass, table_sets.bishop, WHITE_BISHOPS, BISHOP);
+        add_list<S, GEN>(pass, table_sets.knight, WHITE_KNIGHTS, KNIGHT);
+        if (!(GEN && pass.out.king_capture) && king != 0 && !wazir_rules)
+            add_man<S, GEN>(pass, table_sets.king, king, KING);
+        const bool leaps_too =
+            variant_selected != 0 && (variant_number == CHANCELLOR || variant_number == ARCHBISHOP);
+        const PieceList& queens = Own<S>::list(WHITE_QUEENS);
+        const int count = queens.count < PIECE_LIST_ROOM ? queens.count : PIECE_LIST_ROOM;
+        for (int i = 0; i < count; ++i) {
+            if (GEN && pass.out.king_capture) break;
+            add_man<S, GEN>(pass, table_sets.queen, queens.squares[i], QUEEN);
+            if (leaps_too) add_man<S, GEN>(pass, table_sets.knight, queens.squares[i], QUEEN);
+        }
+    }
+    Bitboard so_far = 0;
+    for (int code = PAWN; code <= KING; ++code) {
+        so_far |= pass.out.by_code[code];
+        pass.out.at_most[code] = so_far;
+    }
+    return pass.out;
+}
+
+template <int S>
+bool reaches(int cell, const BoardSets& b) {
+    const int s = bit_index(cell);
+    if (s < 0) return false;
+    const Bitboard target = Bitboard{1} << s;
+    const Bitboard* kinds = Own<S>::kinds(b);
+    Bitboard frozen = 0;
+    const bool wazir_rules = variant_number == KNIGHTWAZIR;
+    if (wazir_rules && variant_selected != 0) frozen = Own<S>::men(b) & Own<S>::pawn_attacks(kinds[PAWN]);
+    // The pawns that take onto the square stand where a pawn of the other
+    // colour on the square would take.
+    const Bitboard pawn_origins = S > 0 ? black_pawn_attacks(target) : white_pawn_attacks(target);
+    if (pawn_origins & kinds[PAWN] & ~frozen) return true;
+    const Bitboard occupied = b.occupied;
+    if (man_reach(table_sets.knight, s, occupied) & kinds[KNIGHT] & ~frozen) return true;
+    if (man_reach(table_sets.bishop, s, occupied) & kinds[BISHOP] & ~frozen) return true;
+    if (man_reach(table_sets.rook, s, occupied) & kinds[ROOK] & ~frozen) return true;
+    Bitboard queens = kinds[QUEEN] & ~frozen;
+    if (queens != 0) {
+        if (man_reach(table_sets.queen, s, occupied) & queens) return true;
+        const bool leaps_too = variant_selected != 0 && (variant_number == CHANCELLOR || variant_number == ARCHBISHOP);
+        if (leaps_too && (man_reach(table_sets.knight, s, occupied) & queens)) return true;
+    }
+    // The king is walked from its square when it stands there (not in
+    // knightwazir); a man other than the king on that square is no king.
+    const int king = Own<S>::king_square();
+    if (king == 0 || board[king] != S * KING || wazir_rules) return false;
+    return (man_reach(table_sets.king, s, occupied) & cell_bit(king) & ~frozen) != 0;
+}
+
+}  // namespace
+
+AttackSets build_attack_sets(int side, PassKind kind, const BoardSets& sets, int second_check_direction,
+                             bool king_capture_before) {
+    const bool gen = kind == PassKind::Generation;
+    if (side > 0)
+        return gen ? build<WHITE, true>(sets, second_check_direction, king_capture_before)
+                   : build<WHITE, false>(sets, second_check_direction, king_capture_before);
+    return gen ? build<BLACK, true>(sets, second_check_direction, king_capture_before)
+               : build<BLACK, false>(sets, second_check_direction, king_capture_before);
+}
+
+bool side_reaches(int side, int cell, const BoardSets& sets) {
+    return side > 0 ? reaches<WHITE>(cell, sets) : reaches<BLACK>(cell, sets);
+}
+
+void write_attack_map(int side, const AttackSets& attacks, int8_t* map) {
+    const int8_t* templ = side > 0 ? white_attack_template : black_attack_template;
+    std::memcpy(map + 21, templ + 21, 79);
+    // Each attacked square once, with the code of its cheapest attacker.
+    Bitboard cheaper = 0;
+    for (int code = PAWN; code <= KING; ++code) {
+        const int8_t mark = static_cast<int8_t>(side * code);
+        for (Bitboard squares = attacks.by_code[code] & ~cheaper; squares != 0; squares &= squares - 1)
+            map[cell_of_bit(lowest_bit(squares))] = mark;
+        cheaper |= attacks.by_code[code];
+    }
+}
+
+}  // namespace korvane

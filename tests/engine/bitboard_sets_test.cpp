@@ -1,0 +1,218 @@
+// The bitboard attack sets and the mask-based piece walk against the
+// routines they stand in for: on positions of every variant reached by
+// seeded random play, the maps, check state and king-capture news of the
+// generator's passes, and the five accumulators of the piece walk, must come
+// out the same.
+#include <array>
+#include <random>
+#include <string>
+
+#include "engine/eval/activity_masks.h"
+#include "engine/eval/eval.h"
+#include "engine/rules/attack_sets.h"
+#include "engine/rules/perft.h"
+#include "engine/rules/perft_sets.h"
+#include "engine/rules/slider_sets.h"
+#include "random_play.h"
+#include "rules_fixture.h"
+
+using namespace korvane;
+
+namespace {
+
+using Map = std::array<int8_t, 120>;
+
+Map copy_map(const int8_t* map) {
+    Map m;
+    std::copy(map, map + 120, m.begin());
+    return m;
+}
+
+// The board squares on which two maps differ, as "square:expected/found".
+std::string map_differences(const Map& expected, const int8_t* found) {
+    std::string text;
+    for (int square = 21; square <= 98; ++square)
+        if (is_board_square(square) && expected[square] != found[square])
+            text += std::to_string(square) + ":" + std::to_string(expected[square]) + "/" +
+                    std::to_string(found[square]) + " ";
+    return text;
+}
+
+std::string where() { return std::string(last_position_text) + " ply " + std::to_string(current_ply); }
+
+class BitboardSetsTest : public RulesTest, public ::testing::WithParamInterface<int> {
+protected:
+    std::mt19937 random{19};
+    int checks_seen = 0;
+    int captures_seen = 0;
+    int double_checks_seen = 0;
+
+    // The node's two passes (the side that has just moved scanned, the side
+    // to move generated), then the same from the sets.
+    void compare_passes() {
+        const int mover = -side_to_move;
+        scan_side_that_moved();
+        const Map scanned = copy_map(mover > 0 ? white_attacks : black_attacks);
+        const CheckRecord check{check_indicator, checking_square, king_in_check_square, second_check_direction};
+        king_capture_flag = 0;
+        generation_mode = GENERATION_MODE;
+        generate_moves();
+        const Map generated = copy_map(side_to_move > 0 ? white_attacks : black_attacks);
+        const bool captured = king_capture_flag != 0;
+        clear_check_line();
+        checks_seen += check.indicator != 0;
+        double_checks_seen += check.second_direction != 0;
+        captures_seen += captured;
+
+        const BoardSets men = board_sets();
+        int8_t map[120] = {};
+        const AttackSets scan = build_attack_sets(mover, PassKind::Scan, men);
+        write_attack_map(mover, scan, map);
+        ASSERT_EQ(map_differences(scanned, map), "") << "scan " << where();
+        EXPECT_EQ(scan.check.indicator, check.indicator) << where();
+        // Without a check the scan leaves the checking and king squares as
+        // they were; they are read only while the indicator is set.
+        if (check.indicator != 0) {
+            EXPECT_EQ(scan.check.checking_square, check.checking_square) << where();
+            EXPECT_EQ(scan.check.king_square, check.king_square) << where();
+        }
+        EXPECT_EQ(scan.check.second_direction, check.second_direction) << where();
+        for (int square = 21; square <= 98; ++square) {
+            if (!is_board_square(square)) continue;
+            ASSERT_EQ(side_reaches(mover, square, men), attacked_by(mover, square)) << square << " " << where();
+        }
+        const AttackSets gen = build_attack_sets(side_to_move, PassKind::Generation, men, check.second_direction);
+        write_attack_map(side_to_move, gen, map);
+        ASSERT_EQ(map_differences(generated, map), "") << "generation " << where();
+        EXPECT_EQ(gen.king_capture, captured) << where();
+    }
+
+    // The piece walk on the maps as they stand, the board as it stands.
+    void compare_activity() {
+        phase = static_cast<int32_t>(random() % 11);
+        piece_activity();
+        const ActivityScores expected{pin_score, cover_score, mobility_score, safe_squares, centre_score};
+        const ActivityScores found = activity_by_masks(board_sets(), map_sets_from_maps());
+        EXPECT_EQ(found.pin, expected.pin) << where();
+        EXPECT_EQ(found.cover, expected.cover) << where();
+        EXPECT_EQ(found.mobility, expected.mobility) << where();
+        EXPECT_EQ(found.safe, expected.safe) << where();
+        EXPECT_EQ(found.centre, expected.centre) << where();
+    }
+};
+
+TEST_P(BitboardSetsTest, PassesMatchTheGeneratorsInEveryVariant) {
+    for (int game = 0; game < 6; ++game) {
+        random_play::set_up_variant(GetParam());
+        refresh_table_sets();
+        random_play::play(random, 100, [&] { compare_passes(); });
+        if (HasFatalFailure()) return;
+    }
+    // The games must have reached the cases that matter.
+    EXPECT_GT(checks_seen, 50);
+    EXPECT_GT(captures_seen, 0);
+}
+
+TEST_P(BitboardSetsTest, PieceWalkMatchesWithFreshAndStaleMaps) {
+    for (int game = 0; game < 6; ++game) {
+        random_play::set_up_variant(GetParam());
+        refresh_table_sets();
+        // Before each position's own passes the maps are those of the
+        // position one move up, as at a leaf; after them they are fresh, as
+        // at a node that stands pat.
+        random_play::play(random, 100, [&] {
+            compare_activity();
+            random_play::list_moves();
+            compare_activity();
+        });
+    }
+}
+
+// The leaves judged from the sets count the same as the leaves judged by a
+// scan, in every position of games under orthodox rules (the variants with
+// rules of their own are judged by the scan in both).
+TEST_F(BitboardSetsTest, PerftLeavesJudgedFromSetsCountTheSame) {
+    for (int v = 0; v < random_play::variant_count(); ++v) {
+        random_play::set_up_variant(v);
+        if (variant_selected != 0) continue;
+        for (int game = 0; game < 2; ++game) {
+            random_play::set_up_variant(v);
+            random_play::play(random, 100, [&] { ASSERT_EQ(perft_by_sets(1), perft(1)) << where(); });
+            if (HasFatalFailure()) return;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, BitboardSetsTest, ::testing::Range(0, random_play::variant_count()),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(random_play::variant_start(info.param).label);
+                         });
+
+// Hand-made checks the random games meet seldom: the double checks of the
+// rules' worked examples and a check by two pieces of one kind.
+TEST_F(BitboardSetsTest, DoubleChecksAndChecksByTwoOfAKind) {
+    const char* positions[] = {
+        "4k3/8/3N4/1B6/8/8/8/4K3/b",     // bishop and knight (discovered)
+        "4k3/3P4/5N2/8/8/8/8/4K3/b",     // pawn and knight: recorded as the pawn's
+        "4k3/8/8/8/8/8/8/R3R1K1/b",      // rook and rook on one rank (not on the king)
+        "4k3/8/8/8/8/8/8/4RK1R/b",       // two rooks, one on the file
+        "R3k3/8/8/8/8/8/8/4R1K1/b",      // rook on the rank and rook on the file
+        "4k3/8/3N1N2/1B6/8/8/8/4K3/b",   // bishop and two knights: the second knight records nothing
+        "4k3/8/8/1B6/8/8/8/4R1K1/b",     // rook, then the cheaper bishop: a double check
+        "4k3/8/3N4/8/Q7/8/8/4K3/b",      // knight, then the dearer queen: a single check
+    };
+    refresh_table_sets();
+    for (const char* position : positions) {
+        load_game(position);
+        compare_passes();
+    }
+    EXPECT_EQ(double_checks_seen, 3);
+}
+
+// The one-look-up reach of rooks and bishops against the reach walked line by
+// line, for every pattern of men on the squares that can stop them, from
+// every square.
+TEST(SliderSetsTest, LookUpEqualsTheLinesForEveryPattern) {
+    for (int s = 0; s < 64; ++s) {
+        for (const bool rook : {true, false}) {
+            const SliderIndex& index = rook ? SLIDERS.rook[s] : SLIDERS.bishop[s];
+            int wrong = 0;
+            Bitboard pattern = 0;
+            do {
+                // Men outside the blocking squares must not matter either.
+                const Bitboard men = pattern | ~index.blockers;
+                const Bitboard walked = rook ? rook_reach_by_lines(s, men) : bishop_reach_by_lines(s, men);
+                wrong += (rook ? rook_reach(s, men) : bishop_reach(s, men)) != walked;
+                pattern = (pattern - index.blockers) & index.blockers;
+            } while (pattern != 0);
+            EXPECT_EQ(wrong, 0) << (rook ? "rook on " : "bishop on ") << s;
+        }
+    }
+}
+
+struct PublishedCount {
+    const char* position;
+    int depth;
+    uint64_t leaves;
+};
+
+// Published counts (castling, en passant, promotions, discovered checks),
+// which count every promotion piece (perft itself meets them in
+// perft_test.cpp).
+TEST_F(BitboardSetsTest, PerftFromSetsMatchesPublishedCounts) {
+    underpromotion_rule = UNDERPROMOTION_ALWAYS;
+    const PublishedCount cases[] = {
+        {ORTHODOX_START, 4, 197281},
+        {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R/w", 3, 97862},
+        {"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8/w", 4, 43238},
+        {"r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1/w", 3, 9467},
+        {"rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R/w", 3, 62379},
+        {"3k4/3p4/8/K1P4r/8/8/8/8/b", 6, 1134888},
+    };
+    for (const PublishedCount& c : cases) {
+        load_game(c.position);
+        EXPECT_EQ(perft_by_sets(c.depth), c.leaves) << c.position;
+    }
+}
+
+}  // namespace
