@@ -3,7 +3,7 @@
 #include "engine/eval/eval.h"
 #include "engine/rules/attacks.h"
 #include "engine/rules/slider_sets.h"
-#include "engine/search/makemove.h"
+#include "engine/board/makemove.h"
 
 namespace korvane {
 

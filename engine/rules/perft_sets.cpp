@@ -7,7 +7,7 @@
 #include "engine/rules/perft.h"
 #include "engine/rules/pieces.h"
 #include "engine/rules/slider_sets.h"
-#include "engine/search/makemove.h"
+#include "engine/board/makemove.h"
 
 namespace korvane {
 
@@ -26,14 +26,14 @@ bool list_moves() {
 
 // The scan of the reply side after the move, as perft() judges a leaf.
 bool legal_by_scan(int from, int to) {
-    play_move(from, to);
+    push_move(from, to);
     check_indicator = 0;
     second_check_direction = 0;
     king_capture_flag = 0;
     generation_mode = SCAN_MODE;
     generate_moves();
     const bool legal = !side_to_move_reaches_king();
-    take_back_move(from, to);
+    pop_move(from, to);
     return legal;
 }
 
@@ -120,9 +120,9 @@ uint64_t count_below(int depth) {
     }
     for (int i = 0; i < count; ++i) {
         const int from = move_from[ply][i], to = move_to[ply][i];
-        play_move(from, to);
+        push_move(from, to);
         if (list_moves()) total += count_below(depth - 1);
-        take_back_move(from, to);
+        pop_move(from, to);
     }
     return total;
 }

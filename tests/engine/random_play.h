@@ -11,12 +11,12 @@
 #include <random>
 
 #include "engine/board/board.h"
+#include "engine/board/makemove.h"
+#include "engine/io/output.h"
 #include "engine/rules/attacks.h"
 #include "engine/rules/movegen.h"
-#include "engine/search/bench_positions.h"
-#include "engine/search/makemove.h"
-#include "engine/search/search.h"
-#include "engine/shell/output.h"
+#include "engine/rules/pieces.h"
+#include "engine/shell/bench_positions.h"
 #include "engine/shell/shell.h"
 
 namespace random_play {
@@ -49,7 +49,7 @@ inline void set_up_variant(int v) {
 // them; false when the move into this position left a king capturable.
 inline bool list_moves() {
     using namespace korvane;
-    selective_flag = 0;
+    selective_filter.on = 0;
     build_node_maps();
     return king_capture_flag == 0;
 }
@@ -69,21 +69,21 @@ void play(std::mt19937& random, int plies, Visit&& visit) {
         if (count == 0) return;
         for (int i = 0; i < count; ++i) {
             const int from = move_from[row][i], to = move_to[row][i];
-            play_move(from, to);
+            push_move(from, to);
             visit();
-            take_back_move(from, to);
+            pop_move(from, to);
         }
         list_moves();
         bool moved = false;
         for (int attempt = 0; attempt < 8 && !moved; ++attempt) {
             const int pick = static_cast<int>(random() % count);
             const int from = move_from[row][pick], to = move_to[row][pick];
-            play_move(from, to);
+            push_move(from, to);
             if (list_moves()) {
                 commit_move();
                 moved = true;
             } else {
-                take_back_move(from, to);
+                pop_move(from, to);
                 list_moves();
             }
         }
