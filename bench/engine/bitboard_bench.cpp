@@ -14,7 +14,6 @@
 #include "engine/rules/attacks.h"
 #include "engine/rules/movegen.h"
 #include "engine/rules/perft.h"
-#include "engine/rules/perft_sets.h"
 #include "engine/rules/pieces.h"
 #include "engine/search/search.h"
 #include "engine/shell/shell.h"
@@ -122,19 +121,22 @@ BENCHMARK(BM_PieceWalkByMasksFromMaps)->DenseRange(0, POSITION_COUNT - 1);
 
 // ---- perft ----------------------------------------------------------------------
 
-// Leaves per second of one perft routine from a position to a depth.
-template <uint64_t (*Count)(int)>
+// Leaves per second of perft from a position to a depth, its last ply judged
+// one way or the other.
+template <LeafTest Judged>
 void run_perft(benchmark::State& state) {
     set_up(static_cast<int>(state.range(0)));
     const int depth = static_cast<int>(state.range(1));
+    perft_leaf_test = Judged;
     uint64_t leaves = 0;
-    for (auto _ : state) leaves = Count(depth);
+    for (auto _ : state) leaves = perft(depth);
+    perft_leaf_test = LEAF_BY_SETS;
     state.counters["leaves"] = static_cast<double>(leaves);
     state.counters["leaves_per_second"] =
         benchmark::Counter(static_cast<double>(leaves), benchmark::Counter::kIsIterationInvariantRate);
 }
-void BM_PerftByScan(benchmark::State& state) { run_perft<perft>(state); }
-void BM_PerftBySets(benchmark::State& state) { run_perft<perft_by_sets>(state); }
+void BM_PerftByScan(benchmark::State& state) { run_perft<LEAF_SCAN_ALWAYS>(state); }
+void BM_PerftBySets(benchmark::State& state) { run_perft<LEAF_BY_SETS>(state); }
 BENCHMARK(BM_PerftByScan)->Args({0, 4})->Args({1, 3})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PerftBySets)->Args({0, 4})->Args({1, 3})->Unit(benchmark::kMillisecond);
 

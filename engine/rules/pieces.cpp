@@ -8,6 +8,7 @@
 #include "engine/board/variant.h"
 #include "engine/config/settings.h"
 #include "engine/io/output.h"
+#include "engine/rules/bitboard.h"
 
 namespace korvane {
 
@@ -52,6 +53,7 @@ void note_direction_tables() {
                           same_table(rook_directions, default_rook_directions) &&
                           same_table(bishop_directions, default_bishop_directions) &&
                           same_table(knight_directions, default_knight_directions);
+    refresh_table_sets();
 }
 
 // Shatranj's alfil and ferz, written over the start of the bishop and queen

@@ -11,7 +11,6 @@
 #include "engine/eval/eval.h"
 #include "engine/rules/attack_sets.h"
 #include "engine/rules/perft.h"
-#include "engine/rules/perft_sets.h"
 #include "engine/rules/slider_sets.h"
 #include "random_play.h"
 #include "rules_fixture.h"
@@ -128,19 +127,27 @@ TEST_P(BitboardSetsTest, PieceWalkMatchesWithFreshAndStaleMaps) {
     }
 }
 
-// The leaves judged from the sets count the same as the leaves judged by a
-// scan, in every position of games under orthodox rules (the variants with
-// rules of their own are judged by the scan in both).
+// Perft's last ply judged from the sets counts the same as judged by a scan
+// after every move, in every position of seeded games under orthodox rules
+// (the variants with rules of their own are judged by the scan in both).
 TEST_F(BitboardSetsTest, PerftLeavesJudgedFromSetsCountTheSame) {
+    int positions = 0;
     for (int v = 0; v < random_play::variant_count(); ++v) {
         random_play::set_up_variant(v);
         if (variant_selected != 0) continue;
         for (int game = 0; game < 2; ++game) {
             random_play::set_up_variant(v);
-            random_play::play(random, 100, [&] { ASSERT_EQ(perft_by_sets(1), perft(1)) << where(); });
+            random_play::play(random, 100, [&] {
+                perft_leaf_test = LEAF_SCAN_ALWAYS;
+                const uint64_t scanned = perft(1);
+                perft_leaf_test = LEAF_BY_SETS;
+                ASSERT_EQ(perft(1), scanned) << where();
+                ++positions;
+            });
             if (HasFatalFailure()) return;
         }
     }
+    EXPECT_GT(positions, 10000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, BitboardSetsTest, ::testing::Range(0, random_play::variant_count()),
@@ -187,31 +194,6 @@ TEST(SliderSetsTest, LookUpEqualsTheLinesForEveryPattern) {
             } while (pattern != 0);
             EXPECT_EQ(wrong, 0) << (rook ? "rook on " : "bishop on ") << s;
         }
-    }
-}
-
-struct PublishedCount {
-    const char* position;
-    int depth;
-    uint64_t leaves;
-};
-
-// Published counts (castling, en passant, promotions, discovered checks),
-// which count every promotion piece (perft itself meets them in
-// perft_test.cpp).
-TEST_F(BitboardSetsTest, PerftFromSetsMatchesPublishedCounts) {
-    underpromotion_rule = UNDERPROMOTION_ALWAYS;
-    const PublishedCount cases[] = {
-        {ORTHODOX_START, 4, 197281},
-        {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R/w", 3, 97862},
-        {"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8/w", 4, 43238},
-        {"r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1/w", 3, 9467},
-        {"rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R/w", 3, 62379},
-        {"3k4/3p4/8/K1P4r/8/8/8/8/b", 6, 1134888},
-    };
-    for (const PublishedCount& c : cases) {
-        load_game(c.position);
-        EXPECT_EQ(perft_by_sets(c.depth), c.leaves) << c.position;
     }
 }
 
