@@ -6,6 +6,7 @@
 
 #include "engine/board/board.h"
 #include "engine/board/keys.h"
+#include "engine/board/men_sets.h"
 #include "engine/board/notation.h"
 #include "engine/board/variant.h"
 #include "engine/io/happens.h"
@@ -116,6 +117,8 @@ void move_castling_rook(int from, int to, int side, bool with_keys) {
     if (board[from] != rook || board[to] != EMPTY) return;
     board[to] = rook;
     board[from] = EMPTY;
+    toggle_man(men_sets, from, rook);
+    toggle_man(men_sets, to, rook);
     replace_square(list_of(rook), from, to);
     if (with_keys && (from == SQUARE_A1 || from == SQUARE_H1 || from == SQUARE_A8 || from == SQUARE_H8)) {
         toggle_key(from, rook);
@@ -230,6 +233,7 @@ void make_move(int from, int to) {
                 int taken = to - 10 * side;
                 remove_square(list_of(board[taken]), taken);
                 toggle_key(taken, board[taken]);
+                toggle_man(men_sets, taken, board[taken]);
                 board[taken] = EMPTY;
                 material_of(-side, ply) -= piece_value[PAWN];
             }
@@ -245,11 +249,14 @@ void make_move(int from, int to) {
         if (captured != EMPTY) {
             if (captured != KING && captured != -KING) remove_square(list_of(captured), to);
             toggle_key(to, captured);
+            toggle_man(men_sets, to, captured);
             material_of(-side, ply) -= value_of(captured);
         }
 
         board[to] = static_cast<int8_t>(placed);
         board[from] = EMPTY;
+        toggle_man(men_sets, from, mover);
+        toggle_man(men_sets, to, placed);
         if (promotion) {
             remove_square(list_of(mover), from);
             add_square(list_of(placed), to);
@@ -286,6 +293,9 @@ void unmake_move(int ply, int from, int to) {
         relocate(mover, to, from);
     }
     const int captured = captured_piece[ply];
+    toggle_man(men_sets, to, board[to]);  // the mover, or the man it became
+    toggle_man(men_sets, from, mover);
+    if (captured != EMPTY) toggle_man(men_sets, to, captured);
     board[to] = static_cast<int8_t>(captured);
     if (is_man(captured) && captured != KING && captured != -KING) add_square(list_of(captured), to);
 
@@ -297,6 +307,7 @@ void unmake_move(int ply, int from, int to) {
     if (mover == side * PAWN && distance != 10 && distance != 20 && board[to] == EMPTY) {
         int taken = to - 10 * side;
         board[taken] = static_cast<int8_t>(-side * PAWN);
+        toggle_man(men_sets, taken, -side * PAWN);
         add_square(list_of(-side * PAWN), taken);
     }
 }

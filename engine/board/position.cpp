@@ -5,6 +5,7 @@
 #include "engine/board/board.h"
 #include "engine/board/keys.h"
 #include "engine/board/lines.h"
+#include "engine/board/men_sets.h"
 #include "engine/board/random.h"
 #include "engine/board/variant.h"
 #include "engine/config/session.h"
@@ -332,6 +333,7 @@ void load_position() {
     engine_side = side_to_move;
     remove_impossible_castling_rights();
     index_pieces();
+    refresh_men_sets();
     if (!xboard_mode) read_solution_move(side_index);
 
     reset_root_ply();
@@ -382,6 +384,7 @@ void commit_move() {
 
 void reset_board_state() {
     clear_board();
+    men_sets = BoardSets{};
     clear_piece_lists();
     white_king_square = 0;
     black_king_square = 0;

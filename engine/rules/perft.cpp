@@ -147,7 +147,7 @@ bool surely_legal(int from, int to, Bitboard pinned) {
 uint64_t count_leaves_by_sets() {
     const int ply = current_ply;
     const int count = generated_count;
-    const BoardSets before = board_sets();
+    const BoardSets& before = men_sets;
     // The node's scan has just left the check state of the side to move; in
     // check every move is looked up.
     const Bitboard pinned = check_indicator == 0 ? pinned_men(before) : ~Bitboard{0};

@@ -7,6 +7,7 @@
 #include "engine/board/consistency.h"
 #include "engine/board/keys.h"
 #include "engine/board/makemove.h"
+#include "engine/board/men_sets.h"
 #include "engine/board/variant.h"
 #include "engine/io/happens.h"
 #include "engine/rules/attacks.h"
@@ -87,12 +88,32 @@ TEST_F(MakeMoveTest, RandomGamesKeepKeysMaterialAndUndoExactly) {
             while (!played.empty()) {
                 korvane::search.take_back_move(played.back().first, played.back().second);
                 EXPECT_EQ(Snapshot::take(), before.back()) << start << " ply " << played.size();
+                expect_position_consistent();
                 played.pop_back();
                 before.pop_back();
                 if (::testing::Test::HasFailure()) return;
             }
         }
     }
+}
+
+// The consistency check sees a set of men that no longer matches the board,
+// whichever of the sets it is.
+TEST_F(MakeMoveTest, ConsistencyCheckComparesTheSetsOfMenWithTheBoard) {
+    load_game(ORTHODOX_START);
+    ASSERT_EQ(position_inconsistency(0, side_to_move), nullptr);
+    const Bitboard e4 = cell_bit(55), g1 = cell_bit(27);
+    Bitboard* const sets[] = {&men_sets.occupied, &men_sets.white, &men_sets.black_kind[PAWN],
+                              &men_sets.white_kind[KNIGHT]};
+    for (Bitboard* set : sets) {
+        for (const Bitboard bit : {e4, g1}) {
+            *set ^= bit;
+            const char* fault = position_inconsistency(0, side_to_move);
+            EXPECT_STREQ(fault, "the sets of men differ from the board");
+            *set ^= bit;
+        }
+    }
+    EXPECT_EQ(position_inconsistency(0, side_to_move), nullptr);
 }
 
 TEST_F(MakeMoveTest, DoubleStepSetsTheEnPassantSquareForOnePly) {
