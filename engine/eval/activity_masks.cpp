@@ -257,26 +257,6 @@ template <int C>
 
 }  // namespace
 
-MapSets map_sets_from_maps() {
-    MapSets sets;
-    Bitboard white_by_code[9] = {}, black_by_code[9] = {};
-    for (int index = 0; index < 64; ++index) {
-        const int cell = cell_of_bit(index);
-        const Bitboard bit = Bitboard{1} << index;
-        const int w = white_attacks[cell], b = -black_attacks[cell];
-        if (w >= PAWN && w <= KING) white_by_code[w] |= bit;
-        if (b >= PAWN && b <= KING) black_by_code[b] |= bit;
-    }
-    Bitboard w = 0, b = 0;
-    for (int code = PAWN; code <= KING; ++code) {
-        w |= white_by_code[code];
-        b |= black_by_code[code];
-        sets.white_at_most[code] = w;
-        sets.black_at_most[code] = b;
-    }
-    return sets;
-}
-
 KORVANE_POPCOUNT_CLONES
 ActivityScores activity_by_masks(const BoardSets& men, const MapSets& maps) {
     ActivityScores a;

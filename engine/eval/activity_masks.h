@@ -11,18 +11,10 @@
 
 #include <cstdint>
 
+#include "engine/rules/attack_sets.h"
 #include "engine/rules/bitboard.h"
 
 namespace korvane {
-
-// Each colour's attack map as sets: at_most[k] holds the squares whose
-// cheapest attacker of that colour has code k or less (k = 2..7).
-struct MapSets {
-    Bitboard white_at_most[8] = {};
-    Bitboard black_at_most[8] = {};
-};
-// Read from the two maps on the 64 squares.
-MapSets map_sets_from_maps();
 
 struct ActivityScores {
     int32_t pin = 0;

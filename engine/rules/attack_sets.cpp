@@ -196,6 +196,56 @@ bool side_reaches(int side, int cell, const BoardSets& sets) {
     return side > 0 ? reaches<WHITE>(cell, sets) : reaches<BLACK>(cell, sets);
 }
 
+namespace {
+
+// Colour C's at_most sets from its map (entries 2..8, or -2..-8 for black).
+template <int C>
+void read_map(Bitboard* at_most) {
+    const int8_t* map = C == WHITE ? white_attacks : black_attacks;
+    Bitboard by_entry[NO_WHITE_ATTACKER + 1] = {};
+    for (int index = 0; index < 64; ++index) {
+        const int entry = C * map[cell_of_bit(index)];
+        // An entry below a pawn's code (none is written) counts as the
+        // cheapest attacker of all, as the reading of the map does.
+        by_entry[entry < PAWN ? PAWN : (entry > NO_WHITE_ATTACKER ? NO_WHITE_ATTACKER : entry)] |=
+            Bitboard{1} << index;
+    }
+    Bitboard sum = 0;
+    for (int code = PAWN; code <= KING; ++code) {
+        sum |= by_entry[code];
+        at_most[code] = sum;
+    }
+}
+
+// The sets and the passes they were read after.
+struct MapSnapshot {
+    uint64_t white_read = ~uint64_t{0};
+    uint64_t black_read = ~uint64_t{0};
+    MapSets sets;
+};
+MapSnapshot snapshot;
+
+}  // namespace
+
+MapSets map_sets_from_maps() {
+    MapSets sets;
+    read_map<WHITE>(sets.white_at_most);
+    read_map<BLACK>(sets.black_at_most);
+    return sets;
+}
+
+const MapSets& snapshot_map_sets() {
+    if (snapshot.white_read != map_writes.white) {
+        read_map<WHITE>(snapshot.sets.white_at_most);
+        snapshot.white_read = map_writes.white;
+    }
+    if (snapshot.black_read != map_writes.black) {
+        read_map<BLACK>(snapshot.sets.black_at_most);
+        snapshot.black_read = map_writes.black;
+    }
+    return snapshot.sets;
+}
+
 void write_attack_map(int side, const AttackSets& attacks, int8_t* map) {
     const int8_t* templ = side > 0 ? white_attack_template : black_attack_template;
     std::memcpy(map + 21, templ + 21, 79);

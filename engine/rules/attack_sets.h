@@ -63,6 +63,24 @@ AttackSets build_attack_sets(int side, PassKind kind, const BoardSets& sets, int
 // capture steps).
 bool side_reaches(int side, int cell, const BoardSets& sets);
 
+// Each colour's attack map as sets: at_most[k] holds the squares whose map
+// entry is k or less for white, -k or more for black: those whose cheapest
+// attacker of that colour has code k or less (k = 2..7).
+struct MapSets {
+    Bitboard white_at_most[8] = {};
+    Bitboard black_at_most[8] = {};
+};
+// Read from the two maps on the 64 squares.
+MapSets map_sets_from_maps();
+
+// The two maps as sets, as the last passes left them: each colour's sets are
+// read again from its map on the first call after a pass has written it
+// (map_writes), so the siblings that share their parent's maps share one
+// reading.  Like the maps they are snapshots: a move made since the last
+// pass does not change them.  (The pass numbers only grow, so a fresh engine
+// state needs no fresh snapshot.)
+const MapSets& snapshot_map_sets();
+
 // Writes the map of `side` from the sets: the template on cells 21..99, then
 // the cheapest code on every board square.
 void write_attack_map(int side, const AttackSets& attacks, int8_t* map);

@@ -12,6 +12,7 @@ namespace korvane {
 
 int8_t white_attacks[120];
 int8_t black_attacks[120];
+MapWrites map_writes;
 int8_t white_attack_template[120];
 int8_t black_attack_template[120];
 

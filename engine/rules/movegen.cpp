@@ -540,10 +540,13 @@ void walk_side(Pass& pass, bool generate) {
 void generate_moves() {
     Pass pass = begin_pass();
     bool generate = generation_mode == GENERATION_MODE;
-    if (side_to_move == WHITE)
+    if (side_to_move == WHITE) {
+        ++map_writes.white;
         walk_side<WHITE>(pass, generate);
-    else
+    } else {
+        ++map_writes.black;
         walk_side<BLACK>(pass, generate);
+    }
     generated_count = static_cast<int16_t>(pass.count);
 }
 

@@ -86,17 +86,26 @@ protected:
         EXPECT_EQ(gen.king_capture, captured) << where();
     }
 
-    // The piece walk on the maps as they stand, the board as it stands.
+    // The piece walk on the maps as they stand, the board as it stands, and
+    // the maps' snapshot sets against the maps.
     void compare_activity() {
         phase = static_cast<int32_t>(random() % 11);
+        const MapSets read = map_sets_from_maps();
+        const MapSets& kept = snapshot_map_sets();
+        for (int code = PAWN; code <= KING; ++code) {
+            ASSERT_EQ(kept.white_at_most[code], read.white_at_most[code]) << code << " " << where();
+            ASSERT_EQ(kept.black_at_most[code], read.black_at_most[code]) << code << " " << where();
+        }
         piece_activity();
         const ActivityScores expected{pin_score, cover_score, mobility_score, safe_squares, centre_score};
-        const ActivityScores found = activity_by_masks(board_sets(), map_sets_from_maps());
-        EXPECT_EQ(found.pin, expected.pin) << where();
-        EXPECT_EQ(found.cover, expected.cover) << where();
-        EXPECT_EQ(found.mobility, expected.mobility) << where();
-        EXPECT_EQ(found.safe, expected.safe) << where();
-        EXPECT_EQ(found.centre, expected.centre) << where();
+        const ActivityScores found = activity_by_masks(board_sets(), read);
+        for (const ActivityScores& masks : {found}) {
+            EXPECT_EQ(masks.pin, expected.pin) << where();
+            EXPECT_EQ(masks.cover, expected.cover) << where();
+            EXPECT_EQ(masks.mobility, expected.mobility) << where();
+            EXPECT_EQ(masks.safe, expected.safe) << where();
+            EXPECT_EQ(masks.centre, expected.centre) << where();
+        }
     }
 };
 
