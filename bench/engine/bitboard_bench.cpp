@@ -91,7 +91,7 @@ void BM_PieceWalk(benchmark::State& state) {
     set_up(static_cast<int>(state.range(0)));
     phase = 10;
     for (auto _ : state) {
-        piece_activity();
+        piece_activity_by_walk();
         benchmark::DoNotOptimize(mobility_score);
     }
 }

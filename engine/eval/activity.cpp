@@ -441,7 +441,7 @@ void slider_activity(const int8_t* table, int square) {
     slider_walk_of(table, square);
 }
 
-void piece_activity() {
+void piece_activity_by_walk() {
     pin_score = cover_score = mobility_score = safe_squares = centre_score = 0;
     fill_levels<0>();
     activity_of_side<WHITE>();

@@ -1,5 +1,9 @@
 #include "engine/eval/activity_masks.h"
 
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/board/men_sets.h"
 #include "engine/eval/eval.h"
 #include "engine/rules/attacks.h"
 #include "engine/rules/slider_sets.h"
@@ -263,6 +267,36 @@ ActivityScores activity_by_masks(const BoardSets& men, const MapSets& maps) {
     side_by_masks<WHITE>(a, men, maps);
     side_by_masks<BLACK>(a, men, maps);
     return a;
+}
+
+namespace {
+
+// Checked builds: the walk square by square must give the same five numbers.
+[[maybe_unused]] void compare_with_walk(const ActivityScores& masks) {
+    piece_activity_by_walk();
+    if (pin_score == masks.pin && cover_score == masks.cover && mobility_score == masks.mobility &&
+        safe_squares == masks.safe && centre_score == masks.centre)
+        return;
+    std::fprintf(stderr,
+                 "piece activity by masks differs from the walk: pin %d/%d cover %d/%d mobility %d/%d "
+                 "safe %d/%d centre %d/%d\n",
+                 masks.pin, pin_score, masks.cover, cover_score, masks.mobility, mobility_score, masks.safe,
+                 safe_squares, masks.centre, centre_score);
+    std::abort();
+}
+
+}  // namespace
+
+void piece_activity() {
+    const ActivityScores a = activity_by_masks(men_sets, snapshot_map_sets());
+#ifdef KORVANE_CHECKED
+    compare_with_walk(a);
+#endif
+    pin_score = a.pin;
+    cover_score = a.cover;
+    mobility_score = a.mobility;
+    safe_squares = a.safe;
+    centre_score = a.centre;
 }
 
 }  // namespace korvane

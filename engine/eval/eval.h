@@ -124,9 +124,14 @@ int32_t evaluate_position(const LeafFacts& leaf);
 // Shelter of the white king minus that of the black king (0 in shatranj).
 int32_t king_shelter_score();
 
-// Piece activity: the walk over both sides' knights, bishops, rooks and
-// queen that fills the five accumulators.
+// Piece activity: both sides' knights, bishops, rooks and queen fill the
+// five accumulators, counted by masks over the sets of men and the maps' sets
+// (activity_masks.h).  A checked build walks the pieces square by square as
+// well and stops at the first difference.
 void piece_activity();
+// The same walked square by square over the run levels of the maps (the
+// levels filled here too).
+void piece_activity_by_walk();
 // Adds the cover value of the piece on `square` to cover_score.
 void piece_cover(int square);
 // Centre, mobility, safe squares and trapping of the knight on `square`.

@@ -86,8 +86,9 @@ protected:
         EXPECT_EQ(gen.king_capture, captured) << where();
     }
 
-    // The piece walk on the maps as they stand, the board as it stands, and
-    // the maps' snapshot sets against the maps.
+    // The piece walk on the maps as they stand, the board as it stands: by
+    // masks from sets read afresh, and as the evaluation counts it, from the
+    // sets kept by make and unmake and the maps' snapshot.
     void compare_activity() {
         phase = static_cast<int32_t>(random() % 11);
         const MapSets read = map_sets_from_maps();
@@ -96,10 +97,12 @@ protected:
             ASSERT_EQ(kept.white_at_most[code], read.white_at_most[code]) << code << " " << where();
             ASSERT_EQ(kept.black_at_most[code], read.black_at_most[code]) << code << " " << where();
         }
-        piece_activity();
+        piece_activity_by_walk();
         const ActivityScores expected{pin_score, cover_score, mobility_score, safe_squares, centre_score};
+        piece_activity();
+        const ActivityScores counted{pin_score, cover_score, mobility_score, safe_squares, centre_score};
         const ActivityScores found = activity_by_masks(board_sets(), read);
-        for (const ActivityScores& masks : {found}) {
+        for (const ActivityScores& masks : {found, counted}) {
             EXPECT_EQ(masks.pin, expected.pin) << where();
             EXPECT_EQ(masks.cover, expected.cover) << where();
             EXPECT_EQ(masks.mobility, expected.mobility) << where();

@@ -12,6 +12,7 @@
 
 #include "engine/board/lines.h"
 #include "engine/board/makemove.h"
+#include "engine/board/men_sets.h"
 #include "engine/rules/attacks.h"
 #include "engine/config/settings.h"
 #include "engine/search/search.h"
@@ -59,7 +60,8 @@ void mirror_position() {
     std::swap(state.castle_white_short, state.castle_black_short);
     std::swap(state.castle_white_long, state.castle_black_long);
     side_to_move = static_cast<int8_t>(-side_to_move);
-    // The maps were written by hand.
+    // The board and the maps were written by hand.
+    refresh_men_sets();
     note_maps_written();
 }
 
