@@ -26,13 +26,5 @@ constexpr double NO_HARD_LIMIT = -1;
 // several seconds on a fast machine.
 constexpr double HARD_LIMIT_CHECK_NODES = 16384;
 
-// Starts the stopwatch of a move computation.
-void start_search_clock();
-// Reads the clock, refreshing clock_now and clock_elapsed; returns now.
-double read_search_clock();
-// Integer part of elapsed / (budget + 1): 100 means the budget is used.
-int32_t budget_used_percent();
-// "\n%8.2f sec.   " with the elapsed seconds, into text_buffer.
-void elapsed_text();
 
 }  // namespace korvane

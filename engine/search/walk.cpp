@@ -75,11 +75,11 @@ void report_new_best() {
 bool store_allowed_at_best() { return use_hashtables != 0 && use_hashtables != 11 && use_hashtables != 111; }
 bool store_allowed_at_cut() { return use_hashtables != 0 && use_hashtables != 22 && use_hashtables != 222; }
 
-void screen_trace(int at_ply) {
+}  // namespace
+
+void Search::screen_trace(int at_ply) {
     if (screen_trace_depth >= at_ply) print_search_line();
 }
-
-}  // namespace
 
 void Search::current_move(int at_ply, int& from, int& to) const {
     if (ply[at_ply].null_move_request < NO_NULL_MOVE) {

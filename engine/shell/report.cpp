@@ -44,7 +44,7 @@ double raw_elapsed = 0;  // hundredths, as read at the start of the report
 int32_t engine_view(int32_t value) { return engine_side == BLACK ? -value : value; }
 
 void book_time() {
-    read_search_clock();
+    search.read_search_clock();
     raw_elapsed = search.clock_elapsed;
     const double t = raw_elapsed <= 0 ? 1 : raw_elapsed;
     search.computed_moves += 1;
@@ -81,13 +81,13 @@ void take_back_line() {
 // is a real move and is legal there.
 bool stored_line_move(int& from, int& to) {
     if (current_ply >= LINE_PLY_LIMIT) return false;
-    read_slot(ply_state[current_ply].key_b & hash_maxindex);
+    search.read_slot(ply_state[current_ply].key_b & hash_maxindex);
     const HashEntry& e = search.current_entry;
     if (e.key_a != ply_state[current_ply].key_a || e.key_b != ply_state[current_ply].key_b) return false;
     if (e.from == LIST_END || e.to > 98) return false;
     from = e.from;
     to = e.to;
-    return move_is_legal(from, to);
+    return search.move_is_legal(from, to);
 }
 
 void print_closing_lines() {
@@ -97,15 +97,15 @@ void print_closing_lines() {
     if (quiet_experiment != 0 && play_mode != PLAY_SELF) out("\n  sel.depth=%d", search.reported_selective_depth + 2);
     rules_draw_test();
     if (trace_file_depth > 0 && korvane_trc != nullptr) {
-        elapsed_text();
+        search.elapsed_text();
         std::fprintf(korvane_trc, "%scalculation of move ended\n\n\n", text_buffer);
     }
     if (in_command_loop == 1 && list_refresh == 0 && play_mode != PLAY_ENDLESS) {
-        read_search_clock();
+        search.read_search_clock();
         gameinfo_printf("\n%8.2f sec.   calculation of move ended\n\n", search.clock_elapsed / 100);
     }
     if (engine_side == side_to_move) {
-        read_search_clock();
+        search.read_search_clock();
         out("%d %d %d %8.0f ", search.root_move_depth, engine_view(search.ply[0].value), static_cast<int>(search.clock_elapsed),
             search.node_count);
         if (ics_mode)

@@ -257,23 +257,23 @@ void end_of_move_level() {
 
 bool hard_time_limit_reached() {
     if (search.hard_time_limit == NO_HARD_LIMIT) return false;
-    read_search_clock();
+    search.read_search_clock();
     return search.clock_elapsed >= search.hard_time_limit;
 }
 
 bool time_up_before_root_move(int32_t iteration, bool first_move) {
     if (hard_time_limit_reached()) return true;
     if (search.time_budget <= 0 || iteration < 3) return false;
-    read_search_clock();
+    search.read_search_clock();
     if (search.time_budget == 1 && one_second_time_up()) return true;
-    const int32_t p = budget_used_percent();
+    const int32_t p = search.budget_used_percent();
     if (p > 90) return true;
     return first_move && p - search.iteration_one_percent > 30;
 }
 
 bool time_up_at_checkpoint(int32_t iteration) {
     if (hard_time_limit_reached()) return true;
-    return search.time_budget > 0 && iteration >= 3 && budget_used_percent() > 90;
+    return search.time_budget > 0 && iteration >= 3 && search.budget_used_percent() > 90;
 }
 
 void reset_level_state() {

@@ -129,7 +129,7 @@ TEST_F(LevelTest, OneSecondBudgetEndsAtIterationThreeOnALowClock) {
     st_command("st 1");
     prepare_budget();
     EXPECT_EQ(korvane::search.time_budget, 1);
-    start_search_clock();
+    korvane::search.start_search_clock();
     EXPECT_FALSE(time_up_before_root_move(2, true));
     EXPECT_TRUE(time_up_before_root_move(3, true));  // own clock never set: below 200
     max_time = 50000;
@@ -140,7 +140,7 @@ TEST_F(LevelTest, PercentTestsFollowTheBudgetUsed) {
     load(FIVE_AT_HOME);
     st_command("st 10");
     prepare_budget();  // 14 seconds
-    start_search_clock();
+    korvane::search.start_search_clock();
     EXPECT_FALSE(time_up_at_checkpoint(3));
     korvane::search.search_start = read_clock() - 14 * 100;  // the whole budget is gone
     EXPECT_TRUE(time_up_before_root_move(3, false));
@@ -161,7 +161,7 @@ TEST_F(LevelTest, InterfaceSecondsPerMoveIsAHardLimit) {
     prepare_budget();
     EXPECT_GT(korvane::search.hard_time_limit, 100);
     EXPECT_LT(korvane::search.hard_time_limit, 200);
-    start_search_clock();
+    korvane::search.start_search_clock();
     EXPECT_FALSE(hard_time_limit_reached());
     korvane::search.search_start = read_clock() - 200;
     EXPECT_TRUE(hard_time_limit_reached());
@@ -196,8 +196,8 @@ TEST_F(LevelTest, HugeSecondsPerMoveSaturateTheBudget) {
         prepare_budget();
         EXPECT_EQ(korvane::search.time_budget, MAX_TIME_BUDGET);
         EXPECT_GT(korvane::search.hard_time_limit, 1e9);
-        start_search_clock();
+        korvane::search.start_search_clock();
         EXPECT_FALSE(hard_time_limit_reached());
-        EXPECT_EQ(budget_used_percent(), 0);
+        EXPECT_EQ(korvane::search.budget_used_percent(), 0);
     }
 }

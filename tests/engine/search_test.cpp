@@ -95,7 +95,7 @@ protected:
         SearchTest::SetUp();
         load(ORTHODOX_START);
         reset_root();
-        prepare_root_list();
+        korvane::search.prepare_root_list();
         korvane::search.iteration_depth = 10;
         korvane::search.horizon = 10;
         korvane::search.depth_limit = 16;
@@ -169,7 +169,7 @@ TEST_F(SearchTest, EveryVariantFromItsStartGivesALegalMove) {
         const BenchResult r = run_bench_position(i, 2);
         SCOPED_TRACE(p.label);
         EXPECT_STRNE(r.move, "none");
-        EXPECT_TRUE(move_is_legal(korvane::search.ply[0].best_from, korvane::search.ply[0].best_to));
+        EXPECT_TRUE(korvane::search.move_is_legal(korvane::search.ply[0].best_from, korvane::search.ply[0].best_to));
         EXPECT_EQ(current_ply, 0);
     }
 }
@@ -179,7 +179,7 @@ TEST_F(SearchTest, MoreThanAHundredAndTwentyFiveLegalMoves) {
     const char* position = "R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1/w";
     search(position, 2);
     EXPECT_GT(korvane::search.ply[0].move_count, 125);
-    EXPECT_TRUE(move_is_legal(korvane::search.ply[0].best_from, korvane::search.ply[0].best_to));
+    EXPECT_TRUE(korvane::search.move_is_legal(korvane::search.ply[0].best_from, korvane::search.ply[0].best_to));
     EXPECT_TRUE(is_mate_for(WHITE, korvane::search.ply[0].value));
 }
 
@@ -225,7 +225,7 @@ TEST_F(SearchTest, ExtensionsNeverPassTheLastPlyOfTheStack) {
         st_command(line);
         run();
         EXPECT_EQ(current_ply, 0);
-        EXPECT_TRUE(move_is_legal(korvane::search.ply[0].best_from, korvane::search.ply[0].best_to));
+        EXPECT_TRUE(korvane::search.move_is_legal(korvane::search.ply[0].best_from, korvane::search.ply[0].best_to));
         deepest = 1;
         while (deepest <= MAX_SEARCH_PLY && ply_state[deepest].ep_square != EP_UNREACHED) ++deepest;
     }
@@ -245,7 +245,7 @@ TEST_F(SearchTest, InterfaceSecondsPerMoveStopsTheSearchInTime) {
     const double before = read_clock();
     run();
     const double spent = read_clock() - before;
-    EXPECT_TRUE(move_is_legal(korvane::search.ply[0].best_from, korvane::search.ply[0].best_to));
+    EXPECT_TRUE(korvane::search.move_is_legal(korvane::search.ply[0].best_from, korvane::search.ply[0].best_to));
     EXPECT_TRUE(korvane::search.time_out_flag);
     EXPECT_LE(spent, 205);  // stopped inside the two seconds (hundredths)
     EXPECT_EQ(current_ply, 0);
@@ -284,13 +284,13 @@ TEST_F(SearchTest, ReportLinesAtTheConsole) {
 TEST_F(SearchTest, IllegalRootMovesLeaveTheListEvenWhenRefutedByStandPat) {
     // Bxa6 would win the queen, but the bishop is pinned to its king by the
     // rook on e8.  Rxa6 wins it legally and is searched first; beyond the
-    // korvane::search.horizon the reply to Bxa6 could then refute it on its static value
+    // horizon the reply to Bxa6 could then refute it on its static value
     // alone.  It must still be found illegal and taken out of the root list,
     // which the command loop reads as the list of legal moves.
     for (int depth = 1; depth <= 2; ++depth) {
         SCOPED_TRACE(depth);
         search("4r1k1/8/q7/8/8/8/4B3/R3K3/w", depth);
-        EXPECT_TRUE(move_is_legal(korvane::search.ply[0].best_from, korvane::search.ply[0].best_to));
+        EXPECT_TRUE(korvane::search.move_is_legal(korvane::search.ply[0].best_from, korvane::search.ply[0].best_to));
         for (int i = 0; i < korvane::search.ply[0].move_count; ++i)
             EXPECT_FALSE(move_from[0][i] == 35 && move_to[0][i] == 71) << "Be2xa6 still listed";
     }
