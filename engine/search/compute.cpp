@@ -126,9 +126,21 @@ bool Search::iterations_done() {
     return iteration_depth >= 3 && ply[0].move_count == 1;
 }
 
+// After each iteration from 1 on that ran to its end, the front end
+// watching the computation hears of it.
+void Search::iteration_finished() {
+    if (stop_flag || time_out_flag || iteration_depth < 1) return;
+    if (observer != nullptr && observer->iteration_finished != nullptr) observer->iteration_finished();
+}
+
 void Search::run_iterations(int first) {
+    int last = brute_force_depth < MAX_SEARCH_PLY ? brute_force_depth : MAX_SEARCH_PLY;
+    // `sd N` caps the depth under every level.
+    if (search_depth_cap > 0 && search_depth_cap < last) {
+        last = search_depth_cap;
+        if (first > last) first = last;
+    }
     iteration_depth = first;
-    const int last = brute_force_depth < MAX_SEARCH_PLY ? brute_force_depth : MAX_SEARCH_PLY;
     while (iteration_depth <= last) {
         if (iterations_done()) break;
         if (iteration_depth == 1 || iterativ_search == 0) {
@@ -139,6 +151,7 @@ void Search::run_iterations(int first) {
         }
         if (ply[0].move_count == 0) break;
         run_iteration();
+        iteration_finished();
         ++iteration_depth;
     }
 }
@@ -169,6 +182,7 @@ void Search::after_mate_pass() {
 }
 
 bool Search::another_mate_pass() {
+    if (stop_flag || time_out_flag) return false;
     read_search_clock();
     const double used = clock_elapsed;
     if (depth_limit >= MAX_SEARCH_PLY || is_mate_for(engine_side, ply[0].value)) return false;

@@ -14,6 +14,7 @@
 #include "engine/board/board.h"
 #include "engine/eval/eval.h"
 #include "engine/search/hash.h"
+#include "engine/search/hooks.h"
 #include "engine/search/limits.h"
 #include "engine/search/stack.h"
 
@@ -44,7 +45,7 @@ struct Search {
     double mate_depth = 8;           // depth limit of the current mate-search pass
     double mate_node_limit = 0;      // nodes the mate search may spend
     double node_checkpoint = 625;    // node count of the next clock test
-    double hard_limit_checkpoint = 0;  // node count of the next hard-limit test
+    double watch_checkpoint = 0;     // node count of the next look of the watch (walk.cpp)
     int8_t stop_flag = 0;            // the input stop test asked to stop
     int8_t time_out_flag = 0;        // the time-up tests ended the computation
     char time_out_mark = ' ';        // '#' when a node checkpoint ran out of time
@@ -71,11 +72,22 @@ struct Search {
     int32_t time_budget = 0;         // seconds for the current move; 0 = no time limit
     double hard_time_limit = NO_HARD_LIMIT;  // hundredths of a second (engine/search/limits.h)
     int32_t mate_in_moves = 0;       // the "mate in x moves" level when above 0
+    // Last iteration allowed by `sd N` (N plies); 0 = no such limit.  It caps
+    // the depth under every level, and `new` removes it.
+    int32_t search_depth_cap = 0;
     // The stopwatch, in hundredths of a second.
     double search_start = 0;         // set when a move computation begins
     double clock_now = 0;            // refreshed by every read_search_clock()
     double clock_elapsed = 0;        // clock_now - search_start
     int32_t iteration_one_percent = 0;  // budget used percent when iteration 1 began
+
+    // ---- watched from above -----------------------------------------------------
+    // Nodes the computation may spend (a UCI `go nodes`); 0 = no limit.
+    // Checked at the node checkpoints of the watch and before each root move.
+    double node_limit = 0;
+    // The protocol front end that watches this computation (hooks.h); none
+    // when null.
+    const SearchObserver* observer = nullptr;
 
     // ---- counters of the current move computation (printed by the report) -------
     double node_count = 0;
@@ -254,6 +266,12 @@ private:
     void take_substitute_value(int child);
     void strike_illegal_move(int parent, int slot);
     void time_is_up();
+    void stop_search();
+    bool observer_wants_stop() const;
+    bool node_limit_reached() const;
+    bool watched() const;
+    void set_next_watch();
+    bool watch_says_stop();
     void limit_mate_search(int g);
     bool root_may_go_on();
     void print_banner() const;
@@ -266,6 +284,7 @@ private:
     void clear_killers_and_marks();
     bool root_is_broken();
     bool iterations_done();
+    void iteration_finished();
     void run_iterations(int first);
     void print_mate_pass();
     void after_mate_pass();

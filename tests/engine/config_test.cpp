@@ -90,7 +90,7 @@ std::vector<int32_t> all_settings() {
             selektiv_search_initiative, exchange_factor, bishop_pair, king_in_centre,
             king_in_corner, pieces_near_enemy_king, rooks_placement, mobility_weight,
             centre_weight, open_weight, king_safety_weight, open_random_moves_weight,
-            pawn_structure_weight, resign_in_lost_position, adjust_time, draw_score,
+            pawn_structure_weight, resign_in_lost_position, adjust_time, move_overhead, draw_score,
             variant_selected};
 }
 

@@ -103,6 +103,25 @@ TEST_F(SearchTest, ResignsOnTheThirdLostMoveInARow) {
     EXPECT_EQ(results[4], 1);
 }
 
+// Under an interface the resignation ends with the protocol's own command,
+// and every line an interface must read starts a line of its own, even
+// after a thinking line that the next output was to end.
+TEST_F(SearchTest, ResignationAndDrawOfferStandOnLinesOfTheirOwn) {
+    xboard_mode = 1;
+    engine_side = WHITE;
+    halfmoves_played = 220;
+    output_capture_begin();
+    out("\n9 -1300 150 123456 e2e4  score: -1300");  // a thinking line, left open
+    for (int move = 0; move < 3; ++move) {
+        korvane::search.ply[0].value = -1300;
+        consider_resigning();
+    }
+    EXPECT_EQ(output_capture_end(),
+              "\n9 -1300 150 123456 e2e4  score: -1300\noffer draw\n"
+              "offer draw\n"
+              "offer draw\nKorvane thinking about resigning\nKorvane resigns\ncomputer resigns\nresign\n");
+}
+
 TEST_F(SearchTest, DrawOffersAndVariantsNeverResign) {
     engine_side = BLACK;
     korvane::search.ply[0].value = 0;

@@ -251,6 +251,53 @@ TEST_F(SearchTest, InterfaceSecondsPerMoveStopsTheSearchInTime) {
     EXPECT_EQ(current_ply, 0);
 }
 
+// `sd N` limits the search to N plies whatever the level: a clock level
+// that would search on to depth 48, a fixed depth, the mate-in level it sets.
+TEST_F(SearchTest, SearchDepthCapsEveryLevel) {
+    speed_factor = 500;
+    const char* position = "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R/w";
+    struct Case {
+        const char* name;
+        void (*set)();
+        int cap;
+    };
+    const Case cases[] = {
+        {"clock level", [] { sd_command("sd 3"); level_command("level 0 5 0"); time_command("time 30000"); }, 3},
+        {"fixed depth", [] { clear_level(); brute_force_depth = 8; sd_command("sd 2"); }, 2},
+        {"mate-in level", [] { clear_level(); brute_force_depth = 8; sd_command("sd 4"); }, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_castling_rights();
+        load(position);
+        engine_side = side_to_move;
+        c.set();
+        run();
+        EXPECT_EQ(korvane::search.root_move_depth, c.cap);
+        EXPECT_TRUE(korvane::search.move_is_legal(korvane::search.ply[0].best_from, korvane::search.ply[0].best_to));
+    }
+}
+
+// Under an interface that has told its clock, even a fixed-depth search (here
+// to 48 plies, which would take hours) ends inside that clock.
+TEST_F(SearchTest, ToldClockEndsAFixedDepthSearchInTime) {
+    xboard_mode = 1;
+    speed_factor = 50000;
+    reset_castling_rights();
+    load("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R/w");
+    engine_side = side_to_move;
+    clear_level();
+    brute_force_depth = 48;
+    time_command("time 100");  // one second on the clock
+    const double before = read_clock();
+    run();
+    const double spent = read_clock() - before;
+    EXPECT_TRUE(korvane::search.move_is_legal(korvane::search.ply[0].best_from, korvane::search.ply[0].best_to));
+    EXPECT_TRUE(korvane::search.time_out_flag);
+    EXPECT_LT(spent, 100);  // the clock it was given (hundredths); the cap is an eighth of it
+    EXPECT_EQ(current_ply, 0);
+}
+
 TEST_F(SearchTest, ReportShowsTheBudgetStagesOfAMovesInLevel) {
     // 40 moves in 5 minutes, 300 s on the clock, full material and every
     // black man at home: 300 / 42 = 7, halved at home to 3, x 14/10 = 4.
@@ -284,7 +331,7 @@ TEST_F(SearchTest, ReportLinesAtTheConsole) {
 TEST_F(SearchTest, IllegalRootMovesLeaveTheListEvenWhenRefutedByStandPat) {
     // Bxa6 would win the queen, but the bishop is pinned to its king by the
     // rook on e8.  Rxa6 wins it legally and is searched first; beyond the
-    // horizon the reply to Bxa6 could then refute it on its static value
+    // korvane::search.horizon the reply to Bxa6 could then refute it on its static value
     // alone.  It must still be found illegal and taken out of the root list,
     // which the command loop reads as the list of legal moves.
     for (int depth = 1; depth <= 2; ++depth) {
