@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     build_node_maps();
     home_piece_count = count_home_pieces();
     search.node_count += 1;
-    evaluate();
+    search.evaluate();
     output_capture_end();
     return 0;
 }

@@ -52,7 +52,7 @@ void evaluate_if_legal() {
     if (king_capture_flag) return;
     home_piece_count = count_home_pieces();
     search.node_count += 1;
-    evaluate();
+    search.evaluate();
 }
 
 // Every move of the current ply is made and unmade, and the board must come
@@ -67,7 +67,7 @@ int try_every_move() {
     std::memcpy(cells, board, sizeof cells);
     scan_side_that_moved();
     king_capture_flag = 0;
-    generate_list();
+    search.generate_list();
     const bool legal_here = king_capture_flag == 0;
     const int count = generated_count;
     if (count >= MOVE_ROW_ROOM) std::abort();

@@ -43,7 +43,7 @@ void BM_EvaluateMiddlegame(benchmark::State& state) {
     set_up(MIDDLEGAMES[state.range(0)]);
     for (auto _ : state) {
         search.node_count += 1;
-        benchmark::DoNotOptimize(evaluate());
+        benchmark::DoNotOptimize(search.evaluate());
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -58,7 +58,7 @@ void BM_EvaluateMiddlegameSet(benchmark::State& state) {
         state.ResumeTiming();
         for (int i = 0; i < 1000; ++i) {
             search.node_count += 1;
-            benchmark::DoNotOptimize(evaluate());
+            benchmark::DoNotOptimize(search.evaluate());
         }
     }
     state.SetItemsProcessed(state.iterations() * 1000);

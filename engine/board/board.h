@@ -156,6 +156,8 @@ extern const char* const ORTHODOX_START;
 extern const char* const SHATRANJ_START;
 extern const char* const KNIGHTMATE_START;
 extern const char* const NIGHTRIDER_START;
+// The position string a new game of the configured variant starts from.
+const char* start_position_of_variant();
 
 // Sets `position_text` to `text` (truncated to fit).
 void set_position_text(const char* text);

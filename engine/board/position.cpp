@@ -9,6 +9,7 @@
 #include "engine/board/random.h"
 #include "engine/board/variant.h"
 #include "engine/config/session.h"
+#include "engine/config/settings.h"
 #include "engine/io/clock.h"
 #include "engine/io/happens.h"
 #include "engine/io/output.h"
@@ -49,6 +50,13 @@ const char* const ORTHODOX_START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/
 const char* const SHATRANJ_START = "rnbkqbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBKQBNR/w";
 const char* const KNIGHTMATE_START = "rmbqubmr/pppppppp/8/8/8/8/PPPPPPPP/RMBQUBMR/w";
 const char* const NIGHTRIDER_START = "rhbqkbhr/pppppppp/8/8/8/8/PPPPPPPP/RHBQKBHR/w";
+
+const char* start_position_of_variant() {
+    if (variant_shatranj) return SHATRANJ_START;
+    if (variant_knightmate) return KNIGHTMATE_START;
+    if (variant_nightrider) return NIGHTRIDER_START;
+    return ORTHODOX_START;
+}
 
 namespace {
 

@@ -49,6 +49,8 @@ constexpr int32_t MATE_SEARCH_LIMIT = 1000;
 constexpr int32_t DYNAMIC_LIMIT = 10000;
 // Share of the thinking time, in percent.
 constexpr int32_t ADJUST_TIME_LIMIT = 1000;
+// Move overhead: ten seconds of delay is more than any interface needs.
+constexpr int32_t MOVE_OVERHEAD_LIMIT = 10000;
 
 struct KeyEntry;
 using KeyHandler = void (*)(const KeyEntry& entry, int32_t value);
@@ -243,6 +245,8 @@ constexpr KeyEntry key_table[] = {
     switch_key("resign_in_lost_position", &resign_in_lost_position, "resign in lost position      = ", "yes\n",
                "no\n"),
     within(0, ADJUST_TIME_LIMIT, number_key("adjust_time", &adjust_time, "adjust time value            = ")),
+    within(0, MOVE_OVERHEAD_LIMIT,
+           number_key("move_overhead", &move_overhead, "move overhead                = ", " ms\n")),
 };
 
 constexpr int KEY_COUNT = static_cast<int>(sizeof key_table / sizeof key_table[0]);

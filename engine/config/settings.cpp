@@ -53,6 +53,7 @@ int32_t open_random_moves_weight = 0;
 int32_t pawn_structure_weight = 6;
 int32_t resign_in_lost_position = 1;
 int32_t adjust_time = 100;
+int32_t move_overhead = 50;
 
 int32_t draw_score = 0;
 int32_t variant_selected = 0;
@@ -115,6 +116,7 @@ const BuiltInValue built_in_values[] = {
     {&pawn_structure_weight, pawn_structure_weight},
     {&resign_in_lost_position, resign_in_lost_position},
     {&adjust_time, adjust_time},
+    {&move_overhead, move_overhead},
     {&draw_score, draw_score},
 };
 

@@ -57,6 +57,10 @@ extern int32_t open_random_moves_weight;
 extern int32_t pawn_structure_weight;
 extern int32_t resign_in_lost_position;
 extern int32_t adjust_time;
+// Milliseconds an interface loses between sending a command and reading the
+// answer (pipes, a relay, a busy machine): a move under an interface's clock
+// or per-move limit ends this much earlier.
+extern int32_t move_overhead;
 
 // A variant with special rules is in force: set when a variant key is read
 // and by the set-up of a variant.
@@ -75,7 +79,7 @@ void reset_settings();
 
 // The configuration keys, in the order apply_setting() tests them (tests and
 // the example file check against them).
-constexpr int CONFIGURATION_KEY_COUNT = 49;
+constexpr int CONFIGURATION_KEY_COUNT = 50;
 // Name of key `index` (0..CONFIGURATION_KEY_COUNT-1); nullptr outside.
 const char* configuration_key_name(int index);
 // Range of the values key `index` keeps: a value read outside it becomes the

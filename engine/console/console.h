@@ -50,6 +50,11 @@ int console_read_key();
 // is dropped.  When no number can be read the setting keeps its value.
 // Returns whether a number was read.
 bool console_read_number(int32_t& setting);
+// A time into `ms` (milliseconds): seconds with an optional fraction ("2",
+// "2.5"), or minutes, also as minutes:seconds ("5", "1:30", "0.5").  The
+// rest of the line is dropped; without a time the value is kept.
+bool console_read_seconds(int64_t& ms);
+bool console_read_minutes(int64_t& ms);
 // The same for a setting kept in one byte: only the low byte of the number
 // is kept, as a signed value.
 bool console_read_byte(int8_t& setting);

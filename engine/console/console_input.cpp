@@ -11,6 +11,7 @@
 #include "engine/console/console.h"
 #include "engine/io/input.h"
 #include "engine/io/output.h"
+#include "engine/time/time_text.h"
 
 namespace korvane {
 
@@ -75,6 +76,28 @@ bool read_decimal(int32_t& result) {
     return true;
 }
 
+// The first word of an answer line (at most `size` - 1 characters are
+// kept), the rest of the line dropped.  False when the input has ended.
+bool read_answer_word(char* word, int size) {
+    int c = skip_blanks();
+    int length = 0;
+    while (c != END_OF_INPUT && !is_blank(c)) {
+        if (length < size - 1) word[length++] = static_cast<char>(c);
+        c = next_char();
+    }
+    word[length] = '\0';
+    finish_line(c);
+    return length > 0;
+}
+
+// A time answer read by `reader` from the first word of its line.
+bool read_time_answer(bool (*reader)(const char*&, int64_t&), int64_t& ms) {
+    char word[TIME_TEXT_SIZE];
+    if (!read_answer_word(word, sizeof word)) return false;
+    const char* text = word;
+    return reader(text, ms);
+}
+
 }  // namespace
 
 void discard_rest_of_line() {
@@ -89,6 +112,10 @@ int console_read_key() {
 }
 
 bool console_read_number(int32_t& setting) { return read_decimal(setting); }
+
+bool console_read_seconds(int64_t& ms) { return read_time_answer(read_seconds_text, ms); }
+
+bool console_read_minutes(int64_t& ms) { return read_time_answer(read_minutes_text, ms); }
 
 bool console_read_byte(int8_t& setting) {
     int32_t value = 0;

@@ -15,22 +15,26 @@ namespace korvane {
 
 namespace {
 
+// The times may be typed with a fraction ("2.5" seconds) or as
+// minutes:seconds ("1:30").
 void set_seconds_per_move() {
     out("\nseconds pr. move\n? ");
-    console_read_number(seconds_per_move);
-    search.time_budget = seconds_per_move;
+    console_read_seconds(move_time_ms);
+    const int64_t seconds = move_time_ms / 1000;
+    search.time_budget =
+        static_cast<int32_t>(seconds > INT32_MAX ? INT32_MAX : seconds < INT32_MIN ? INT32_MIN : seconds);
 }
 
 void set_game_in_minutes() {
     out("\nminutes pr. game\n? ");
-    console_read_number(game_in_minutes);
+    console_read_minutes(game_in_ms);
 }
 
 void set_moves_in_minutes() {
     out("\nnumber of moves\n? ");
     console_read_number(moves_in_moves);
     out("\nin minutes\n? ");
-    console_read_number(moves_in_minutes);
+    console_read_minutes(moves_in_ms);
 }
 
 // Fixed depth: the three depths of the "(x,x,x)" line.

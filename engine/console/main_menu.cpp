@@ -15,6 +15,7 @@
 #include "engine/search/limits.h"
 #include "engine/search/search.h"
 #include "engine/time/levels.h"
+#include "engine/time/time_text.h"
 
 namespace korvane {
 
@@ -24,15 +25,30 @@ namespace {
 enum class MenuStep { SHOW_AGAIN, LEAVE };
 
 bool level_is_fixed_depth() {
-    return seconds_per_move == 0 && game_in_minutes == 0 && search.mate_in_moves == 0 &&
-           moves_in_moves == 0 && fischer_base == 0;
+    return move_time_ms == 0 && game_in_ms == 0 && search.mate_in_moves == 0 && moves_in_moves == 0 &&
+           fischer_base_ms == 0;
 }
 
 void show_level_line() {
+    char time[TIME_TEXT_SIZE], increment[TIME_TEXT_SIZE];
     out("\n 0  Level: ");
-    if (seconds_per_move > 0) out(" %d seconds pr. move", seconds_per_move);
-    if (game_in_minutes > 0) out(" Game in %d minutes", game_in_minutes);
-    if (moves_in_moves > 0) out(" %d moves in %d minutes", moves_in_moves, moves_in_minutes);
+    if (move_time_ms > 0) {
+        seconds_text(move_time_ms, time);
+        out(" %s seconds pr. move", time);
+    }
+    if (game_in_ms > 0) {
+        minutes_text(game_in_ms, time);
+        out(" Game in %s minutes", time);
+    }
+    if (fischer_base_ms > 0) {
+        minutes_text(fischer_base_ms, time);
+        seconds_text(fischer_increment_ms, increment);
+        out(" Game in %s minutes plus %s seconds pr. move", time, increment);
+    }
+    if (moves_in_moves > 0) {
+        minutes_text(moves_in_ms, time);
+        out(" %d moves in %s minutes", moves_in_moves, time);
+    }
     if (search.mate_in_moves > 0) out(" Mate in %d moves", search.mate_in_moves);
     if (!level_is_fixed_depth()) return;
     out("fixed depth - see next line");

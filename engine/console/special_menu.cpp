@@ -1,5 +1,6 @@
 // Key '4' of the main menu: piece letters, two piece values, the fifty-move
-// clock of the game position and the draw score, with the statistics of the
+// clock of the game position, the draw score and the move overhead kept for
+// an interface's delay, with the statistics of the
 // session and the machine speed measured at start.  'X' goes back; here '1'
 // switches the letters and does not end the program.
 #include <cctype>
@@ -29,6 +30,7 @@ void show_settings() {
     out("\n 5  Value of knight: %d", piece_value[KNIGHT]);
     out("\n 6  Moves without capture/pawnmove: %d", ply_state[0].fifty_move_clock);
     out("\n 7  Give draw a score of: %d", draw_score);
+    out("\n 8  Move overhead for an interface's clock (ms): %d", move_overhead);
 }
 
 void show_statistics() {
@@ -79,6 +81,16 @@ void set_draw_score() {
     console_read_number(draw_score);
 }
 
+// The same range as the korvane.ini key: no negative delay, and ten seconds
+// is more than any interface loses.
+void set_move_overhead() {
+    constexpr int32_t MOST = 10000;
+    out("milliseconds ? ");
+    int32_t value = move_overhead;
+    if (!console_read_number(value)) return;
+    move_overhead = value < 0 ? 0 : value > MOST ? MOST : value;
+}
+
 struct OptionKey {
     char key;
     void (*handler)();
@@ -86,7 +98,7 @@ struct OptionKey {
 
 constexpr OptionKey SPECIAL_OPTION_KEYS[] = {
     {'1', switch_piece_letters}, {'4', set_queen_value}, {'5', set_knight_value},
-    {'6', set_fifty_move_clock}, {'7', set_draw_score},
+    {'6', set_fifty_move_clock}, {'7', set_draw_score}, {'8', set_move_overhead},
 };
 
 }  // namespace

@@ -121,6 +121,15 @@ bool input_waiting() {
     return stdin_readable();
 }
 
+bool input_line_ready() {
+    while (fill_pending(false) > 0) {
+    }
+    if (std::memchr(pending + pending_start, '\n', static_cast<size_t>(pending_end - pending_start)) != nullptr)
+        return true;
+    // A line that fills the whole buffer is read on: read_line() takes it.
+    return source_ended || pending_end - pending_start >= PENDING_ROOM;
+}
+
 bool waiting_line_matches(LineTest matches) {
     while (fill_pending(false) > 0) {
     }

@@ -37,6 +37,10 @@ int read_key();
 
 // True when input is waiting to be read (a line from the interface).
 bool input_waiting();
+// True when read_line() would not wait: a whole line is waiting, or the
+// input has ended.  A line longer than the pending buffer counts only once
+// its end has come.
+bool input_line_ready();
 
 // Whether a complete line waiting in the input (not yet read by the loop)
 // satisfies `matches`, which is given the line without its line end.

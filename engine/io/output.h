@@ -15,6 +15,17 @@ void out(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void out_v(const char* format, va_list args);
 void out_char(char c);
 void out_text(const char* text);
+// Starts a new line unless the last character written ended one: every
+// protocol command the engine sends stands on a line of its own, even after
+// text that a line end of the next output was to close.
+void out_line_start();
+
+// A second protocol front end (UCI) speaks its own lines: while the output
+// is muted, everything the engine prints through out() and its kin is
+// dropped, and only protocol_out() reaches the interface (or the capture).
+void set_output_muted(bool silent);
+void protocol_out(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 // Error messages go to standard error (into the capture buffer while a test
 // captures), so that they never mix with what an interface reads.
 void out_error(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -208,6 +208,12 @@ void select_variant() {
     }
 }
 
+int variant_count() { return static_cast<int>(sizeof VARIANTS / sizeof VARIANTS[0]); }
+
+const char* variant_name(int index) { return VARIANTS[index].name; }
+
+int32_t* variant_flag(int index) { return VARIANTS[index].flag; }
+
 int pawn_guard_freeze(int square) {
     if (variant_selected == 0) return 0;
     int code = board[square];

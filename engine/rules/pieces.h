@@ -59,6 +59,11 @@ void reset_castling_rights();
 // New game: runs the set-up of the first configured variant, printing
 // "playing <name>"; does nothing when no variant key is set.
 void select_variant();
+// The variants of the configuration, in the order select_variant() looks at
+// their flags: the name it prints and the setting that switches it on.
+int variant_count();
+const char* variant_name(int index);
+int32_t* variant_flag(int index);
 // 1 when the man on `square` is guarded by a pawn of its own colour and a
 // variant is selected (the knightwazir freeze).
 int pawn_guard_freeze(int square);

@@ -21,12 +21,6 @@ namespace korvane {
 
 namespace {
 
-void restore_settings() {
-    selektiv_search_initiative = search.saved.initiative;
-    use_hashtables = search.saved.hashtables;
-    full_evaluation = search.saved.full_evaluation;
-}
-
 void sort_piece_lists() {
     for (PieceList& list : piece_list) {
         const int n = list.count < 10 ? list.count : 10;
@@ -46,64 +40,68 @@ void zero_table_counters() {
     hash_counters.read_ok = hash_counters.read_ok_final = 0;
 }
 
-void zero_search_counters() {
-    search.node_count = search.pseudomove_count = search.cutoff_count = search.last_ply_count = 0;
-    search.repeat_count = search.stalemate_count = 0;
-}
-
-void clear_killers_and_marks() {
-    for (int p = 0; p <= MAX_SEARCH_PLY; ++p) {
-        search.ply[p].killer_1 = Killer{KILLER_EMPTY_FROM, KILLER_EMPTY_TO, 0};
-        search.ply[p].killer_2 = Killer{KILLER_EMPTY_FROM, KILLER_EMPTY_TO, 0};
-        if (p >= 1) ply_state[p].ep_square = EP_UNREACHED;
-    }
-    search.ply[0].cut_value = NO_CUT_VALUE;
-}
-
 int32_t root_balance() { return white_material[0] - black_material[0]; }
 
 }  // namespace
 
-void set_mated_values() {
+void Search::restore_settings() {
+    selektiv_search_initiative = saved.initiative;
+    use_hashtables = saved.hashtables;
+    full_evaluation = saved.full_evaluation;
+}
+
+void Search::zero_search_counters() {
+    node_count = pseudomove_count = cutoff_count = last_ply_count = 0;
+    repeat_count = stalemate_count = 0;
+}
+
+void Search::clear_killers_and_marks() {
+    for (int p = 0; p <= MAX_SEARCH_PLY; ++p) {
+        ply[p].killer_1 = Killer{KILLER_EMPTY_FROM, KILLER_EMPTY_TO, 0};
+        ply[p].killer_2 = Killer{KILLER_EMPTY_FROM, KILLER_EMPTY_TO, 0};
+        if (p >= 1) ply_state[p].ep_square = EP_UNREACHED;
+    }
+    ply[0].cut_value = NO_CUT_VALUE;
+}
+
+void Search::set_mated_values() {
     const int root_side = side_to_move;
     for (int k = 0; k <= MAX_SEARCH_PLY; ++k) {
         const int side = (k % 2 == 0) ? root_side : -root_side;
-        if (search.iteration_depth == 0 && side == root_side)
-            search.ply[k].mated_value = root_balance() + 30 * root_side;
+        if (iteration_depth == 0 && side == root_side)
+            ply[k].mated_value = root_balance() + 30 * root_side;
         else
-            search.ply[k].mated_value = side == WHITE ? k - MATE_VALUE : MATE_VALUE - k;
+            ply[k].mated_value = side == WHITE ? k - MATE_VALUE : MATE_VALUE - k;
     }
-    search.ply[0].value = search.previous_root_value != NO_ROOT_VALUE ? search.previous_root_value : search.ply[0].mated_value;
-    search.ply[0].best = search.ply[0].mated_value;
+    ply[0].value = previous_root_value != NO_ROOT_VALUE ? previous_root_value : ply[0].mated_value;
+    ply[0].best = ply[0].mated_value;
 }
 
 // The mate search looks only at forcing moves, without the table, on a
 // material evaluation.  False when it has nothing to search.
-bool set_up_mate_search() {
-    if (mate_search_depth == 0 || iterativ_search != 1 || search.time_budget <= 3) return false;
-    search.selective_depth = 0;
-    search.iteration_depth = 0;
+bool Search::set_up_mate_search() {
+    if (mate_search_depth == 0 || iterativ_search != 1 || time_budget <= 3) return false;
+    selective_depth = 0;
+    iteration_depth = 0;
     selektiv_search_initiative = 0;
     use_hashtables = 0;
     full_evaluation = 0;
     selective_filter.on = 1;
     prepare_root_list(0, 0, true);
-    if (search.ply[0].move_count == 0) {
+    if (ply[0].move_count == 0) {
         restore_settings();
-        search.selective_depth = search.saved.selective_depth;
+        selective_depth = saved.selective_depth;
         return false;
     }
-    search.mate_depth = 8;
-    search.ply[0].node_budget = 100.0 * speed_factor + 9000;
-    search.mate_node_limit = static_cast<double>(speed_factor) * search.time_budget * 50;
+    mate_depth = 8;
+    ply[0].node_budget = 100.0 * speed_factor + 9000;
+    mate_node_limit = static_cast<double>(speed_factor) * time_budget * 50;
     return true;
 }
 
-namespace {
-
 // A root position in which the side to move could take the enemy king, or
 // a king is missing, is no position to search: it ends at once.
-bool root_is_broken() {
+bool Search::root_is_broken() {
     const bool kings = white_king_square != 0 && black_king_square != 0 &&
                        board[white_king_square] == KING && board[black_king_square] == -KING;
     // The generation of the root list leaves the side to move's attacks in
@@ -116,110 +114,124 @@ bool root_is_broken() {
     // Without its own king the side to move has lost; otherwise the enemy
     // king is gone or can be taken, and the side to move has won.
     const int32_t lost = side_to_move == WHITE ? -MATE_VALUE : MATE_VALUE;
-    search.ply[0].value = own_missing ? lost : -(lost + (side_to_move == WHITE ? 1 : -1));
-    search.root_best_value = search.ply[0].value;
+    ply[0].value = own_missing ? lost : -(lost + (side_to_move == WHITE ? 1 : -1));
+    root_best_value = ply[0].value;
     return true;
 }
 
-bool iterations_done() {
-    if (is_mate_for(engine_side, search.ply[0].value) && search.iteration_depth > search.mate_mark)
+bool Search::iterations_done() {
+    if (is_mate_for(engine_side, ply[0].value) && iteration_depth > mate_mark)
         return true;
-    if (search.stop_flag || search.time_out_flag || solution_found) return true;
-    return search.iteration_depth >= 3 && search.ply[0].move_count == 1;
+    if (stop_flag || time_out_flag || solution_found) return true;
+    return iteration_depth >= 3 && ply[0].move_count == 1;
 }
 
-void run_iterations(int first) {
-    search.iteration_depth = first;
-    const int last = brute_force_depth < MAX_SEARCH_PLY ? brute_force_depth : MAX_SEARCH_PLY;
-    while (search.iteration_depth <= last) {
+// After each iteration from 1 on that ran to its end, the front end
+// watching the computation hears of it.
+void Search::iteration_finished() {
+    if (stop_flag || time_out_flag || iteration_depth < 1) return;
+    if (observer != nullptr && observer->iteration_finished != nullptr) observer->iteration_finished();
+}
+
+void Search::run_iterations(int first) {
+    int last = brute_force_depth < MAX_SEARCH_PLY ? brute_force_depth : MAX_SEARCH_PLY;
+    // `sd N` caps the depth under every level.
+    if (search_depth_cap > 0 && search_depth_cap < last) {
+        last = search_depth_cap;
+        if (first > last) first = last;
+    }
+    iteration_depth = first;
+    while (iteration_depth <= last) {
         if (iterations_done()) break;
-        if (search.iteration_depth == 1 || iterativ_search == 0) {
+        if (iteration_depth == 1 || iterativ_search == 0) {
             restore_settings();
-            if (first == 0) search.selective_depth = search.saved.selective_depth;
+            if (first == 0) selective_depth = saved.selective_depth;
             selective_filter.on = 0;
             prepare_root_list();
         }
-        if (search.ply[0].move_count == 0) break;
+        if (ply[0].move_count == 0) break;
         run_iteration();
-        ++search.iteration_depth;
+        iteration_finished();
+        ++iteration_depth;
     }
 }
 
-void print_mate_pass() {
+void Search::print_mate_pass() {
     if (play_mode == PLAY_SELF || play_mode == PLAY_ENDLESS || (xboard_mode != 0 && info_mode == 0)) return;
     int deepest = 1;
     while (deepest <= MAX_SEARCH_PLY && ply_state[deepest].ep_square != EP_UNREACHED) ++deepest;
     out(" max depth reached = %d halfmoves.", deepest - 1);
-    out("\nnodes: %8.0f;  max: %8.0f ", search.node_count, search.mate_node_limit);
-    if (search.previous_root_value != NO_ROOT_VALUE && !is_mate_for(engine_side, search.ply[0].value)) {
+    out("\nnodes: %8.0f;  max: %8.0f ", node_count, mate_node_limit);
+    if (previous_root_value != NO_ROOT_VALUE && !is_mate_for(engine_side, ply[0].value)) {
         out("\n Something good was found...: ");
         print_search_line();
-        print_score(search.ply[0].value);
+        print_score(ply[0].value);
     }
     out("\n End of mate-search...");
 }
 
-void after_mate_pass() {
-    if (search.ply[0].value == search.ply[0].mated_value) {
-        search.previous_root_value = NO_ROOT_VALUE;
+void Search::after_mate_pass() {
+    if (ply[0].value == ply[0].mated_value) {
+        previous_root_value = NO_ROOT_VALUE;
     } else {
-        search.previous_root_value = search.ply[0].value;
-        search.mate_search_from = search.ply[0].best_from;
-        search.mate_search_to = search.ply[0].best_to;
+        previous_root_value = ply[0].value;
+        mate_search_from = ply[0].best_from;
+        mate_search_to = ply[0].best_to;
     }
     print_mate_pass();
 }
 
-bool another_mate_pass() {
+bool Search::another_mate_pass() {
+    if (stop_flag || time_out_flag) return false;
     read_search_clock();
-    const double used = search.clock_elapsed;
-    if (search.depth_limit >= MAX_SEARCH_PLY || is_mate_for(engine_side, search.ply[0].value)) return false;
-    return search.time_budget * 20 / (used + 1) > 3;
+    const double used = clock_elapsed;
+    if (depth_limit >= MAX_SEARCH_PLY || is_mate_for(engine_side, ply[0].value)) return false;
+    return time_budget * 20 / (used + 1) > 3;
 }
 
-void re_estimate_node_limit() {
-    const double used = search.clock_elapsed;
+void Search::re_estimate_node_limit() {
+    const double used = clock_elapsed;
     if (used > 20) {
         const double by_speed = 500.0 * speed_factor;
-        const double by_nodes = search.node_count * search.time_budget * 20 / (used + 1);
-        search.mate_node_limit = by_speed > by_nodes ? by_speed : by_nodes;
+        const double by_nodes = node_count * time_budget * 20 / (used + 1);
+        mate_node_limit = by_speed > by_nodes ? by_speed : by_nodes;
     } else {
-        search.mate_node_limit = static_cast<double>(search.time_budget) * speed_factor * 50;
+        mate_node_limit = static_cast<double>(time_budget) * speed_factor * 50;
     }
 }
 
-void mate_search_passes() {
+void Search::mate_search_passes() {
     for (;;) {
-        search.search_iteration();
+        search_iteration();
         after_mate_pass();
         if (!another_mate_pass()) break;
-        if (search.mate_depth == 8 || search.mate_depth == 16) re_estimate_node_limit();
-        search.mate_depth += 8;
-        search.root_best_value = search.ply[0].value;
+        if (mate_depth == 8 || mate_depth == 16) re_estimate_node_limit();
+        mate_depth += 8;
+        root_best_value = ply[0].value;
         set_mated_values();
     }
 }
 
-void prepare_computation() {
-    search.saved = Search::SavedSettings{selektiv_search_initiative, use_hashtables, full_evaluation, search.selective_depth};
+void Search::prepare_computation() {
+    saved = Search::SavedSettings{selektiv_search_initiative, use_hashtables, full_evaluation, selective_depth};
     if (quiet_experiment == 0) {
-        search.quiet_depth = 0;
-        search.reported_selective_depth = 4;
+        quiet_depth = 0;
+        reported_selective_depth = 4;
     } else {
-        search.reported_selective_depth = 0;
+        reported_selective_depth = 0;
     }
     reset_attack_templates();
     reset_root();
-    search.mate_mark = -1;
-    search.mate_in_solution_value = NO_MATE_SOLUTION;
+    mate_mark = -1;
+    mate_in_solution_value = NO_MATE_SOLUTION;
     zero_table_counters();
     sort_piece_lists();
     lazy_margin = std::abs(pawn_term()) + 20;
-    search.node_checkpoint = 625;
-    search.time_out_mark = ' ';
-    search.ply[0].best_from = static_cast<int8_t>(LIST_END);
-    search.ply[0].best_to = 0;
-    search.mate_search_from = search.mate_search_to = 0;
+    node_checkpoint = 625;
+    time_out_mark = ' ';
+    ply[0].best_from = static_cast<int8_t>(LIST_END);
+    ply[0].best_to = 0;
+    mate_search_from = mate_search_to = 0;
     selective_filter.on = 0;
     prepare_root_list();
 }
@@ -228,60 +240,58 @@ void prepare_computation() {
 // search stopped by the clock before any root move was finished, or should
 // the chosen move not be legal, the first legal move of the root list stands
 // in, so that a legal move is always played.
-void ensure_a_move() {
-    if (search.ply[0].best_from != LIST_END && move_is_legal(search.ply[0].best_from, search.ply[0].best_to)) return;
-    search.ply[0].best_from = static_cast<int8_t>(LIST_END);
-    for (int i = 0; i < search.ply[0].move_count; ++i) {
+void Search::ensure_a_move() {
+    if (ply[0].best_from != LIST_END && move_is_legal(ply[0].best_from, ply[0].best_to)) return;
+    ply[0].best_from = static_cast<int8_t>(LIST_END);
+    for (int i = 0; i < ply[0].move_count; ++i) {
         if (!move_is_legal(move_from[0][i], move_to[0][i])) continue;
-        search.ply[0].best_from = move_from[0][i];
-        search.ply[0].best_to = move_to[0][i];
+        ply[0].best_from = move_from[0][i];
+        ply[0].best_to = move_to[0][i];
         return;
     }
 }
 
-}  // namespace
-
-void run_iteration() {
-    search.root_best_value = search.ply[0].value;
+void Search::run_iteration() {
+    root_best_value = ply[0].value;
     set_mated_values();
-    if (search.iteration_depth == 0) {
+    if (iteration_depth == 0) {
         mate_search_passes();
         return;
     }
-    search.search_iteration();
+    search_iteration();
     // A suite run asked to leave a position once its solution is found.
-    if (exit_on_right == 1 && search.iteration_depth >= 2 && solution_mark == '!' && solution_to != 0 &&
-        search.ply[0].best_from == solution_from && search.ply[0].best_to == solution_to)
+    if (exit_on_right == 1 && iteration_depth >= 2 && solution_mark == '!' && solution_to != 0 &&
+        ply[0].best_from == solution_from && ply[0].best_to == solution_to)
         solution_found = 1;
 }
 
-bool begin_move_search() {
+bool Search::begin_move_search() {
     prepare_computation();
     return !root_is_broken();
 }
 
-void search_move(bool searchable) {
-    search.stop_flag = 0;
-    search.time_out_flag = 0;
+void Search::search_move(bool searchable) {
+    stop_flag = 0;
+    time_out_flag = 0;
     clear_killers_and_marks();
-    search.always_cut = always_cut_search == 2 ? ((analyze_mode || brute_force_depth < 4) ? 1 : 0) : always_cut_search;
+    always_cut = always_cut_search == 2 ? ((analyze_mode || brute_force_depth < 4) ? 1 : 0) : always_cut_search;
     start_search_clock();
     zero_search_counters();
-    search.previous_root_value = NO_ROOT_VALUE;
-    search.iteration_depth = 1;
+    previous_root_value = NO_ROOT_VALUE;
+    iteration_depth = 1;
     if (!searchable) return;
     int first = 1;
     if (set_up_mate_search()) first = 0;
     set_mated_values();
-    search.root_best_value = search.ply[0].value;
-    if (iterativ_search == 0 && search.time_budget <= 0) first = brute_force_depth;
+    root_best_value = ply[0].value;
+    if (iterativ_search == 0 && time_budget <= 0) first = brute_force_depth;
     run_iterations(first);
     ensure_a_move();
-    if (search.ply[0].move_count == 0 && !search.ply[0].in_check) search.ply[0].value = draw_score;  // stalemate
+    if (ply[0].move_count == 0 && !ply[0].in_check) ply[0].value = draw_score;  // stalemate
 }
 
-void end_move_search() {
-    search.total_node_count += search.node_count;
+void Search::end_move_search() {
+    total_node_count += node_count;
     restore_settings();
 }
 

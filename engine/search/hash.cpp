@@ -41,23 +41,23 @@ void release_hash_table() {
     hash_table = nullptr;
 }
 
-void write_slot(uint32_t index) {
+void Search::write_slot(uint32_t index) {
     if (index > hash_maxindex || use_hashtables <= 0 || hash_table == nullptr) {
         hash_counters.error += 1;
         happens[HAPPENS_REFUSED_WRITE] = 'A';
         return;
     }
-    hash_table[index] = search.current_entry;
+    hash_table[index] = current_entry;
 }
 
-void read_slot(uint32_t index) {
+void Search::read_slot(uint32_t index) {
     // The mask keeps every index inside the block; an index beyond it (never
     // made by the engine itself) reads as an empty slot.
     if (index > hash_maxindex || hash_table == nullptr) {
-        search.current_entry = cleared_entry(index);
+        current_entry = cleared_entry(index);
         return;
     }
-    search.current_entry = hash_table[index];
+    current_entry = hash_table[index];
 }
 
 void hash_self_check() {
@@ -66,10 +66,10 @@ void hash_self_check() {
                                   static_cast<int8_t>(i % 13), static_cast<int8_t>(i % 17),
                                   i % 22222, static_cast<uint8_t>(i % 2), static_cast<int8_t>(i % 12),
                                   static_cast<int8_t>(i % 61), static_cast<uint8_t>(i % 53)};
-        write_slot(static_cast<uint32_t>(i));
+        search.write_slot(static_cast<uint32_t>(i));
     }
     for (int i = 0; i < 99; ++i) {
-        read_slot(static_cast<uint32_t>(i));
+        search.read_slot(static_cast<uint32_t>(i));
         const HashEntry& e = search.current_entry;
         bool good = e.key_a == static_cast<uint32_t>(i + 1) && e.key_b == static_cast<uint32_t>(i) &&
                     e.from == i % 13 && e.to == i % 17 && e.value == i % 22222 && e.final == i % 2 &&

@@ -41,28 +41,7 @@ void release_hash_table();
 void hash_self_check();
 // Every slot becomes a cleared entry (only when use_hashtables > 0).
 void clear_hash_table();
-void write_slot(uint32_t index);
-void read_slot(uint32_t index);
 
-// Search use of the table (the position is the one at `ply`, its keys in
-// ply_state[ply]).
-// Probe at node entry: reads the slot into current_entry (of the search); a mate value is
-// moved to `ply`.  When the keys differ the entry's move is blanked.
-// Returns true when both keys matched (a hash-hit candidate).
-bool probe_table(int ply);
-// The H-cut test of a probed entry against the parent's bound.
-bool table_cut(int ply);
-// The hash-hit test of a probed entry (after the repetition tests).
-bool table_hit(int ply);
-// Stores the current move of the position at `ply` with `value`, under the
-// replacement rule.
-void store_entry(int ply, int32_t value);
-// Finalises the entry of the position at `ply` with its best value
-// (use_hashtables 78 and 79).
-void finalise_entry(int ply, int32_t best);
-// Marks the entry of the position at `ply` final when its moves are all
-// searched (magic number 32).
-void mark_entry_complete(int ply);
 // Line 0..3 of the table report printed after a move computation.
 void print_hash_report_line(int line);
 

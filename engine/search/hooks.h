@@ -23,6 +23,18 @@ struct SearchHooks {
 };
 extern SearchHooks search_hooks;
 
+// What a protocol front end wants to hear from one running move computation
+// (Search::observer, set for that computation).  Any member may be null; with
+// no observer nothing is called.  The search calls stop_requested before
+// every root move and, while an observer is set, every
+// HARD_LIMIT_CHECK_NODES nodes at any ply; true stops the computation with
+// the best move found so far (as the input stop test does).
+struct SearchObserver {
+    void (*new_best_root_move)();  // after the thinking line of a new best root move
+    void (*iteration_finished)();  // after each iteration from 1 on, back at the root
+    bool (*stop_requested)();
+};
+
 // Calls that treat an empty hook as "no".
 inline bool ask(bool (*hook)()) { return hook != nullptr && hook(); }
 

@@ -32,18 +32,18 @@ int list_moves_here() {
 
 }  // namespace
 
-bool move_is_legal(int from, int to) {
+bool Search::move_is_legal(int from, int to) {
     const int p = current_ply;
     if (p < 0 || p >= MAX_SEARCH_PLY) return false;
     if (!is_board_square(from)) return false;
-    const int count = p == 0 ? search.ply[0].move_count : list_moves_here();
+    const int count = p == 0 ? ply[0].move_count : list_moves_here();
     if (!listed(p, count, from, to)) return false;
-    search.play_move(from, to);
-    selective_filter.iteration_depth = search.iteration_depth;
-    selective_filter.horizon = search.horizon;
+    play_move(from, to);
+    selective_filter.iteration_depth = iteration_depth;
+    selective_filter.horizon = horizon;
     build_node_maps();
     const bool legal = king_capture_flag == 0;
-    search.take_back_move(from, to);
+    take_back_move(from, to);
     king_capture_flag = 0;
     return legal;
 }

@@ -8,27 +8,27 @@
 
 namespace korvane {
 
-void start_search_clock() {
-    search.search_start = read_clock();
-    search.clock_now = search.search_start;
-    search.clock_elapsed = 0;
-    search.iteration_one_percent = 0;
+void Search::start_search_clock() {
+    search_start = read_clock();
+    clock_now = search_start;
+    clock_elapsed = 0;
+    iteration_one_percent = 0;
 }
 
-double read_search_clock() {
-    search.clock_now = read_clock();
-    search.clock_elapsed = search.clock_now - search.search_start;
-    return search.clock_now;
+double Search::read_search_clock() {
+    clock_now = read_clock();
+    clock_elapsed = clock_now - search_start;
+    return clock_now;
 }
 
-int32_t budget_used_percent() {
+int32_t Search::budget_used_percent() {
     read_search_clock();
-    return static_cast<int32_t>(search.clock_elapsed / (search.time_budget + 1));
+    return static_cast<int32_t>(clock_elapsed / (time_budget + 1));
 }
 
-void elapsed_text() {
+void Search::elapsed_text() {
     read_search_clock();
-    std::snprintf(text_buffer, TEXT_BUFFER_SIZE, "\n%8.2f sec.   ", search.clock_elapsed / 100);
+    std::snprintf(text_buffer, TEXT_BUFFER_SIZE, "\n%8.2f sec.   ", clock_elapsed / 100);
 }
 
 }  // namespace korvane

@@ -12,27 +12,20 @@ namespace korvane {
 // (engine/search/search.h): time_budget (seconds for the current move, 0 = no
 // time limit), hard_time_limit, mate_in_moves (the "mate in x moves" level
 // when above 0: no budget is computed, and every mating root move is
-// remembered and reported), and the stopwatch search_start, clock_now,
-// clock_elapsed in hundredths of a second.
+// remembered and reported), search_depth_cap (the last iteration `sd N`
+// allows), node_limit (the nodes a UCI `go nodes` allows), and the stopwatch
+// search_start, clock_now, clock_elapsed in hundredths of a second.
 
 // Hard wall-clock limit of one move computation, in hundredths of a second;
 // NO_HARD_LIMIT when none applies.  An interface that sends `st N` forfeits
 // an engine that thinks longer than N seconds, and under a running clock the
-// engine must never spend its last seconds on one move, so in xboard mode
-// the search also stops on this limit, whatever the budget arithmetic says.
+// engine must never spend its last seconds on one move, so while an
+// interface drives the engine the search also stops on this limit, in every
+// iteration and in the mate search, whatever the budget arithmetic says.
 constexpr double NO_HARD_LIMIT = -1;
 // While a hard limit applies, the search tests it at least this often
 // (nodes); the ordinary checkpoints lie speed_factor x 1000 nodes apart,
 // several seconds on a fast machine.
-constexpr double HARD_LIMIT_CHECK_NODES = 16384;
-
-// Starts the stopwatch of a move computation.
-void start_search_clock();
-// Reads the clock, refreshing clock_now and clock_elapsed; returns now.
-double read_search_clock();
-// Integer part of elapsed / (budget + 1): 100 means the budget is used.
-int32_t budget_used_percent();
-// "\n%8.2f sec.   " with the elapsed seconds, into text_buffer.
-void elapsed_text();
+constexpr double HARD_LIMIT_CHECK_NODES = 4096;
 
 }  // namespace korvane

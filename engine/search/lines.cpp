@@ -29,14 +29,12 @@ void print_score(int32_t value) {
 
 void print_ruler() { out("\n12345678901234567890123456789012345678901234567890"); }
 
-namespace {
-
 // One move of a current line: letter, squares and its mark.
-void print_line_move(int k) {
-    const int i = search.ply[k].move_index < MOVE_ROW_ROOM ? search.ply[k].move_index : 0;
+void Search::print_line_move(int k) {
+    const int i = ply[k].move_index < MOVE_ROW_ROOM ? ply[k].move_index : 0;
     int from = move_from[k][i], to = move_to[k][i];
-    if (search.ply[k].null_move_request < NO_NULL_MOVE) from = to = NULL_MOVE_SQUARE;
-    if (line_counter != 1 && k != parent_ply && search.ply[k].shown_from == from && search.ply[k].shown_to == to) {
+    if (ply[k].null_move_request < NO_NULL_MOVE) from = to = NULL_MOVE_SQUARE;
+    if (line_counter != 1 && k != parent_ply && ply[k].shown_from == from && ply[k].shown_to == to) {
         out("        ");
         return;
     }
@@ -46,24 +44,22 @@ void print_line_move(int k) {
     print_square(from);
     if (xboard_mode == 0) out("%c", captured_piece[k] == EMPTY ? '-' : 'x');
     print_square(destination);
-    const bool check = search.ply[k + 1].in_check != 0;
-    char mark = search.ply[k].cut_value != NO_CUT_VALUE ? (check ? '$' : 's') : (check ? '+' : ' ');
+    const bool check = ply[k + 1].in_check != 0;
+    char mark = ply[k].cut_value != NO_CUT_VALUE ? (check ? '$' : 's') : (check ? '+' : ' ');
     if (is_promotion_code(to)) mark = piece_letters[promotion_piece(to)];
     out("%c ", mark);
-    search.ply[k].shown_from = static_cast<int8_t>(from);
-    search.ply[k].shown_to = static_cast<int8_t>(to);
+    ply[k].shown_from = static_cast<int8_t>(from);
+    ply[k].shown_to = static_cast<int8_t>(to);
 }
 
-}  // namespace
-
-void print_search_line() {
+void Search::print_search_line() {
     const int p = current_ply;
     out("\n");
     if (line_style == 0 && screen_info == 1) out("\n");
-    if (line_style == 1) out("%6.0f ", search.node_count);
+    if (line_style == 1) out("%6.0f ", node_count);
     for (int k = 0; k < p; ++k) print_line_move(k);
     if (line_style == 1 && ++line_counter >= 10) line_counter = 1;
-    print_score(search.ply[p].value);
+    print_score(ply[p].value);
     if (analysis_line == 1 && !experiment(Experiment::NO_RULER)) {
         print_ruler();
         out("\n%s", reference_text);

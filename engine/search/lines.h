@@ -13,8 +13,6 @@ extern int8_t line_counter;    // style 1: lines printed, 1..10 (every tenth lin
 
 // " mate in N" for values beyond the mate range (either sign), else " score: v".
 void print_score(int32_t value);
-// The moves from the root to current_ply and the value of the current ply.
-void print_search_line();
 // "\n" and a column ruler of 50 digits.
 void print_ruler();
 

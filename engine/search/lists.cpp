@@ -14,7 +14,8 @@ namespace korvane {
 namespace {
 
 // Rook and bishop promotions are worth listing once a stalemate has been
-// met, or while the engine stands worse than a draw.
+// met, or while the engine stands worse than a draw.  (The generator's hook
+// is a plain function, so it asks the engine's search.)
 bool search_wants_underpromotions() {
     if (search.stalemate_count > 0) return true;
     if (engine_side == WHITE) return search.ply[0].value < draw_score;
@@ -25,11 +26,11 @@ bool search_wants_underpromotions() {
 
 void connect_generator() { underpromotions_wanted = search_wants_underpromotions; }
 
-void update_extension_counter(int ply, int n) {
-    int32_t& counter = search.ply[ply].extension_counter;
-    if (ply > search.horizon + 11 && search.ply[ply].stand_pat_node)
+void Search::update_extension_counter(int at_ply, int n) {
+    int32_t& counter = ply[at_ply].extension_counter;
+    if (at_ply > horizon + 11 && ply[at_ply].stand_pat_node)
         counter += 10;
-    else if (ply > search.horizon + 7 && search.ply[ply].stand_pat_node)
+    else if (at_ply > horizon + 7 && ply[at_ply].stand_pat_node)
         counter += 6;
     else if (n <= 1)
         counter += 10;
@@ -39,31 +40,31 @@ void update_extension_counter(int ply, int n) {
         counter += 4;
     else if (n <= 8)
         counter += 2;
-    if (n < 3 && ply >= search.horizon) counter += 3 - n;
-    if (ply > 18) counter = counter * 18 / ply;
+    if (n < 3 && at_ply >= horizon) counter += 3 - n;
+    if (at_ply > 18) counter = counter * 18 / at_ply;
 }
 
-void generate_list() {
-    selective_filter.iteration_depth = search.iteration_depth;
-    selective_filter.horizon = search.horizon;
+void Search::generate_list() {
+    selective_filter.iteration_depth = iteration_depth;
+    selective_filter.horizon = horizon;
     generation_mode = GENERATION_MODE;
     generate_moves();
     clear_check_line();
-    int ply = current_ply;
-    if (ply < 0 || ply >= MOVE_LIST_PLIES) return;
+    const int at_ply = current_ply;
+    if (at_ply < 0 || at_ply >= MOVE_LIST_PLIES) return;
     int n = generated_count;
-    search.ply[ply].move_count = static_cast<int16_t>(n);
-    search.ply[ply].legal_count = king_capture_flag ? LEGAL_NOT_JUDGED : static_cast<int16_t>(n);
-    update_extension_counter(ply, n);
-    search.ply[ply].move_index = 0;
-    move_from[ply][n] = static_cast<int8_t>(LIST_END);
-    if (n > 0 && ply < search.iteration_depth + search.selective_depth) score_prevalues(side_to_move);
+    ply[at_ply].move_count = static_cast<int16_t>(n);
+    ply[at_ply].legal_count = king_capture_flag ? LEGAL_NOT_JUDGED : static_cast<int16_t>(n);
+    update_extension_counter(at_ply, n);
+    ply[at_ply].move_index = 0;
+    move_from[at_ply][n] = static_cast<int8_t>(LIST_END);
+    if (n > 0 && at_ply < iteration_depth + selective_depth) score_prevalues(side_to_move);
 }
 
-void prepare_root_list(int remembered_from, int remembered_to, bool forcing_only) {
+void Search::prepare_root_list(int remembered_from, int remembered_to, bool forcing_only) {
     int8_t saved_ply = current_ply;
     current_ply = 0;
-    search.ply[0].move_index = 0;
+    ply[0].move_index = 0;
     scan_side_that_moved();
     if (selective_filter.on == 1) happens[HAPPENS_SELECTIVE_ROOT] = 'F';
     selective_filter.on = forcing_only ? 1 : 0;
@@ -72,11 +73,11 @@ void prepare_root_list(int remembered_from, int remembered_to, bool forcing_only
     generate_list();
     selective_filter.on = 0;
     int king = side_to_move == WHITE ? white_king_square : black_king_square;
-    search.ply[0].in_check = king != 0 && attacked_by(-side_to_move, king) ? 1 : 0;
+    ply[0].in_check = king != 0 && attacked_by(-side_to_move, king) ? 1 : 0;
     current_ply = saved_ply;
-    search.ply[0].extension_counter = 0;
-    search.ply[0].stand_pat_node = 0;
-    search.ply[0].null_move_done = 0;
+    ply[0].extension_counter = 0;
+    ply[0].stand_pat_node = 0;
+    ply[0].null_move_done = 0;
     if (remembered_from == 0) return;
     int last = generated_count - 1;
     for (int i = 0; i < last; ++i) {

@@ -7,10 +7,11 @@
 // (leave_node, twice at a cut-off, or all the way to the root when time is
 // up).  In outline:
 //
-//   CHOOSE_MOVE  at the root: stop when the input or the clock says so, else
-//                the root move with the best prevalue; below it: the clock's
-//                checkpoints, then the next move by prevalue, or the node's
-//                list is done;
+//   CHOOSE_MOVE  at the root: stop when the input, the clock, a node limit
+//                or the front end's observer says so, else the root move
+//                with the best prevalue; below it: the checkpoints of the
+//                clock and the watch, then the next move by prevalue, or the
+//                node's list is done;
 //   ENTER_MOVE   the move is made and the new node settled or expanded; the
 //                new node is then judged: a terminal value, an illegal move,
 //                a known value, a leaf to evaluate, or a node whose own moves
@@ -75,11 +76,11 @@ void report_new_best() {
 bool store_allowed_at_best() { return use_hashtables != 0 && use_hashtables != 11 && use_hashtables != 111; }
 bool store_allowed_at_cut() { return use_hashtables != 0 && use_hashtables != 22 && use_hashtables != 222; }
 
-void screen_trace(int at_ply) {
+}  // namespace
+
+void Search::screen_trace(int at_ply) {
     if (screen_trace_depth >= at_ply) print_search_line();
 }
-
-}  // namespace
 
 void Search::current_move(int at_ply, int& from, int& to) const {
     if (ply[at_ply].null_move_request < NO_NULL_MOVE) {
@@ -99,6 +100,7 @@ void Search::new_best_at_root() {
         mate_mark = iteration_depth + 1;
     if (experiment(Experiment::CUT_VALUE)) previous_root_value = NO_ROOT_VALUE;
     report_new_best();
+    if (observer != nullptr && observer->new_best_root_move != nullptr) observer->new_best_root_move();
     if (mate_in_moves > 0 && is_mate_for(engine_side, ply[0].value)) {
         // Remember the mate and move the value one point towards 0, so that a
         // second mating root move is also found and reported.
@@ -293,17 +295,56 @@ void Search::time_is_up() {
     ply[0].value = root_best_value;
 }
 
-// The node checkpoints: under a hard wall-clock limit the limit is tested at
-// any ply at least every HARD_LIMIT_CHECK_NODES nodes, and when it has passed
-// the walk unwinds to the root at once; one ply below the root the budget is
-// tested every speed factor x 1000 nodes, and when it is used up the root's
-// best value so far stands and the walk goes back to the root.  CHOOSE_MOVE
-// when neither applies.
+// A stop asked for from outside (the input stop test, the observer) or by
+// the node limit: the best move so far stands.
+void Search::stop_search() {
+    stop_flag = 1;
+    ply[0].value = root_best_value;
+}
+
+bool Search::observer_wants_stop() const {
+    return observer != nullptr && observer->stop_requested != nullptr && observer->stop_requested();
+}
+
+bool Search::node_limit_reached() const { return node_limit > 0 && node_count >= node_limit; }
+
+// The watch looks at the clock, the node count and the observer.  It runs
+// only under a hard time limit, a node limit or an observer; otherwise it
+// costs one test per turn and changes nothing.
+bool Search::watched() const {
+    return hard_time_limit != NO_HARD_LIMIT || node_limit > 0 ||
+           (observer != nullptr && observer->stop_requested != nullptr);
+}
+
+void Search::set_next_watch() {
+    watch_checkpoint = node_count + HARD_LIMIT_CHECK_NODES;
+    if (node_limit > 0 && node_limit < watch_checkpoint) watch_checkpoint = node_limit;
+}
+
+// True when the computation must end now (the flag that says why is set).
+bool Search::watch_says_stop() {
+    if (hard_limit_passed()) {
+        time_is_up();
+        return true;
+    }
+    if (node_limit_reached() || observer_wants_stop()) {
+        stop_search();
+        return true;
+    }
+    return false;
+}
+
+// The node checkpoints: while the watch runs (a hard wall-clock limit, a
+// node limit or an observer that may ask to stop) it looks at any ply at
+// least every HARD_LIMIT_CHECK_NODES nodes, and exactly at a node limit;
+// when it says stop the walk unwinds to the root at once.  One ply below
+// the root the budget is tested every speed factor x 1000 nodes, and when
+// it is used up the root's best value so far stands and the walk goes back
+// to the root.  CHOOSE_MOVE when neither applies.
 Search::Step Search::checkpoint(int g) {
-    if (hard_time_limit != NO_HARD_LIMIT && node_count > hard_limit_checkpoint) {
-        hard_limit_checkpoint = node_count + HARD_LIMIT_CHECK_NODES;
-        if (hard_limit_passed()) {
-            time_is_up();
+    if (watched() && node_count >= watch_checkpoint) {
+        set_next_watch();
+        if (watch_says_stop()) {
             return Step::UNWIND;
         }
     }
@@ -331,8 +372,11 @@ bool Search::root_may_go_on() {
     if (ply[0].move_index >= ply[0].move_count) return false;
     root_move_depth = static_cast<int8_t>(iteration_depth);
     if (iteration_depth >= 3 && input_asks_to_stop()) {
-        stop_flag = 1;
-        ply[0].value = root_best_value;
+        stop_search();
+        return false;
+    }
+    if (node_limit_reached() || observer_wants_stop()) {
+        stop_search();
         return false;
     }
     if (time_up_before_root_move(iteration_depth, ply[0].move_index == 0)) {
@@ -349,7 +393,7 @@ Search::Step Search::choose_move() {
     const int g = current_ply;
     limit_mate_search(g);
     if (g == 0) {
-        if (!root_may_go_on() || time_out_flag) return Step::END_ITERATION;
+        if (stop_flag || time_out_flag || !root_may_go_on()) return Step::END_ITERATION;
         select_next_move(0);
         return Step::ENTER_MOVE;
     }
@@ -402,7 +446,7 @@ void Search::set_up_iteration() {
     ply[0].entry_horizon = static_cast<int8_t>(horizon);
     ply[0].move_index = 0;
     ply[0].null_move_request = NO_NULL_MOVE;
-    hard_limit_checkpoint = node_count + HARD_LIMIT_CHECK_NODES;
+    set_next_watch();
     if (d == 1) iteration_one_percent = budget_used_percent();
     print_banner();
 }

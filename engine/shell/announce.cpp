@@ -35,10 +35,12 @@ void print_prefix() {
     const char* prefix = "";
     if (engine_side == side_to_move) prefix = analyze_mode ? "" : "\nmove ";
     if (engine_side == side_to_move && analyze_mode) out("\n");
-    if (ics_mode)
+    if (ics_mode) {
+        out_line_start();
         out("tellics whisper kibitz %d%s", halfmoves_played / 2 + 1, prefix);
-    else
+    } else {
         out("%s", prefix);
+    }
 }
 
 void record_move(int from, int destination, char letter) {

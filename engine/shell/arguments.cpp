@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "engine/io/output.h"
+#include "engine/search/search.h"
+#include "engine/shell/bench_positions.h"
 
 #ifndef KORVANE_VERSION
 #define KORVANE_VERSION "unknown"
@@ -16,7 +18,7 @@ namespace korvane {
 namespace {
 
 constexpr const char* USAGE_TEXT =
-    "Usage: korvane [--help | --version]\n"
+    "Usage: korvane [--help | --version | bench [DEPTH]]\n"
     "\n"
     "A chess engine for xboard/WinBoard interfaces and the console.\n"
     "Started without arguments it reads korvane.ini from the working folder,\n"
@@ -24,16 +26,34 @@ constexpr const char* USAGE_TEXT =
     "commands from standard input: the xboard protocol from an interface,\n"
     "or a person's moves at the \"> \" prompt (\"help\" opens the menus).\n"
     "\n"
-    "  --help     print this help and exit\n"
-    "  --version  print the version and exit\n"
+    "The same protocol loop speaks UCI when the first command it reads is\n"
+    "\"uci\".\n"
+    "\n"
+    "  --help         print this help and exit\n"
+    "  --version      print the version and exit\n"
+    "  bench [DEPTH]  search the built-in bench positions DEPTH plies deep\n"
+    "                 (3 by default), print the nodes of each, end with\n"
+    "                 \"Nodes searched: N\" and \"Nodes/second: N\" and exit\n"
     "\n"
     "See korvane(6) for the commands, menus, files and settings.\n";
+
+// bench [DEPTH]: the bench of the developer tool, with the same signature.
+int bench_argument(int argc, const char* const* argv) {
+    int depth = DEFAULT_BENCH_DEPTH;
+    if (argc > 3 || (argc == 3 && !read_bench_depth(argv[2], depth))) {
+        out_error("korvane: bench takes one DEPTH from 1 to %d (try 'korvane --help')\n", MAX_SEARCH_PLY);
+        return EXIT_BAD_ARGUMENT;
+    }
+    run_bench(depth);
+    return 0;
+}
 
 }  // namespace
 
 int handle_arguments(int argc, const char* const* argv) {
     if (argc <= 1) return START_ENGINE;
     const char* first = argv[1];
+    if (std::strcmp(first, "bench") == 0) return bench_argument(argc, argv);
     if (argc == 2 && std::strcmp(first, "--help") == 0) {
         out_text(USAGE_TEXT);
         return 0;

@@ -1,5 +1,7 @@
 #include "engine/shell/bench_positions.h"
 
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/board/board.h"
@@ -111,6 +113,27 @@ BenchResult run_bench_position(int index, int depth) {
 BenchResult run_fixed_depth_search(const char* position, int depth) {
     set_up(nullptr, position);
     return search_loaded(depth);
+}
+
+void run_bench(int depth) {
+    double total = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < POSITION_COUNT; ++i) {
+        const BenchResult r = run_bench_position(i, depth);
+        total += r.nodes;
+        out("%2d %-14s %-6s %6d %10.0f\n", i + 1, POSITIONS[i].label, r.move, r.value, r.nodes);
+    }
+    const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+    out("Nodes searched: %.0f\n", total);
+    out("Nodes/second: %.0f\n", seconds.count() > 0 ? total / seconds.count() : 0.0);
+}
+
+bool read_bench_depth(const char* text, int& depth) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < 1 || value > MAX_SEARCH_PLY) return false;
+    depth = static_cast<int>(value);
+    return true;
 }
 
 }  // namespace korvane

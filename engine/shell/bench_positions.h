@@ -28,4 +28,12 @@ BenchResult run_bench_position(int index, int depth);
 // The same for any position string of orthodox chess.
 BenchResult run_fixed_depth_search(const char* position, int depth);
 
+// The whole bench, as `korvane bench` and `korvane-dev bench` run it: one
+// line per position, then "Nodes searched: N" (the bench signature) and
+// "Nodes/second: M" as its last two lines.
+constexpr int DEFAULT_BENCH_DEPTH = 3;
+void run_bench(int depth);
+// The DEPTH argument of the bench: a number from 1 to the deepest ply.
+bool read_bench_depth(const char* text, int& depth);
+
 }  // namespace korvane

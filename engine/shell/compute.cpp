@@ -9,14 +9,14 @@
 namespace korvane {
 
 void compute_move() {
-    const bool searchable = begin_move_search();
+    const bool searchable = search.begin_move_search();
     // The report shows budget stages only for a move that computed a budget.
     clear_budget_stages();
     prepare_budget();
-    search_move(searchable);
+    search.search_move(searchable);
     end_of_move_report();
     end_of_move_level();
-    end_move_search();
+    search.end_move_search();
 }
 
 }  // namespace korvane

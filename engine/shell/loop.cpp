@@ -11,6 +11,7 @@
 #include "engine/io/output.h"
 #include "engine/search/diagnostics.h"
 #include "engine/shell/shell.h"
+#include "engine/shell/uci.h"
 #include "engine/time/levels.h"
 
 namespace korvane {
@@ -78,12 +79,19 @@ Flow serve_line() {
 void command_loop() {
     enter_loop();
     Flow flow = Flow::TOP;
+    bool first_command = true;
     for (;;) {
         if (flow == Flow::TOP) flow = top_of_loop();
         if (flow == Flow::THINK) flow = think();
         if (flow != Flow::READ) continue;
         if (!read_line(command_line, LINE_LIMIT)) return;
         if (command_line[0] == '\0') continue;  // an empty line: read on, no prompt
+        // An interface that opens with `uci` is served in UCI to the end.
+        if (first_command && is_uci_request(command_line)) {
+            uci_session();
+            return;
+        }
+        first_command = false;
         flow = serve_line();
     }
 }

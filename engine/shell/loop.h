@@ -8,6 +8,9 @@
 
 namespace korvane {
 
+// The engine's version, in the name it gives interfaces.
+constexpr const char* ENGINE_VERSION = "2.46 ZW";
+
 // Where the loop goes after a command: read the next line (no prompt), back
 // to the top (refresh the root list, prompt), think (compute and play the
 // engine's move), or go on comparing the word with the next row.
@@ -61,6 +64,11 @@ void charge_time(int side);
 // setboard and analyze (loop_position.cpp).
 Flow set_board_from_line();
 Flow start_analysis();
+
+// Whether the position just loaded can be played: one king each, no pawn
+// on its first or last rank, and the side to move unable to take the enemy
+// king (the refusal rule of setboard).
+bool position_can_be_played();
 
 // gameinfo.trc, created in the record folder when the loop starts; a file
 // that cannot be created is reported once per run.

@@ -25,7 +25,6 @@ namespace korvane {
 namespace {
 
 // Protocol texts.
-constexpr const char* ENGINE_VERSION = "2.46 ZW";
 constexpr const char* PROTOVER_MYNAME = "feature colors=0 myname=\"Korvane %s by Tolmerin\"\n";
 constexpr const char* PROTOVER_FEATURES =
     "feature time=1 pause=0 name=1 reuse=0 draw=1 analyze=1 setboard=1\n"
@@ -66,10 +65,14 @@ bool end_process() { std::exit(0); }
 bool new_command() {
     play_mode = PLAY_NORMAL;
     position_refused = 0;
+    search.search_depth_cap = 0;  // the protocol's `new` lifts the depth limit of `sd`
     select_variant();
     new_game();
     flip_engine_side();
-    if (ics_mode) out("%s", NEW_GAME_SERVER_TEXT);
+    if (ics_mode) {
+        out_line_start();
+        out("%s", NEW_GAME_SERVER_TEXT);
+    }
     return true;
 }
 
@@ -79,6 +82,7 @@ bool setboard_command() {
 }
 
 bool protover_command() {
+    out_line_start();
     out(PROTOVER_MYNAME, ENGINE_VERSION);
     out("%s", PROTOVER_FEATURES);
     return true;
@@ -128,6 +132,7 @@ bool nopost_command() {
 // told <text>: the text (the line from its sixth character on, with the
 // line's own end) is kibitzed to the server, and a draw claimed.
 bool told_command() {
+    out_line_start();
     if (std::strlen(command_line) >= 5)
         out("tellics kibitz %s\n\n", command_line + 5);
     else
@@ -143,6 +148,7 @@ bool ics_command() {
 }
 
 bool xboard_command() {
+    out_line_start();
     out("%s", XBOARD_ANSWER);
     xboard_mode = 1;
     return true;

@@ -223,6 +223,7 @@ int answer_draw_offer() {
     int32_t m = search.ply[0].value;
     if (engine_side == BLACK) m = -m;
     if (halfmoves_played > 200 && m <= 0) {
+        out_line_start();
         out("offer draw\n");
         return 1;
     }

@@ -127,15 +127,19 @@ bool pawn_attacks_enemy_king() {
 }
 
 void report_refused_position() {
-    if (xboard_mode)
+    if (xboard_mode) {
+        out_line_start();
         out("%s", ILLEGAL_POSITION_ANSWER);
-    else
+    } else {
         out("%s", ILLEGAL_POSITION_CONSOLE);
+    }
 }
 
 }  // namespace
 
 int32_t gameinfo_reported = 0;
+
+bool position_can_be_played() { return position_is_playable() && !pawn_attacks_enemy_king(); }
 
 Flow set_board_from_line() {
     keep_game_position(kept_position);
@@ -144,7 +148,7 @@ Flow set_board_from_line() {
     // A position that cannot arise in a game (a king missing or doubled, a
     // pawn on its first or last rank, a king that could be taken at once)
     // would mislead the search and the evaluation: it is never played.
-    if (!position_is_playable() || pawn_attacks_enemy_king()) {
+    if (!position_can_be_played()) {
         restore_game_position(kept_position);
         position_refused = 1;
         report_refused_position();
@@ -161,14 +165,16 @@ void refresh_root_moves() {
     const int8_t depth = brute_force_depth;
     const int32_t selective = search.selective_depth, check = check_search_depth, mate = mate_search_depth,
                   info = screen_info, iterative = iterativ_search, hashing = use_hashtables;
-    const int32_t levels[] = {seconds_per_move, game_in_minutes, fischer_base, fischer_increment, moves_in_moves,
-                              moves_in_minutes, search.mate_in_moves,   max_time,     search.time_budget,       st_seconds};
+    const int64_t times[] = {move_time_ms, game_in_ms, fischer_base_ms, fischer_increment_ms, moves_in_ms,
+                             move_time_limit_ms};
+    const int32_t levels[] = {moves_in_moves,     search.mate_in_moves, max_time,
+                              search.time_budget, moves_to_go,          search.search_depth_cap};
     const double hard_limit = search.hard_time_limit;
     brute_force_depth = 1;
     search.selective_depth = 1;
     check_search_depth = mate_search_depth = screen_info = iterativ_search = use_hashtables = 0;
-    seconds_per_move = game_in_minutes = fischer_base = fischer_increment = moves_in_moves = 0;
-    moves_in_minutes = search.mate_in_moves = max_time = search.time_budget = st_seconds = 0;
+    move_time_ms = game_in_ms = fischer_base_ms = fischer_increment_ms = moves_in_ms = move_time_limit_ms = 0;
+    moves_in_moves = search.mate_in_moves = max_time = search.time_budget = moves_to_go = search.search_depth_cap = 0;
     search.hard_time_limit = NO_HARD_LIMIT;
     engine_side = static_cast<int8_t>(-engine_side);
     compute_move();
@@ -180,16 +186,18 @@ void refresh_root_moves() {
     screen_info = info;
     iterativ_search = iterative;
     use_hashtables = hashing;
-    seconds_per_move = levels[0];
-    game_in_minutes = levels[1];
-    fischer_base = levels[2];
-    fischer_increment = levels[3];
-    moves_in_moves = levels[4];
-    moves_in_minutes = levels[5];
-    search.mate_in_moves = levels[6];
-    max_time = levels[7];
-    search.time_budget = levels[8];
-    st_seconds = levels[9];
+    move_time_ms = times[0];
+    game_in_ms = times[1];
+    fischer_base_ms = times[2];
+    fischer_increment_ms = times[3];
+    moves_in_ms = times[4];
+    move_time_limit_ms = times[5];
+    moves_in_moves = levels[0];
+    search.mate_in_moves = levels[1];
+    max_time = levels[2];
+    search.time_budget = levels[3];
+    moves_to_go = levels[4];
+    search.search_depth_cap = levels[5];
     search.hard_time_limit = hard_limit;
 }
 

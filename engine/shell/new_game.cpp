@@ -21,13 +21,6 @@ namespace korvane {
 
 namespace {
 
-const char* start_position_of_variant() {
-    if (variant_shatranj) return SHATRANJ_START;
-    if (variant_knightmate) return KNIGHTMATE_START;
-    if (variant_nightrider) return NIGHTRIDER_START;
-    return ORTHODOX_START;
-}
-
 void report_last_game() {
     int32_t value = search.ply[0].value;
     if (engine_side == BLACK) value = -value;

@@ -3,11 +3,13 @@
 #include "engine/shell/report.h"
 
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "engine/board/board.h"
 #include "engine/board/makemove.h"
 #include "engine/board/notation.h"
+#include "engine/board/random.h"
 #include "engine/config/experiments.h"
 #include "engine/config/session.h"
 #include "engine/config/settings.h"
@@ -28,6 +30,7 @@
 #include "engine/shell/shell.h"
 #include "engine/shell/thinking.h"
 #include "engine/time/levels.h"
+#include "engine/time/time_text.h"
 #include "engine/time/timing.h"
 
 namespace korvane {
@@ -44,7 +47,7 @@ double raw_elapsed = 0;  // hundredths, as read at the start of the report
 int32_t engine_view(int32_t value) { return engine_side == BLACK ? -value : value; }
 
 void book_time() {
-    read_search_clock();
+    search.read_search_clock();
     raw_elapsed = search.clock_elapsed;
     const double t = raw_elapsed <= 0 ? 1 : raw_elapsed;
     search.computed_moves += 1;
@@ -81,13 +84,13 @@ void take_back_line() {
 // is a real move and is legal there.
 bool stored_line_move(int& from, int& to) {
     if (current_ply >= LINE_PLY_LIMIT) return false;
-    read_slot(ply_state[current_ply].key_b & hash_maxindex);
+    search.read_slot(ply_state[current_ply].key_b & hash_maxindex);
     const HashEntry& e = search.current_entry;
     if (e.key_a != ply_state[current_ply].key_a || e.key_b != ply_state[current_ply].key_b) return false;
     if (e.from == LIST_END || e.to > 98) return false;
     from = e.from;
     to = e.to;
-    return move_is_legal(from, to);
+    return search.move_is_legal(from, to);
 }
 
 void print_closing_lines() {
@@ -97,20 +100,22 @@ void print_closing_lines() {
     if (quiet_experiment != 0 && play_mode != PLAY_SELF) out("\n  sel.depth=%d", search.reported_selective_depth + 2);
     rules_draw_test();
     if (trace_file_depth > 0 && korvane_trc != nullptr) {
-        elapsed_text();
+        search.elapsed_text();
         std::fprintf(korvane_trc, "%scalculation of move ended\n\n\n", text_buffer);
     }
     if (in_command_loop == 1 && list_refresh == 0 && play_mode != PLAY_ENDLESS) {
-        read_search_clock();
+        search.read_search_clock();
         gameinfo_printf("\n%8.2f sec.   calculation of move ended\n\n", search.clock_elapsed / 100);
     }
     if (engine_side == side_to_move) {
-        read_search_clock();
-        out("%d %d %d %8.0f ", search.root_move_depth, engine_view(search.ply[0].value), static_cast<int>(search.clock_elapsed),
-            search.node_count);
-        if (ics_mode)
+        search.read_search_clock();
+        out("%d %d %d %8.0f ", search.root_move_depth, engine_view(search.ply[0].value),
+            static_cast<int>(search.clock_elapsed), search.node_count);
+        if (ics_mode) {
+            out_line_start();
             out("tellics whisper kibitz %d %d %d %8.0f ", search.root_move_depth, engine_view(search.ply[0].value),
                 search.time_budget, search.node_count);
+        }
         out("\nbest move so far: ");
         announce_move(0);
         print_score(search.ply[0].value);
@@ -124,15 +129,24 @@ void print_diagnostics() {
     out("   PC-speedfactor (ca. 500 on authors PC in 2008): %d ", speed_factor);
     out(SEPARATOR);
     const BudgetTrace& b = budget_trace;
-    out("(seconds_per_move %d * %d %d %d %d final secprmove %d - max_time=%d time_left=%.0f moves_left=%d "
+    // Whole minutes and seconds print as numbers, as they always did; other
+    // times as minutes:seconds and decimal seconds.
+    char move_time[TIME_TEXT_SIZE], base[TIME_TEXT_SIZE], increment[TIME_TEXT_SIZE];
+    char game[TIME_TEXT_SIZE], session[TIME_TEXT_SIZE];
+    seconds_text(move_time_ms, move_time);
+    minutes_text(fischer_base_ms, base);
+    seconds_text(fischer_increment_ms, increment);
+    minutes_text(game_in_ms, game);
+    minutes_text(moves_in_ms, session);
+    out("(seconds_per_move %s * %d %d %d %d final secprmove %d - max_time=%d time_left=%.0f moves_left=%d "
         "bm=%d wm=%d 2k=%d sm=%d ml=%d)",
-        seconds_per_move, b.before_opening, b.after_opening, b.after_adjust, b.after_scaling, search.time_budget,
+        move_time, b.before_opening, b.after_opening, b.after_adjust, b.after_scaling, search.time_budget,
         max_time, b.time_left, b.moves_left, b.black_material, b.white_material, b.double_king,
         b.start_material, b.material_moves);
     out(SEPARATOR);
-    out("(Fischerstart, move: %d %d ///", fischer_base, fischer_increment);
-    out(" game in %d minutes /// mate in %d /// %d moves in %d minutes)", game_in_minutes, search.mate_in_moves,
-        moves_in_moves, moves_in_minutes);
+    out("(Fischerstart, move: %s %s ///", base, increment);
+    out(" game in %s minutes /// mate in %d /// %d moves in %s minutes)", game, search.mate_in_moves,
+        moves_in_moves, session);
     for (int line = 0; line < 4; ++line) {
         out(SEPARATOR);
         print_hash_report_line(line);
@@ -158,6 +172,85 @@ void print_expected_line(int print_flag) {
     int from, to;
     while (stored_line_move(from, to)) play_line_move(from, to, print_flag);
     take_back_line();
+}
+
+namespace {
+
+// What a walk along the expected line touches besides the plies it plays:
+// kept before it and put back after.
+struct WalkScratch {
+    int32_t seed = random_seed, root_term = search.root_random;
+    double nodes = search.node_count;
+    HashCounters counters = hash_counters;
+    int32_t walk_horizon = search.horizon, walk_depth_limit = search.depth_limit, code = search.result_code;
+    int8_t capture_flag = king_capture_flag, check_ray = check_indicator, checker = checking_square;
+    int8_t checked_king = king_in_check_square, second_ray = second_check_direction, mode = generation_mode;
+    int16_t generated = generated_count;
+    int32_t rejected = rejected_count;
+    uint32_t key_a = current_key_a, key_b = current_key_b;
+    int8_t white_map[120], black_map[120], line[120];
+    // The marks by which the deepest ply reached is found (for the
+    // statistics and the seldepth an interface is told).
+    int8_t reached[LINE_PLY_LIMIT + 2];
+    WalkScratch() {
+        for (int p = 0; p < LINE_PLY_LIMIT + 2; ++p) reached[p] = ply_state[p].ep_square;
+        std::memcpy(white_map, white_attacks, sizeof white_map);
+        std::memcpy(black_map, black_attacks, sizeof black_map);
+        std::memcpy(line, check_line, sizeof line);
+    }
+    void restore() const {
+        for (int p = 1; p < LINE_PLY_LIMIT + 2; ++p) ply_state[p].ep_square = reached[p];
+        random_seed = seed;
+        search.root_random = root_term;
+        search.node_count = nodes;
+        hash_counters = counters;
+        search.horizon = walk_horizon;
+        search.depth_limit = walk_depth_limit;
+        search.result_code = code;
+        king_capture_flag = capture_flag;
+        check_indicator = check_ray;
+        checking_square = checker;
+        king_in_check_square = checked_king;
+        second_check_direction = second_ray;
+        generation_mode = mode;
+        generated_count = generated;
+        rejected_count = rejected;
+        current_key_a = key_a;
+        current_key_b = key_b;
+        std::memcpy(white_attacks, white_map, sizeof white_map);
+        std::memcpy(black_attacks, black_map, sizeof black_map);
+        std::memcpy(check_line, line, sizeof line);
+    }
+};
+
+}  // namespace
+
+int expected_line_moves(int8_t* from, int8_t* to, int room) {
+    if (room <= 0 || current_ply != 0 || !is_board_square(search.ply[0].best_from)) return 0;
+    const WalkScratch scratch;
+    int count = 0;
+    if (search.move_is_legal(search.ply[0].best_from, search.ply[0].best_to)) {
+        from[count] = search.ply[0].best_from;
+        to[count] = search.ply[0].best_to;
+        ++count;
+        play_line_move(search.ply[0].best_from, search.ply[0].best_to, 0);
+        int f, t;
+        while (count < room && stored_line_move(f, t)) {
+            from[count] = static_cast<int8_t>(f);
+            to[count] = static_cast<int8_t>(t);
+            ++count;
+            play_line_move(f, t, 0);
+        }
+    }
+    while (current_ply > 0) {
+        const int parent = current_ply - 1;
+        side_to_move = static_cast<int8_t>(-side_to_move);
+        --current_ply;
+        --parent_ply;
+        unmake_move(parent, from[parent], to[parent]);
+    }
+    scratch.restore();
+    return count;
 }
 
 void end_of_move_report() {

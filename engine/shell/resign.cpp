@@ -7,6 +7,7 @@
 #include "engine/io/output.h"
 #include "engine/rules/pieces.h"
 #include "engine/search/search.h"
+#include "engine/shell/shell.h"
 
 namespace korvane {
 
@@ -29,15 +30,25 @@ bool draw_offer_move() {
 int consider_resigning() {
     if (variant_selected != 0 || resign_in_lost_position == 0) return 0;
     const int32_t m = engine_value();
-    if (draw_offer_move() && m <= 0) out("offer draw\n");
+    if (draw_offer_move() && m <= 0) {
+        out_line_start();
+        out("offer draw\n");
+    }
     if (m > RESIGN_VALUE) {
         resign_count = 0;
         return 0;
     }
-    if (resign_count > 1) out("Korvane thinking about resigning\n");
+    if (resign_count > 1) {
+        out_line_start();
+        out("Korvane thinking about resigning\n");
+    }
     if (++resign_count >= RESIGN_AFTER) {
+        out_line_start();
         out("Korvane resigns\n");
         out("computer resigns\n");
+        // Interfaces that do not read the texts above end the game on the
+        // protocol's own command.
+        if (xboard_mode) out("resign\n");
         return 1;
     }
     return 0;

@@ -27,6 +27,7 @@
 #include "engine/shell/resign.h"
 #include "engine/shell/shell.h"
 #include "engine/shell/thinking.h"
+#include "engine/shell/uci_state.h"
 #include "engine/time/levels.h"
 #include "engine/time/timing.h"
 
@@ -187,6 +188,7 @@ void reset_engine_state() {
     self_play_moves = 0;
     reset_line_state();
     resign_count = 0;
+    reset_uci_session();
 }
 
 }  // namespace korvane

@@ -39,7 +39,7 @@ void trace_best_move(FILE* file) {
 
 // The terms of the evaluation of the root, in the order of the thinking line.
 void print_evaluation_terms() {
-    const int32_t v = evaluate();
+    const int32_t v = search.evaluate();
     out(" v=%d", v);
     auto part = [](int term) {
         return term == TERM_MATERIAL ? eval_total[TERM_MATERIAL] : eval_total[term] - eval_total[term - 1];
@@ -62,7 +62,7 @@ void print_evaluation_terms() {
 }
 
 void print_thinking_line() {
-    read_search_clock();
+    search.read_search_clock();
     const double elapsed = search.clock_elapsed;
     out("\n%d %d %d %d ", search.iteration_depth, engine_side == BLACK ? -search.ply[0].value : search.ply[0].value,
         static_cast<int>(elapsed), static_cast<int>(search.node_count));
@@ -78,12 +78,12 @@ void print_thinking_line() {
 
 void report_new_best() {
     if (in_command_loop == 1 && list_refresh == 0 && play_mode != PLAY_ENDLESS && gameinfo_file != nullptr) {
-        read_search_clock();
+        search.read_search_clock();
         std::fprintf(gameinfo_file, "\n%8.2f sec.   best move so far: ", search.clock_elapsed / 100);
         trace_best_move(gameinfo_file);
     }
     if (korvane_trc != nullptr && trace_file_depth > 0) {
-        elapsed_text();
+        search.elapsed_text();
         std::fprintf(korvane_trc, "%sbest move so far: ", text_buffer);
         trace_best_move(korvane_trc);
     }

@@ -1,7 +1,9 @@
 // Levels and time allocation.
 #include "engine/time/levels.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/board/board.h"
 #include "engine/board/variant.h"
@@ -14,41 +16,50 @@
 #include "engine/search/hash.h"
 #include "engine/search/limits.h"
 #include "engine/search/search.h"
+#include "engine/time/time_text.h"
 #include "engine/time/timing.h"
 
 namespace korvane {
 
-int32_t seconds_per_move = 6;
-int32_t game_in_minutes = 0;
-int32_t fischer_base = 0;
-int32_t fischer_increment = 0;
+int64_t move_time_ms = 6000;
+int64_t game_in_ms = 0;
+int64_t fischer_base_ms = 0;
+int64_t fischer_increment_ms = 0;
 int32_t moves_in_moves = 0;
-int32_t moves_in_minutes = 0;
+int64_t moves_in_ms = 0;
 int32_t max_time = 0;
 
-int32_t st_seconds = 0;
+int32_t clock_told = 0;
+int32_t moves_to_go = 0;
+
+int64_t move_time_limit_ms = 0;
 
 BudgetTrace budget_trace = {};
 
-
 namespace {
 
-// The moves-per-session and increment numbers of the last `level` line.  A
-// number the line does not hold keeps its previous value, so "level 0 2:30"
-// reads 2 minutes and keeps the increment of the line before.
+// The three numbers of the last `level` line.  A number the line does not
+// hold keeps its previous value, so "level 0 3" keeps the increment of the
+// line before.
 int32_t level_moves = 0;
-int32_t level_increment = 0;
+int64_t level_base_ms = 0;
+int64_t level_increment_ms = 0;
 
-// Under a running clock in xboard mode no move may take more than an
-// eighth of the time left plus most of one increment, and never more than a
-// quarter of the time left: the increment arrives only after the move.
+// Under a running clock no move may take more than an eighth of the time
+// left plus most of one increment, and never more than a quarter of the
+// time left: the increment arrives only after the move.  Close to a time
+// control the clock need last only the moves up to it: with n moves to go
+// a move may take 1/(n+1) of the time left, and at most half of it.
 constexpr int32_t CLOCK_SHARE_DIVISOR = 8;
-constexpr int32_t INCREMENT_SHARE_PERCENT = 75;
+constexpr double INCREMENT_SHARE = 0.75;
 constexpr int32_t CLOCK_CEILING_DIVISOR = 4;
+constexpr int32_t LAST_MOVE_DIVISOR = 2;
+// Under `st N` the move ends a twentieth of N before the limit, and at
+// least the move overhead before it.
+constexpr double ST_MARGIN_SHARE = 0.05;
 
-// The black man that starts on each square a8..h8 of the orthodox array.
 bool clock_level_in_force() {
-    return game_in_minutes > 0 || moves_in_moves > 0 || fischer_base > 0;
+    return game_in_ms > 0 || moves_in_moves > 0 || fischer_base_ms > 0;
 }
 
 // 10 in the starting position, falling as material is exchanged.
@@ -95,66 +106,148 @@ int32_t opening_reduction(int32_t b) {
 // The budget of a clock with 1 second per move ends on the own clock alone.
 bool one_second_time_up() {
     const double e = search.clock_now - search.search_start;
-    if (game_in_minutes > 0 || fischer_increment == 1) {
+    if (game_in_ms > 0 || fischer_increment_ms == 1000) {
         return max_time < 800 || (max_time < 1000 && e > 20) || (max_time < 2000 && e > 30);
     }
     return max_time < 200;
 }
 
+// Moves the own clock must last before it is filled again.
+int32_t clock_share_divisor() {
+    int32_t moves = 0;
+    if (moves_to_go > 0)
+        moves = moves_to_go;
+    else if (moves_in_moves > 0)
+        moves = moves_in_moves - (halfmoves_played / 2) % moves_in_moves;
+    if (moves <= 0 || moves + 1 >= CLOCK_SHARE_DIVISOR) return CLOCK_SHARE_DIVISOR;
+    return moves + 1 < LAST_MOVE_DIVISOR ? LAST_MOVE_DIVISOR : moves + 1;
+}
+
+// The longest a move may take on the own clock, in hundredths: the time
+// left less the interface's delay, shared out as above.
+double clock_limit() {
+    const double available = max_time - move_overhead / 10.0;
+    if (available <= 0) return 0;
+    const int32_t divisor = clock_share_divisor();
+    const double share = available / divisor + fischer_increment_ms / 10.0 * INCREMENT_SHARE;
+    const double ceiling = available / (divisor < CLOCK_CEILING_DIVISOR ? divisor : CLOCK_CEILING_DIVISOR);
+    return share < ceiling ? share : ceiling;
+}
+
+// The time per move an interface enforces, less a margin, in hundredths.
+double move_time_limit() {
+    const double given = move_time_limit_ms / 10.0;
+    double margin = given * ST_MARGIN_SHARE;
+    if (margin < move_overhead / 10.0) margin = move_overhead / 10.0;
+    return given > margin ? given - margin : 0;
+}
+
+// Only an interface forfeits a move on time: at the console the budget
+// arithmetic alone rules, and an analysis runs until the interface asks.
 void set_hard_limit() {
     search.hard_time_limit = NO_HARD_LIMIT;
-    if (!xboard_mode) return;
-    if (st_seconds > 0 && seconds_per_move == st_seconds) {
-        // Leave the interface a margin for the move to travel.
-        const double margin = st_seconds * 5.0 > 10 ? st_seconds * 5.0 : 10;
-        search.hard_time_limit = st_seconds * 100.0 - margin;
-    } else if (clock_level_in_force() && max_time > 0 && max_time < CLOCK_UNLIMITED) {
-        const double share = max_time / CLOCK_SHARE_DIVISOR +
-                             fischer_increment * INCREMENT_SHARE_PERCENT;
-        const double ceiling = max_time / CLOCK_CEILING_DIVISOR;
-        search.hard_time_limit = share < ceiling ? share : ceiling;
+    if (!xboard_mode || analyze_mode) return;
+    if (move_time_limit_ms > 0 && move_time_ms == move_time_limit_ms) search.hard_time_limit = move_time_limit();
+    if (clock_told && max_time > 0 && max_time < CLOCK_UNLIMITED) {
+        const double limit = clock_limit();
+        if (search.hard_time_limit == NO_HARD_LIMIT || limit < search.hard_time_limit) search.hard_time_limit = limit;
     }
+}
+
+// Steps 1 to 6 of the budget preparation: the budget of the level in force.
+void budget_of_level() {
+    if (search.mate_in_moves > 0) return;
+    int64_t b = 0;
+    if (clock_level_in_force() || move_time_ms > 0) {
+        const int64_t budget = compute_budget();
+        b = move_time_ms > 0 ? budget * adjust_time / 100 : budget;
+    } else if (game_in_ms == 0 && moves_in_moves == 0 && fischer_base_ms == 0 && move_time_ms == 0) {
+        return;  // fixed depth
+    } else {
+        b = search.time_budget;  // a level setting below 0: the budget as it stands
+    }
+    if (b > MAX_TIME_BUDGET) b = MAX_TIME_BUDGET;
+    budget_trace.after_adjust = static_cast<int32_t>(b);
+    b = b <= 1 ? 1 : b * 14 / 10;
+    if (b > MAX_TIME_BUDGET) b = MAX_TIME_BUDGET;
+    budget_trace.after_scaling = static_cast<int32_t>(b);
+    search.time_budget = static_cast<int32_t>(b);
+    brute_force_depth = 48;
+    check_search_depth = 0;
+}
+
+// The whole seconds of a time in milliseconds (as a 32-bit number, which
+// the budget arithmetic saturates further).
+int32_t whole_seconds(int64_t ms) {
+    const int64_t seconds = ms / 1000;
+    if (seconds > INT32_MAX) return INT32_MAX;
+    if (seconds < INT32_MIN) return INT32_MIN;
+    return static_cast<int32_t>(seconds);
+}
+
+// scanf-like reading of the three numbers of a `level` line: each number
+// read replaces the kept one, and the first that cannot be read ends the
+// reading.  BASE is minutes or minutes:seconds, INC seconds with an
+// optional fraction.  Returns whether BASE was read.
+bool read_level_numbers(const char* line) {
+    const char* p = line + 5;  // after "level"
+    while (*p == ' ' || *p == '\t') ++p;
+    char* end = nullptr;
+    const long moves = std::strtol(p, &end, 10);
+    if (end == p) return false;
+    level_moves = static_cast<int32_t>(moves > INT32_MAX ? INT32_MAX : moves < INT32_MIN ? INT32_MIN : moves);
+    p = end;
+    while (*p == ' ' || *p == '\t') ++p;
+    if (!read_minutes_text(p, level_base_ms)) return false;
+    while (*p == ' ' || *p == '\t') ++p;
+    read_seconds_text(p, level_increment_ms);
+    return true;
 }
 
 }  // namespace
 
 void clear_level() {
     search.time_budget = 0;
-    game_in_minutes = 0;
-    fischer_base = 0;
-    fischer_increment = 0;
+    game_in_ms = 0;
+    fischer_base_ms = 0;
+    fischer_increment_ms = 0;
     search.mate_in_moves = 0;
     moves_in_moves = 0;
-    moves_in_minutes = 0;
-    seconds_per_move = 0;
-    st_seconds = 0;
+    moves_in_ms = 0;
+    move_time_ms = 0;
+    move_time_limit_ms = 0;
+    moves_to_go = 0;
 }
 
 void level_command(const char* line) {
-    // The base is scanned straight into the own clock, which so holds the
-    // minutes until the next `time` line.
-    std::sscanf(line, "level %d%d%d", &level_moves, &max_time, &level_increment);
+    // The base is scanned straight into the own clock (its whole minutes),
+    // which so holds the minutes until the next `time` line.
+    if (read_level_numbers(line)) {
+        const int64_t minutes = level_base_ms / 60000;
+        max_time = static_cast<int32_t>(minutes > INT32_MAX ? INT32_MAX : minutes < INT32_MIN ? INT32_MIN : minutes);
+    }
     search.time_budget = 0;
     search.mate_in_moves = 0;
-    seconds_per_move = 0;
-    st_seconds = 0;
+    move_time_ms = 0;
+    move_time_limit_ms = 0;
+    moves_to_go = 0;
     if (level_moves != 0) {
         moves_in_moves = level_moves;
-        moves_in_minutes = max_time;
-        fischer_base = 0;
-        fischer_increment = 0;
-        game_in_minutes = 0;
+        moves_in_ms = level_base_ms;
+        fischer_base_ms = 0;
+        fischer_increment_ms = 0;
+        game_in_ms = 0;
     } else {
         moves_in_moves = 0;
-        moves_in_minutes = 0;
-        if (level_increment > 0) {
-            game_in_minutes = 0;
-            fischer_base = max_time;
-            fischer_increment = level_increment;
+        moves_in_ms = 0;
+        if (level_increment_ms > 0) {
+            game_in_ms = 0;
+            fischer_base_ms = level_base_ms;
+            fischer_increment_ms = level_increment_ms;
         } else {
-            fischer_base = 0;
-            fischer_increment = 0;
-            game_in_minutes = max_time;
+            fischer_base_ms = 0;
+            fischer_increment_ms = 0;
+            game_in_ms = level_base_ms;
         }
     }
     happens[HAPPENS_LEVEL] = '7';
@@ -162,22 +255,37 @@ void level_command(const char* line) {
 
 void st_command(const char* line) {
     clear_level();
-    std::sscanf(line, "st %d", &seconds_per_move);
-    search.time_budget = seconds_per_move;
-    st_seconds = seconds_per_move;
+    int32_t seconds = 0;
+    if (std::sscanf(line, "st %d", &seconds) == 1) {
+        move_time_ms = static_cast<int64_t>(seconds) * 1000;
+        move_time_limit_ms = move_time_ms;
+    }
+    search.time_budget = whole_seconds(move_time_ms);
     happens[HAPPENS_ST] = '9';
 }
 
+// `sd N` sets the mate-in level from the depth (N plies hold a mate in
+// (N - 2) / 2 moves with room for the defence) and limits the depth.  Both hold: the mate-in level makes the engine report
+// and play a mate it finds and look on for a second mating move, and the
+// depth cap keeps that search, like every other, within N plies.
 void sd_command(const char* line) {
     clear_level();
     max_time = CLOCK_UNLIMITED;
     int32_t depth = 0;
-    if (std::sscanf(line, "sd %d", &depth) == 1) search.mate_in_moves = (depth - 2) / 2;
+    if (std::sscanf(line, "sd %d", &depth) == 1) {
+        search.mate_in_moves = (depth - 2) / 2;
+        search.search_depth_cap = depth < 1 ? 0 : depth;
+    }
 }
 
 void time_command(const char* line) {
-    std::sscanf(line, "time %d", &max_time);
+    if (std::sscanf(line, "time %d", &max_time) == 1) clock_told = 1;
     happens[HAPPENS_TIME] = '8';
+}
+
+void set_own_clock(int32_t hundredths) {
+    max_time = hundredths;
+    clock_told = 1;
 }
 
 void otim_command(const char* line) {
@@ -192,28 +300,31 @@ int32_t compute_budget() {
     if (moves_in_moves > 0) {
         time_left = max_time / 100;
         const int32_t full_moves = halfmoves_played / 2;
-        moves_left = moves_in_moves - full_moves % moves_in_moves + 2;
+        const int32_t to_control = moves_to_go > 0 ? moves_to_go : moves_in_moves - full_moves % moves_in_moves;
+        moves_left = to_control + 2;
     }
     const int32_t level = material_level();
-    if (fischer_base > 0) {
+    if (fischer_base_ms > 0) {
+        // With a whole number of seconds of increment this is the arithmetic
+        // in whole seconds: s < 3 x increment + 10, s + increment x moves.
         const int32_t s = max_time / 100;
-        if (s < 3 * fischer_increment + 10) {
+        if (static_cast<int64_t>(s) * 1000 < 3 * fischer_increment_ms + 10000) {
             moves_left = 4;
             time_left = s;
         } else {
             moves_left = fischer_moves_left(level);
-            time_left = s + static_cast<double>(fischer_increment) * moves_left;
+            time_left = s + static_cast<double>(fischer_increment_ms) / 1000 * moves_left;
             record_material(level, moves_left);
         }
     }
-    if (game_in_minutes > 0) {
+    if (game_in_ms > 0) {
         time_left = max_time / 100;
         moves_left = game_in_moves_left(level);
         record_material(level, moves_left);
     }
     budget_trace.time_left = time_left;
     budget_trace.moves_left = moves_left;
-    int32_t b = seconds_per_move;
+    int32_t b = whole_seconds(move_time_ms);
     if (b == 0) b = moves_left > 0 ? static_cast<int32_t>(time_left) / moves_left : 0;
     budget_trace.before_opening = b;
     b = opening_reduction(b);
@@ -228,26 +339,7 @@ void clear_budget_stages() {
 
 void prepare_budget() {
     home_piece_count = count_home_pieces();
-    search.hard_time_limit = NO_HARD_LIMIT;
-    if (search.mate_in_moves > 0) return;
-    int64_t b = 0;
-    if (clock_level_in_force() || seconds_per_move > 0) {
-        const int64_t budget = compute_budget();
-        b = seconds_per_move > 0 ? budget * adjust_time / 100 : budget;
-    } else if (game_in_minutes == 0 && moves_in_moves == 0 && fischer_base == 0 &&
-               seconds_per_move == 0) {
-        return;  // fixed depth
-    } else {
-        b = search.time_budget;  // a level setting below 0: the budget as it stands
-    }
-    if (b > MAX_TIME_BUDGET) b = MAX_TIME_BUDGET;
-    budget_trace.after_adjust = static_cast<int32_t>(b);
-    b = b <= 1 ? 1 : b * 14 / 10;
-    if (b > MAX_TIME_BUDGET) b = MAX_TIME_BUDGET;
-    budget_trace.after_scaling = static_cast<int32_t>(b);
-    search.time_budget = static_cast<int32_t>(b);
-    brute_force_depth = 48;
-    check_search_depth = 0;
+    budget_of_level();
     set_hard_limit();
 }
 
@@ -257,45 +349,49 @@ void end_of_move_level() {
 
 bool hard_time_limit_reached() {
     if (search.hard_time_limit == NO_HARD_LIMIT) return false;
-    read_search_clock();
+    search.read_search_clock();
     return search.clock_elapsed >= search.hard_time_limit;
 }
 
 bool time_up_before_root_move(int32_t iteration, bool first_move) {
     if (hard_time_limit_reached()) return true;
     if (search.time_budget <= 0 || iteration < 3) return false;
-    read_search_clock();
+    search.read_search_clock();
     if (search.time_budget == 1 && one_second_time_up()) return true;
-    const int32_t p = budget_used_percent();
+    const int32_t p = search.budget_used_percent();
     if (p > 90) return true;
     return first_move && p - search.iteration_one_percent > 30;
 }
 
 bool time_up_at_checkpoint(int32_t iteration) {
     if (hard_time_limit_reached()) return true;
-    return search.time_budget > 0 && iteration >= 3 && budget_used_percent() > 90;
+    return search.time_budget > 0 && iteration >= 3 && search.budget_used_percent() > 90;
 }
 
 void reset_level_state() {
     home_piece_count = 0;
-    seconds_per_move = 6;
-    game_in_minutes = 0;
-    fischer_base = 0;
-    fischer_increment = 0;
+    move_time_ms = 6000;
+    game_in_ms = 0;
+    fischer_base_ms = 0;
+    fischer_increment_ms = 0;
     moves_in_moves = 0;
-    moves_in_minutes = 0;
+    moves_in_ms = 0;
     search.mate_in_moves = 0;
     max_time = 0;
     search.time_budget = 0;
+    clock_told = 0;
+    moves_to_go = 0;
+    search.search_depth_cap = 0;
     search.hard_time_limit = NO_HARD_LIMIT;
-    st_seconds = 0;
+    move_time_limit_ms = 0;
     budget_trace = {};
     search.search_start = 0;
     search.clock_now = 0;
     search.clock_elapsed = 0;
     search.iteration_one_percent = 0;
     level_moves = 0;
-    level_increment = 0;
+    level_base_ms = 0;
+    level_increment_ms = 0;
 }
 
 }  // namespace korvane

@@ -15,17 +15,33 @@
 
 namespace korvane {
 
-// Level settings (0 or below = that kind is not in force); the mate-in
-// level, which the search reads, is mate_in_moves (engine/search/limits.h).
-extern int32_t seconds_per_move;   // "x seconds pr. move"; 6 at program start
-extern int32_t game_in_minutes;    // sudden death: the whole game in x minutes
-extern int32_t fischer_base;       // increment clock: base time in minutes
-extern int32_t fischer_increment;  // increment clock: seconds added per move
-extern int32_t moves_in_moves;     // "y moves in x minutes": y
-extern int32_t moves_in_minutes;   // "y moves in x minutes": x (shown only)
-extern int32_t max_time;           // own clock in hundredths, as the interface told it
+// Level settings (0 or below = that kind is not in force).  Times are held
+// in milliseconds, so that a level of "10 seconds plus 0.1 per move" or
+// "40 moves in 0:45" is held exactly; the budget arithmetic works in whole
+// seconds as before, and a whole number of minutes or seconds gives the
+// same budget it always gave.  The settings the search reads are its
+// fields (engine/search/search.h): the mate-in level mate_in_moves, the
+// budget time_budget, the hard limit hard_time_limit and the depth cap of
+// `sd N`, search_depth_cap.
+extern int64_t move_time_ms;          // "x seconds pr. move"; 6 seconds at program start
+extern int64_t game_in_ms;            // sudden death: the whole game
+extern int64_t fischer_base_ms;       // increment clock: base time
+extern int64_t fischer_increment_ms;  // increment clock: time added per move
+extern int32_t moves_in_moves;        // "y moves in x minutes": y
+extern int64_t moves_in_ms;           // "y moves in x minutes": x (shown only)
+extern int32_t max_time;              // own clock in hundredths, as the interface told it
 
-extern int32_t st_seconds;         // N of the last `st N`; 0 when another level replaced it
+// Set once an interface has told the engine its own clock (`time`, or the
+// clock of a UCI `go`): from then on no move computation may run the clock
+// out, whatever the level.
+extern int32_t clock_told;
+// Moves to the next time control as the interface counts them (UCI
+// movestogo); 0 = counted from the moves-in level and the moves played.
+extern int32_t moves_to_go;
+// The time per move an interface enforces (`st N`, UCI movetime), in
+// milliseconds; 0 when another level replaced it.
+extern int64_t move_time_limit_ms;
+
 // Own-clock value that means "no clock" (set by `sd` and analysis).
 constexpr int32_t CLOCK_UNLIMITED = 1000000;
 // The largest budget in seconds: its hundredths, and the search's
@@ -58,6 +74,8 @@ void st_command(const char* line);
 void sd_command(const char* line);
 void time_command(const char* line);
 void otim_command(const char* line);
+// The own clock as an interface tells it, in hundredths of a second.
+void set_own_clock(int32_t hundredths);
 
 // The budget in whole seconds from the level in force (before the
 // adjust_time and 14/10 steps), recording the work values.
@@ -66,8 +84,10 @@ int32_t compute_budget();
 // computation prepares its budget.
 void clear_budget_stages();
 // Called at the start of every move computation: counts the home pieces,
-// sets search.time_budget from the level (may raise brute_force_depth to 48 and
-// set check_search_depth to 0) and the hard limit.  Does not start the clock.
+// sets search.time_budget from the level (may raise brute_force_depth to 48
+// and set check_search_depth to 0) and the hard limit (under an interface's
+// `st`, movetime or clock, less the move_overhead setting for the
+// interface's own delay).  Does not start the clock.
 void prepare_budget();
 // After the end-of-move report: a clock level's budget goes back to 0.
 void end_of_move_level();

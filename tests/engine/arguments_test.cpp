@@ -24,13 +24,16 @@ struct ArgumentCase {
 
 const ArgumentCase CASES[] = {
     {"Nothing", {}, START_ENGINE, ""},
-    {"Help", {"--help"}, 0, "Usage: korvane [--help | --version]\n"},
+    {"Help", {"--help"}, 0, "Usage: korvane [--help | --version | bench [DEPTH]]\n"},
     {"Version", {"--version"}, 0, "korvane " KORVANE_TEST_VERSION "\n"},
     {"Unknown", {"-x"}, EXIT_BAD_ARGUMENT, "korvane: unknown argument '-x' (try 'korvane --help')\n"},
     {"SingleDash", {"-help"}, EXIT_BAD_ARGUMENT, "korvane: unknown argument '-help'"},
     {"ExtraAfterVersion", {"--version", "now"}, EXIT_BAD_ARGUMENT,
      "korvane: unexpected argument 'now' (try 'korvane --help')\n"},
     {"UnknownBeforeHelp", {"xboard", "--help"}, EXIT_BAD_ARGUMENT, "korvane: unknown argument 'xboard'"},
+    {"BenchDepthZero", {"bench", "0"}, EXIT_BAD_ARGUMENT, "korvane: bench takes one DEPTH from 1 to 48"},
+    {"BenchDepthNoNumber", {"bench", "3x"}, EXIT_BAD_ARGUMENT, "korvane: bench takes one DEPTH"},
+    {"BenchTwoDepths", {"bench", "2", "3"}, EXIT_BAD_ARGUMENT, "korvane: bench takes one DEPTH"},
 };
 
 class ArgumentsTest : public ::testing::TestWithParam<ArgumentCase> {};
@@ -99,4 +102,54 @@ TEST(ArgumentsProgram, HelpVersionAndRefusalEndWithoutStarting) {
     EXPECT_EQ(wrong.status, 2);
     EXPECT_EQ(wrong.out, "");
     EXPECT_EQ(wrong.err, "korvane: unknown argument '--level' (try 'korvane --help')\n");
+}
+
+namespace {
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}
+
+}  // namespace
+
+// `korvane bench` is the developer tool's bench: the same positions and node
+// counts, ending with the two lines distributed testing frameworks read; at
+// the default depth its node count is the signature the README gives.
+TEST(ArgumentsProgram, BenchEndsWithNodesSearchedAndNodesPerSecond) {
+#ifdef KORVANE_CHECKED
+    // The checked build tests the whole position at every node: the default
+    // depth would take minutes there, and its count is the same.
+    ProgramRun bench = run_korvane("bench 1");
+#else
+    ProgramRun bench = run_korvane("bench");
+#endif
+    ASSERT_EQ(bench.status, 0) << bench.err;
+    std::vector<std::string> lines = lines_of(bench.out);
+    ASSERT_GE(lines.size(), 2u) << bench.out;
+#ifndef KORVANE_CHECKED
+    EXPECT_EQ(lines[lines.size() - 2], "Nodes searched: 3637499");
+#endif
+    EXPECT_EQ(lines[lines.size() - 2].rfind("Nodes searched: ", 0), 0u);
+    EXPECT_EQ(lines.back().rfind("Nodes/second: ", 0), 0u) << lines.back();
+    EXPECT_GT(std::stoll(lines.back().substr(14)), 0);
+
+#ifdef KORVANE_DEV_PATH
+    ProgramRun mine = run_korvane("bench 2");
+    FILE* pipe = popen("'" KORVANE_DEV_PATH "' bench 2 </dev/null 2>&1", "r");
+    std::string developer;
+    char buffer[4096];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) developer.append(buffer, got);
+    pclose(pipe);
+    std::vector<std::string> a = lines_of(mine.out), b = lines_of(developer);
+    ASSERT_EQ(a.size(), b.size());
+    ASSERT_GE(a.size(), 2u);
+    a.pop_back();  // the speeds differ from run to run
+    b.pop_back();
+    EXPECT_EQ(a, b);
+#endif
 }

@@ -28,7 +28,7 @@ TEST_F(CapturedKingTest, MapsKeepTheirColourAfterTheKingIsTaken) {
         SCOPED_TRACE(c.position);
         set_up(c.position);
         ASSERT_EQ(king_capture_flag, 0);  // the pawn's check marks nothing
-        prepare_root_list();
+        korvane::search.prepare_root_list();
         bool listed = false;
         for (int i = 0; i < korvane::search.ply[0].move_count; ++i)
             listed = listed || (move_from[0][i] == c.from && (move_to[0][i] & 0xff) == c.to);
@@ -41,7 +41,7 @@ TEST_F(CapturedKingTest, MapsKeepTheirColourAfterTheKingIsTaken) {
             EXPECT_LE(black_attacks[square], -PAWN) << square;
         }
         home_piece_count = count_home_pieces();
-        evaluate();  // under the sanitizers: no read outside the piece values
+        korvane::search.evaluate();  // under the sanitizers: no read outside the piece values
         korvane::search.take_back_move(c.from, c.to);
     }
 }

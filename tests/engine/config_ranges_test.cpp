@@ -105,7 +105,7 @@ protected:
 
     void evaluate_here(const std::string& context) {
         korvane::search.node_count += 1;  // a new node: no cached value
-        const int64_t value = evaluate();
+        const int64_t value = korvane::search.evaluate();
         ++evaluations_;
         EXPECT_LT(value < 0 ? -value : value, EVALUATION_BOUND) << context;
     }
@@ -113,7 +113,7 @@ protected:
     // Random legal moves from the start position, evaluated after each.
     void play_random_game(std::mt19937& random, const std::string& context) {
         for (int ply = 0; ply < 40; ++ply) {
-            prepare_root_list();
+            korvane::search.prepare_root_list();
             std::vector<std::pair<int, int>> moves;
             for (int i = 0; i < korvane::search.ply[0].move_count; ++i) moves.emplace_back(move_from[0][i], move_to[0][i]);
             std::shuffle(moves.begin(), moves.end(), random);

@@ -14,7 +14,6 @@
 
 #include "engine/config/settings.h"
 #include "engine/rules/pieces.h"
-#include "engine/search/search.h"
 #include "engine_fixture.h"
 
 using namespace korvane;
@@ -91,7 +90,7 @@ std::vector<int32_t> all_settings() {
             selektiv_search_initiative, exchange_factor, bishop_pair, king_in_centre,
             king_in_corner, pieces_near_enemy_king, rooks_placement, mobility_weight,
             centre_weight, open_weight, king_safety_weight, open_random_moves_weight,
-            pawn_structure_weight, resign_in_lost_position, adjust_time, draw_score,
+            pawn_structure_weight, resign_in_lost_position, adjust_time, move_overhead, draw_score,
             variant_selected};
 }
 
@@ -175,7 +174,7 @@ TEST_F(ConfigTest, EchoLinesAndStoredValues) {
          &variant_knight_as_wazir, 3, 1},
         {"variant off is silent", "*variant_nocastle 0", "", &variant_nocastle, 0, 0},
         {"pawnfreeze sets rooksquare silently", "*variant_pawnfreeze 1", "", &variant_rooksquare, 1, 0},
-        {"selective depth ignored", "*korvane::search.selective_depth 9", "", nullptr, 0, 0},
+        {"selective depth ignored", "*selective_depth 9", "", nullptr, 0, 0},
         {"random weight plain", "*open_random_moves_weight 5", "open random moves weight     = 5\n",
          &open_random_moves_weight, 5, 0},
         {"random weight after variant", "*variant_gridchess 1\n*open_random_moves_weight 5",

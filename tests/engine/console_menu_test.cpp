@@ -46,7 +46,7 @@ const std::string FIXED_DEPTH_LINE =
 
 void set_level(int32_t seconds) {
     clear_level();
-    seconds_per_move = seconds;
+    move_time_ms = seconds * 1000;
 }
 
 }  // namespace
@@ -64,19 +64,34 @@ TEST_F(ConsoleTest, MainMenuShowsEverySettingAndLeavesOnBang) {
 }
 
 TEST_F(ConsoleTest, LevelLineShowsEachKindInForce) {
+    auto level_line = [this] {
+        std::string printed = run("!\n", [] { main_menu(); });
+        return printed.substr(0, printed.find("\n 1  Quit"));
+    };
     clear_level();
-    game_in_minutes = 5;
+    game_in_ms = 5 * 60000;
     moves_in_moves = 40;
-    moves_in_minutes = 90;
+    moves_in_ms = 90 * 60000;
     korvane::search.mate_in_moves = 3;
-    std::string printed = run("!\n", [] { main_menu(); });
-    EXPECT_EQ(printed.substr(0, printed.find("\n 1  Quit")),
-              "\n\n 0  Level:  Game in 5 minutes 40 moves in 90 minutes Mate in 3 moves");
+    EXPECT_EQ(level_line(), "\n\n 0  Level:  Game in 5 minutes 40 moves in 90 minutes Mate in 3 moves");
 
     clear_level();
-    fischer_base = 2;  // an increment clock prints nothing after "Level: "
-    printed = run("!\n", [] { main_menu(); });
-    EXPECT_EQ(printed.substr(0, printed.find("\n 1  Quit")), "\n\n 0  Level: ");
+    fischer_base_ms = 2 * 60000;
+    fischer_increment_ms = 12000;
+    EXPECT_EQ(level_line(), "\n\n 0  Level:  Game in 2 minutes plus 12 seconds pr. move");
+
+    // Times that are no whole minutes or seconds show as an interface sent them.
+    clear_level();
+    fischer_base_ms = 10000;
+    fischer_increment_ms = 100;
+    EXPECT_EQ(level_line(), "\n\n 0  Level:  Game in 0:10 minutes plus 0.1 seconds pr. move");
+    clear_level();
+    move_time_ms = 2500;
+    EXPECT_EQ(level_line(), "\n\n 0  Level:  2.5 seconds pr. move");
+    clear_level();
+    moves_in_moves = 40;
+    moves_in_ms = 45000;
+    EXPECT_EQ(level_line(), "\n\n 0  Level:  40 moves in 0:45 minutes");
 }
 
 TEST_F(ConsoleTest, LevelMenuSetsOneKind) {
@@ -84,7 +99,7 @@ TEST_F(ConsoleTest, LevelMenuSetsOneKind) {
     std::string printed = run("0\n9\n!\n", [] { main_menu(); });
     EXPECT_EQ(printed, "\n\n 0  Level:  6 seconds pr. move" + MENU_BODY + LEVEL_QUESTION +
                            FIXED_DEPTH_LINE + MENU_BODY);
-    EXPECT_EQ(seconds_per_move, 0);
+    EXPECT_EQ(move_time_ms, 0);
 
     printed = run("0\n4\n3\n5\n2\n!\n", [] { main_menu(); });
     EXPECT_NE(printed.find(LEVEL_QUESTION + "Brute-force depth\n? selektive depth\n? check-search depth\n? "),
@@ -94,18 +109,42 @@ TEST_F(ConsoleTest, LevelMenuSetsOneKind) {
     EXPECT_EQ(check_search_depth, 2);
 
     run("0\n1\n15\n!\n", [] { main_menu(); });
-    EXPECT_EQ(seconds_per_move, 15);
+    EXPECT_EQ(move_time_ms, 15000);
     EXPECT_EQ(korvane::search.time_budget, 15);
 
     run("0\n2\n30\n!\n", [] { main_menu(); });
-    EXPECT_EQ(game_in_minutes, 30);
-    EXPECT_EQ(seconds_per_move, 0);
+    EXPECT_EQ(game_in_ms, 30 * 60000);
+    EXPECT_EQ(move_time_ms, 0);
 
     printed = run("0\n3\n40\n120\n!\n", [] { main_menu(); });
     EXPECT_NE(printed.find("\nnumber of moves\n? \nin minutes\n? "), std::string::npos);
     EXPECT_EQ(moves_in_moves, 40);
-    EXPECT_EQ(moves_in_minutes, 120);
-    EXPECT_EQ(game_in_minutes, 0);
+    EXPECT_EQ(moves_in_ms, 120 * 60000);
+    EXPECT_EQ(game_in_ms, 0);
+}
+
+// A person types fractions and minutes:seconds as readily as an interface.
+TEST_F(ConsoleTest, LevelMenuReadsFractionsAndMinutesWithSeconds) {
+    struct Answer {
+        const char* keys;
+        int64_t* level;
+        int64_t ms;
+    };
+    const Answer answers[] = {
+        {"0\n1\n2.5\n!\n", &move_time_ms, 2500},  {"0\n1\n0.25 s\n!\n", &move_time_ms, 250},
+        {"0\n2\n1:30\n!\n", &game_in_ms, 90000},   {"0\n2\n0.5\n!\n", &game_in_ms, 30000},
+        {"0\n3\n40\n0:45\n!\n", &moves_in_ms, 45000},
+    };
+    for (const Answer& answer : answers) {
+        SCOPED_TRACE(answer.keys);
+        run(answer.keys, [] { main_menu(); });
+        EXPECT_EQ(*answer.level, answer.ms);
+    }
+    EXPECT_EQ(moves_in_moves, 40);
+    run("0\n1\n2.5\n!\n", [] { main_menu(); });
+    EXPECT_EQ(korvane::search.time_budget, 2);  // the budget stays whole seconds
+    run("0\n1\nsoon\n!\n", [] { main_menu(); });
+    EXPECT_EQ(move_time_ms, 0);  // no time read: the cleared level stays
 }
 
 TEST_F(ConsoleTest, MateInLevelSetsTheDepthFromTheMoves) {
@@ -116,7 +155,7 @@ TEST_F(ConsoleTest, MateInLevelSetsTheDepthFromTheMoves) {
     EXPECT_EQ(check_search_depth, 0);
     EXPECT_EQ(full_evaluation, 0);
     EXPECT_EQ(mate_search_depth, 0);
-    EXPECT_EQ(seconds_per_move, 0);
+    EXPECT_EQ(move_time_ms, 0);
 }
 
 TEST_F(ConsoleTest, SettingKeysAskTheirQuestionsAndChangeTheSettings) {
@@ -191,7 +230,7 @@ TEST_F(ConsoleTest, ToggleAndQuickTestKeys) {
     EXPECT_EQ(mate_search_depth, 0);
     EXPECT_EQ(open_random_moves_weight, 0);
     EXPECT_EQ(korvane::search.time_budget, 0);
-    EXPECT_EQ(seconds_per_move, 6);  // the level itself stays
+    EXPECT_EQ(move_time_ms, 6000);  // the level itself stays
 }
 
 TEST_F(ConsoleTest, KeysWithoutActionRedrawTheMenu) {
@@ -255,6 +294,7 @@ TEST_F(ConsoleTest, SpecialOptionsMenuTextAndStatistics) {
               "\n 5  Value of knight: 290"
               "\n 6  Moves without capture/pawnmove: 0"
               "\n 7  Give draw a score of: 0"
+              "\n 8  Move overhead for an interface's clock (ms): 50"
               "\n    total nodes in this session:        0"
               "\n    max seconds for a move in this session:   0.00"
               "\n    avg seconds for the        0 moves in this session: 0"
@@ -280,12 +320,16 @@ TEST_F(ConsoleTest, SpecialOptionsChangeLettersValuesClockAndDrawScore) {
     run("1\n", [] { special_options_menu(); });
     EXPECT_STREQ(piece_letters, "P  NBRQK");
 
-    std::string printed = run("4\n4\n900\n5\n300\n6\n300\n7\n-25\n1\nX\n!\n", [] { main_menu(); });
+    std::string printed = run("4\n4\n900\n5\n300\n6\n300\n7\n-25\n8\n120\n1\nX\n!\n", [] { main_menu(); });
     EXPECT_EQ(piece_value[QUEEN], 900);
+    EXPECT_EQ(move_overhead, 120);
     EXPECT_EQ(piece_value[KNIGHT], 300);
     EXPECT_EQ(ply_state[0].fifty_move_clock, 44);  // the low byte of 300
     EXPECT_EQ(draw_score, -25);
     EXPECT_STREQ(piece_letters, "B  SLTDK");  // '1' here switches letters, it does not quit
-    for (const char* question : {"queen value ? ", "knight value ? ", "number of halfmoves ? ", "draw value ? "})
+    run("8\n-40\nX\n", [] { special_options_menu(); });
+    EXPECT_EQ(move_overhead, 0);  // kept within the range of its key
+    for (const char* question :
+         {"queen value ? ", "knight value ? ", "number of halfmoves ? ", "draw value ? ", "milliseconds ? "})
         EXPECT_NE(printed.find(question), std::string::npos) << question;
 }

@@ -92,7 +92,7 @@ struct Snapshot {
 Snapshot evaluate_and_record() {
     Snapshot s;
     korvane::search.node_count += 1;
-    s.value = evaluate();
+    s.value = korvane::search.evaluate();
     for (int term = 0; term < EVAL_TERM_COUNT; ++term)
         s.contribution[term] = term == 0 ? eval_total[0] : eval_total[term] - eval_total[term - 1];
     s.shelter = king_shelter_score();
@@ -161,7 +161,7 @@ protected:
 
     // Plays a random legal move at ply 1; false when there is none.
     bool play_random_move(std::mt19937& random) {
-        prepare_root_list();
+        korvane::search.prepare_root_list();
         std::vector<std::pair<int, int>> moves;
         for (int i = 0; i < korvane::search.ply[0].move_count; ++i)
             moves.emplace_back(move_from[0][i] & 0xff, move_to[0][i] & 0xff);

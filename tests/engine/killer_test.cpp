@@ -47,7 +47,7 @@ TEST_P(KillerTest, RecapturesAreNoKillers) {
     korvane::search.ply[2].move_index = 0;
     korvane::search.ply[1].null_move_request = korvane::search.ply[2].null_move_request = NO_NULL_MOVE;
     korvane::search.ply[2].killer_1 = korvane::search.ply[2].killer_2 = Killer{KILLER_EMPTY_FROM, KILLER_EMPTY_TO, 0};
-    update_killers(2);
+    korvane::search.update_killers(2);
     const bool learned = korvane::search.ply[2].killer_1.from == c.reply_from && korvane::search.ply[2].killer_1.to == c.reply_to;
     EXPECT_EQ(learned, c.learned);
     if (!c.learned) {

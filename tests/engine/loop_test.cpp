@@ -43,14 +43,14 @@ void expect_start_position() {
 TEST_F(LoopTest, ConsolePromptsAfterEveryRefreshAndXboardSilencesIt) {
     std::string output = play("force\ne2e4\nxboard\ne7e5\n\n");
     // force reads on without a prompt; the move goes back to the top.
-    EXPECT_EQ(output, "> > feature done=0\n");
+    EXPECT_EQ(output, "> > \nfeature done=0\n");
     EXPECT_EQ(halfmoves_played, 2);
     EXPECT_EQ(engine_side, -side_to_move);
 }
 
 TEST_F(LoopTest, PingAnswersAndThenFailsAsAMove) {
     EXPECT_EQ(play("xboard\nping 7\nping\n"),
-              "> feature done=0\n"
+              "> \nfeature done=0\n"
               "\npong 7\n\n"
               // No number: the last one read stays.
               "\npong 7\n\n");
@@ -58,7 +58,7 @@ TEST_F(LoopTest, PingAnswersAndThenFailsAsAMove) {
 
 TEST_F(LoopTest, ProtoverListsTheFeatures) {
     EXPECT_EQ(play("xboard\nprotover 2\n"),
-              "> feature done=0\n"
+              "> \nfeature done=0\n"
               "feature colors=0 myname=\"Korvane 2.46 ZW by Tolmerin\"\n"
               "feature time=1 pause=0 name=1 reuse=0 draw=1 analyze=1 setboard=1\n"
               "feature sigint=0 sigterm=0 ics=1\n"
@@ -122,7 +122,7 @@ TEST_F(LoopTest, IcsSwitchesServerTalkOnAndOff) {
 TEST_F(LoopTest, ToldKibitzesTheRestOfTheLineAndClaimsADraw) {
     std::string output = play("xboard\ntold thanks for the game\n");
     EXPECT_EQ(output,
-              "> feature done=0\n"
+              "> \nfeature done=0\n"
               "tellics kibitz thanks for the game\n\n"
               "tellics draw\n"
               "\n\n");
@@ -167,7 +167,7 @@ TEST_F(LoopTest, SetboardRefusesImpossiblePositions) {
         reset_engine_state();
         set_record_folder(folder.c_str());
         std::string output = play(std::string("xboard\nforce\n") + line + "\ne2e4\n");
-        EXPECT_EQ(output, "> feature done=0\ntellusererror Illegal position\n\n\n");
+        EXPECT_EQ(output, "> \nfeature done=0\ntellusererror Illegal position\n\n\n");
         expect_start_position();
         EXPECT_EQ(position_refused, 1);
         close_game_record();
@@ -199,13 +199,13 @@ TEST_F(LoopTest, AnalysisExitKeepsForceAndQuitIsAMoveThere) {
 
 TEST_F(LoopTest, VariantIsNoCommand) {
     std::string output = play("xboard\nvariant knightmate\n");
-    EXPECT_EQ(output, "> feature done=0\n\n\n");
+    EXPECT_EQ(output, "> \nfeature done=0\n\n\n");
     EXPECT_EQ(board[SQUARE_E1], KING);
 }
 
 TEST_F(LoopTest, DeclinedDrawOfferGoesOnAsAMoveAndLateLevelGamesAccept) {
     EXPECT_EQ(play("xboard\ndraw\n"),
-              "> feature done=0\n"
+              "> \nfeature done=0\n"
               "draw offer declined!Korvane is still optimistic about it's chances\nto win!\n"
               "\n\n");
     const struct {
@@ -226,7 +226,7 @@ TEST_F(LoopTest, DeclinedDrawOfferGoesOnAsAMoveAndLateLevelGamesAccept) {
 
 TEST_F(LoopTest, InfoTogglesAndSavegamesKeepsTheOpenRecord) {
     std::string output = play("xboard\ninfo\ninfo\nsg\n");
-    EXPECT_EQ(output, "> feature done=0\n\nInfo is now ON\nInfo is now OFF");
+    EXPECT_EQ(output, "> \nfeature done=0\n\nInfo is now ON\nInfo is now OFF");
     EXPECT_EQ(info_mode, 0);
     EXPECT_EQ(games_file_open, 1);
 }
@@ -265,7 +265,7 @@ TEST_F(LoopTest, BadInputNeverMovesAndNeverCrashes) {
 TEST_F(LoopTest, OverlongLineIsCutAndItsRestDropped) {
     std::string long_line(LINE_LIMIT - 1, 'x');
     std::string output = play("xboard\n" + long_line + "quit\nforce\ne2e4" + std::string(400, 'y') + "exit\n");
-    EXPECT_EQ(output, "> feature done=0\n\n\n");
+    EXPECT_EQ(output, "> \nfeature done=0\n\n\n");
     EXPECT_EQ(board[55], PAWN);  // e2e4 with a long tail is still e2e4
 }
 

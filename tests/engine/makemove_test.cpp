@@ -242,7 +242,7 @@ TEST_F(MakeMoveTest, QueenPromotionExtendsDeepInTheTree) {
     load_game("4k3/P7/8/8/8/8/8/4K3/w");
     korvane::search.dynamic_limit = 100;
     korvane::search.depth_limit = 10;
-    // Ply 5 (< korvane::search.depth_limit - 1): +3; ply 10 (= korvane::search.depth_limit): 2 * 25 + 2;
+    // Ply 5 (< depth_limit - 1): +3; ply 10 (= depth_limit): 2 * 25 + 2;
     // ply 9: 25 + 3.
     const std::pair<int, int> cases[] = {{5, 3}, {10, 52}, {9, 28}, {3, 0}};
     for (auto [ply, gain] : cases) {

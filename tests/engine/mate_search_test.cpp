@@ -32,10 +32,10 @@ protected:
         reset_root();
         korvane::search.previous_root_value = NO_ROOT_VALUE;
         korvane::search.node_count = 0;
-        ASSERT_TRUE(set_up_mate_search());
+        ASSERT_TRUE(korvane::search.set_up_mate_search());
         if (node_limit > 0) korvane::search.mate_node_limit = node_limit;
         if (root_budget > 0) korvane::search.ply[0].node_budget = root_budget;
-        set_mated_values();
+        korvane::search.set_mated_values();
         korvane::search.root_best_value = korvane::search.ply[0].value;
         output_capture_begin();
         korvane::search.search_iteration();

@@ -107,7 +107,7 @@ TEST_F(GeneratorTest, CastlingNeedsItsKingAndRookWhateverTheRights) {
 TEST_F(GeneratorTest, AttackMapsHoldTheCheapestAttacker) {
     load_game("7k/8/8/8/8/8/8/R3K3/w");
     side_to_move = BLACK;
-    prepare_root_list();  // scans white
+    korvane::search.prepare_root_list();  // scans white
     for (int square = 31; square <= 91; square += 10) EXPECT_EQ(white_attacks[square], ROOK);
     for (int square : {22, 23, 24, 25}) EXPECT_EQ(white_attacks[square], ROOK) << square;
     for (int square : {34, 35, 36, 26}) EXPECT_EQ(white_attacks[square], KING) << square;
@@ -115,7 +115,7 @@ TEST_F(GeneratorTest, AttackMapsHoldTheCheapestAttacker) {
 
     load_game("7k/8/8/8/8/2P2N2/8/K7/w");
     side_to_move = BLACK;
-    prepare_root_list();
+    korvane::search.prepare_root_list();
     EXPECT_EQ(white_attacks[54], PAWN);    // d4: pawn and knight
     EXPECT_EQ(white_attacks[65], KNIGHT);  // e5: knight only
 }
@@ -157,7 +157,7 @@ TEST_F(GeneratorTest, PawnAndKnightCheckIsRecordedAsPawnCheckAndCaughtNextPly) {
     scan_for_opponent();
     side_to_move = WHITE;
     king_capture_flag = 0;
-    generate_list();
+    korvane::search.generate_list();
     EXPECT_EQ(king_capture_flag, 1);
     EXPECT_EQ(korvane::search.ply[1].legal_count, LEGAL_NOT_JUDGED);
 }
@@ -181,7 +181,7 @@ TEST_F(GeneratorTest, SelectiveFilterKeepsOnlyForcingMoves) {
     EXPECT_FALSE(selective_filter_accepts(27, 46));  // Nf3, quiet
     current_ply = 0;
     selective_filter.on = 1;
-    prepare_root_list();  // the root list clears the flag and marks it
+    korvane::search.prepare_root_list();  // the root list clears the flag and marks it
     EXPECT_EQ(selective_filter.on, 0);
     EXPECT_EQ(happens[16], 'F');
     // Inside the generator: only the check survives, the rest are counted.
@@ -212,13 +212,13 @@ TEST_F(GeneratorTest, SelectiveFilterRulesForPawnsAndCaptures) {
     load_game("4k3/8/8/8/2P5/8/8/4K3/w");
     current_ply = 1;
     EXPECT_TRUE(selective_filter_accepts(53, 63));   // c5 free of black pawns
-    // Captures: gain against d = ply - korvane::search.horizon.
+    // Captures: gain against d = ply - horizon.
     load_game("4k3/8/8/3p4/8/8/8/3QK3/w");
     current_ply = 1;
     korvane::search.horizon = 0;
     selective_filter.horizon = 0;
     side_to_move = BLACK;
-    prepare_root_list();  // black's map: d5 undefended
+    korvane::search.prepare_root_list();  // black's map: d5 undefended
     side_to_move = WHITE;
     EXPECT_TRUE(selective_filter_accepts(24, 64));   // Qxd5: gain 100 at d = 1
     korvane::search.horizon = -4;                                    // d = 5: gain 100 is too little
@@ -252,7 +252,7 @@ TEST_F(GeneratorTest, FilteredListIsTheFullListLessTheRefusedMoves) {
                     selective_filter_accepts(move.first, move.second))
                     expected.push_back(move);
             }
-            prepare_root_list(0, 0, true);
+            korvane::search.prepare_root_list(0, 0, true);
             MoveList filtered;
             for (int i = 0; i < generated_count; ++i) filtered.emplace_back(move_from[0][i], move_to[0][i]);
             EXPECT_EQ(filtered, expected) << position << " depth " << depth;
@@ -428,7 +428,7 @@ TEST_F(VariantRulesTest, KnightwazirFreezesGuardedMenAndTheKing) {
     EXPECT_TRUE(moves_from(moves, 25).empty());  // the king never moves
     EXPECT_FALSE(moves_from(moves, 27).empty());
     side_to_move = BLACK;
-    prepare_root_list();  // scans white
+    korvane::search.prepare_root_list();  // scans white
     EXPECT_EQ(white_attacks[64], NO_WHITE_ATTACKER);  // d5: a frozen knight attacks nothing
     EXPECT_EQ(white_attacks[34], NO_WHITE_ATTACKER);  // d2: the king attacks nothing
     EXPECT_EQ(white_attacks[35], KNIGHT);             // e2: the free g1 knight

@@ -55,7 +55,7 @@ protected:
         current_ply = 0;
         build_node_maps();
         korvane::search.ply[0].move_count = static_cast<int16_t>(generated_count);
-        score_prevalues(side_to_move);
+        korvane::search.score_prevalues(side_to_move);
         Prevalues values;
         for (int i = 0; i < korvane::search.ply[0].move_count; ++i) values[{move_from[0][i], move_to[0][i]}] = korvane::search.ply[0].prevalue[i];
         return values;

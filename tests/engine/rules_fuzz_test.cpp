@@ -50,7 +50,7 @@ protected:
         for (int ply = 0; ply < plies; ++ply) {
             scan_side_that_moved();
             king_capture_flag = 0;
-            generate_list();
+            korvane::search.generate_list();
             int count = generated_count;
             ASSERT_LT(count, MOVE_ROW_ROOM);
             std::copy(board, board + 120, cells.begin());

@@ -50,7 +50,7 @@ TEST_F(SearchTest, ThinkingLineFromTheEnginesSide) {
     korvane::search.ply[0].best_from = SQUARE_E1 + 10 - 1;  // d2
     korvane::search.ply[0].best_to = SQUARE_E1 + 30 - 1;    // d4
     korvane::search.node_count = 17;
-    start_search_clock();
+    korvane::search.start_search_clock();
     const std::string line = captured(report_new_best);
     EXPECT_EQ(line.rfind("\n1 -35 ", 0), 0u) << line;
     EXPECT_NE(line.find(" 17  d2-d4  score: 35 n=17 time=0.00"), std::string::npos) << line;
@@ -103,6 +103,25 @@ TEST_F(SearchTest, ResignsOnTheThirdLostMoveInARow) {
     EXPECT_EQ(results[4], 1);
 }
 
+// Under an interface the resignation ends with the protocol's own command,
+// and every line an interface must read starts a line of its own, even
+// after a thinking line that the next output was to end.
+TEST_F(SearchTest, ResignationAndDrawOfferStandOnLinesOfTheirOwn) {
+    xboard_mode = 1;
+    engine_side = WHITE;
+    halfmoves_played = 220;
+    output_capture_begin();
+    out("\n9 -1300 150 123456 e2e4  score: -1300");  // a thinking line, left open
+    for (int move = 0; move < 3; ++move) {
+        korvane::search.ply[0].value = -1300;
+        consider_resigning();
+    }
+    EXPECT_EQ(output_capture_end(),
+              "\n9 -1300 150 123456 e2e4  score: -1300\noffer draw\n"
+              "offer draw\n"
+              "offer draw\nKorvane thinking about resigning\nKorvane resigns\ncomputer resigns\nresign\n");
+}
+
 TEST_F(SearchTest, DrawOffersAndVariantsNeverResign) {
     engine_side = BLACK;
     korvane::search.ply[0].value = 0;
@@ -143,32 +162,32 @@ protected:
 };
 
 TEST_F(TableRuleTest, MateValuesAreMovedToTheProbingPly) {
-    store_entry(4, 29990);
-    EXPECT_TRUE(probe_table(6));
+    korvane::search.store_entry(4, 29990);
+    EXPECT_TRUE(korvane::search.probe_table(6));
     EXPECT_EQ(korvane::search.current_entry.value, 29988);
-    store_entry(4, -29990);  // same depth, same move, same half-move: refused
+    korvane::search.store_entry(4, -29990);  // same depth, same move, same half-move: refused
     EXPECT_EQ(hash_counters.nowrite, 1);
     clear_hash_table();
-    store_entry(4, -29990);
-    EXPECT_TRUE(probe_table(6));
+    korvane::search.store_entry(4, -29990);
+    EXPECT_TRUE(korvane::search.probe_table(6));
     EXPECT_EQ(korvane::search.current_entry.value, -29988);
     EXPECT_EQ(korvane::search.current_entry.final, 1);  // the move was the last of its list
 }
 
 TEST_F(TableRuleTest, ReplacementKeepsDeeperEntriesOfOtherPositions) {
     korvane::search.iteration_depth = 9;
-    store_entry(4, 10);  // depth 5
+    korvane::search.store_entry(4, 10);  // depth 5
     ply_state[6].key_a = 0x1111;  // another position, same slot
     set_move(6, 32, 42);
     korvane::search.iteration_depth = 8;
-    store_entry(6, 20);  // depth 2: 2 + 2 < 5, refused
+    korvane::search.store_entry(6, 20);  // depth 2: 2 + 2 < 5, refused
     EXPECT_EQ(hash_counters.nowrite, 1);
     korvane::search.iteration_depth = 9;
-    store_entry(6, 30);  // depth 3: replaces
+    korvane::search.store_entry(6, 30);  // depth 3: replaces
     EXPECT_EQ(hash_counters.write, 2);
     set_move(4, 33, 43);
-    store_entry(4, 40);  // depth 5 over another position's depth 3: written
-    EXPECT_TRUE(probe_table(4));
+    korvane::search.store_entry(4, 40);  // depth 5 over another position's depth 3: written
+    EXPECT_TRUE(korvane::search.probe_table(4));
     EXPECT_EQ(korvane::search.current_entry.from, 33);
 }
 

@@ -95,7 +95,7 @@ protected:
         SearchTest::SetUp();
         load(ORTHODOX_START);
         reset_root();
-        prepare_root_list();
+        korvane::search.prepare_root_list();
         korvane::search.iteration_depth = 10;
         korvane::search.horizon = 10;
         korvane::search.depth_limit = 16;
@@ -169,7 +169,7 @@ TEST_F(SearchTest, EveryVariantFromItsStartGivesALegalMove) {
         const BenchResult r = run_bench_position(i, 2);
         SCOPED_TRACE(p.label);
         EXPECT_STRNE(r.move, "none");
-        EXPECT_TRUE(move_is_legal(korvane::search.ply[0].best_from, korvane::search.ply[0].best_to));
+        EXPECT_TRUE(korvane::search.move_is_legal(korvane::search.ply[0].best_from, korvane::search.ply[0].best_to));
         EXPECT_EQ(current_ply, 0);
     }
 }
@@ -179,7 +179,7 @@ TEST_F(SearchTest, MoreThanAHundredAndTwentyFiveLegalMoves) {
     const char* position = "R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1/w";
     search(position, 2);
     EXPECT_GT(korvane::search.ply[0].move_count, 125);
-    EXPECT_TRUE(move_is_legal(korvane::search.ply[0].best_from, korvane::search.ply[0].best_to));
+    EXPECT_TRUE(korvane::search.move_is_legal(korvane::search.ply[0].best_from, korvane::search.ply[0].best_to));
     EXPECT_TRUE(is_mate_for(WHITE, korvane::search.ply[0].value));
 }
 
@@ -225,7 +225,7 @@ TEST_F(SearchTest, ExtensionsNeverPassTheLastPlyOfTheStack) {
         st_command(line);
         run();
         EXPECT_EQ(current_ply, 0);
-        EXPECT_TRUE(move_is_legal(korvane::search.ply[0].best_from, korvane::search.ply[0].best_to));
+        EXPECT_TRUE(korvane::search.move_is_legal(korvane::search.ply[0].best_from, korvane::search.ply[0].best_to));
         deepest = 1;
         while (deepest <= MAX_SEARCH_PLY && ply_state[deepest].ep_square != EP_UNREACHED) ++deepest;
     }
@@ -245,9 +245,56 @@ TEST_F(SearchTest, InterfaceSecondsPerMoveStopsTheSearchInTime) {
     const double before = read_clock();
     run();
     const double spent = read_clock() - before;
-    EXPECT_TRUE(move_is_legal(korvane::search.ply[0].best_from, korvane::search.ply[0].best_to));
+    EXPECT_TRUE(korvane::search.move_is_legal(korvane::search.ply[0].best_from, korvane::search.ply[0].best_to));
     EXPECT_TRUE(korvane::search.time_out_flag);
     EXPECT_LE(spent, 205);  // stopped inside the two seconds (hundredths)
+    EXPECT_EQ(current_ply, 0);
+}
+
+// `sd N` limits the search to N plies whatever the level: a clock level
+// that would search on to depth 48, a fixed depth, the mate-in level it sets.
+TEST_F(SearchTest, SearchDepthCapsEveryLevel) {
+    speed_factor = 500;
+    const char* position = "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R/w";
+    struct Case {
+        const char* name;
+        void (*set)();
+        int cap;
+    };
+    const Case cases[] = {
+        {"clock level", [] { sd_command("sd 3"); level_command("level 0 5 0"); time_command("time 30000"); }, 3},
+        {"fixed depth", [] { clear_level(); brute_force_depth = 8; sd_command("sd 2"); }, 2},
+        {"mate-in level", [] { clear_level(); brute_force_depth = 8; sd_command("sd 4"); }, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_castling_rights();
+        load(position);
+        engine_side = side_to_move;
+        c.set();
+        run();
+        EXPECT_EQ(korvane::search.root_move_depth, c.cap);
+        EXPECT_TRUE(korvane::search.move_is_legal(korvane::search.ply[0].best_from, korvane::search.ply[0].best_to));
+    }
+}
+
+// Under an interface that has told its clock, even a fixed-depth search (here
+// to 48 plies, which would take hours) ends inside that clock.
+TEST_F(SearchTest, ToldClockEndsAFixedDepthSearchInTime) {
+    xboard_mode = 1;
+    speed_factor = 50000;
+    reset_castling_rights();
+    load("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R/w");
+    engine_side = side_to_move;
+    clear_level();
+    brute_force_depth = 48;
+    time_command("time 100");  // one second on the clock
+    const double before = read_clock();
+    run();
+    const double spent = read_clock() - before;
+    EXPECT_TRUE(korvane::search.move_is_legal(korvane::search.ply[0].best_from, korvane::search.ply[0].best_to));
+    EXPECT_TRUE(korvane::search.time_out_flag);
+    EXPECT_LT(spent, 100);  // the clock it was given (hundredths); the cap is an eighth of it
     EXPECT_EQ(current_ply, 0);
 }
 
@@ -290,7 +337,7 @@ TEST_F(SearchTest, IllegalRootMovesLeaveTheListEvenWhenRefutedByStandPat) {
     for (int depth = 1; depth <= 2; ++depth) {
         SCOPED_TRACE(depth);
         search("4r1k1/8/q7/8/8/8/4B3/R3K3/w", depth);
-        EXPECT_TRUE(move_is_legal(korvane::search.ply[0].best_from, korvane::search.ply[0].best_to));
+        EXPECT_TRUE(korvane::search.move_is_legal(korvane::search.ply[0].best_from, korvane::search.ply[0].best_to));
         for (int i = 0; i < korvane::search.ply[0].move_count; ++i)
             EXPECT_FALSE(move_from[0][i] == 35 && move_to[0][i] == 71) << "Be2xa6 still listed";
     }

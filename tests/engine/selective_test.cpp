@@ -1,7 +1,7 @@
 // The selective search on its own: the quietness test that keeps a side with
 // a hanging piece from standing pat, the extension counter's update from the
 // size of a list, the move filter of stand-pat nodes deep beyond the
-// korvane::search.horizon, the null move's conditions and the stand-pat decision itself.
+// horizon, the null move's conditions and the stand-pat decision itself.
 #include <string>
 
 #include "engine/config/experiments.h"
@@ -42,7 +42,7 @@ TEST_P(QuietTest, HangingPiecesMakeThePositionRestless) {
     const QuietCase& c = GetParam();
     load(c.position);
     build_node_maps();
-    EXPECT_EQ(quiet_test(), c.quiet);
+    EXPECT_EQ(korvane::search.quiet_test(), c.quiet);
     EXPECT_EQ(korvane::search.quiet_flag, c.quiet ? 1 : 0);
 }
 
@@ -82,7 +82,7 @@ TEST_P(CounterTest, FewMovesRaiseTheExtensionCounter) {
     korvane::search.horizon = c.horizon;
     korvane::search.ply[c.ply].stand_pat_node = c.stands_pat ? 1 : 0;
     korvane::search.ply[c.ply].extension_counter = c.before;
-    update_extension_counter(c.ply, c.moves);
+    korvane::search.update_extension_counter(c.ply, c.moves);
     EXPECT_EQ(korvane::search.ply[c.ply].extension_counter, c.after);
 }
 
@@ -103,7 +103,7 @@ int moves_searched(int ply, int count, int32_t prevalue) {
     int searched = 0;
     while (korvane::search.ply[ply].move_index < count) {
         ++searched;
-        advance_to_next_move(ply);
+        korvane::search.advance_to_next_move(ply);
     }
     return searched;
 }
@@ -113,9 +113,9 @@ int moves_searched(int ply, int count, int32_t prevalue) {
 TEST_F(SearchTest, StandPatNodesFarBeyondTheHorizonSearchOnlyTheirFirstMoves) {
     korvane::search.horizon = 2;
     korvane::search.ply[10].stand_pat_node = korvane::search.ply[14].stand_pat_node = korvane::search.ply[9].stand_pat_node = 1;
-    EXPECT_EQ(moves_searched(10, 6, 0), 3);  // korvane::search.horizon + 8
-    EXPECT_EQ(moves_searched(14, 6, 0), 2);  // korvane::search.horizon + 12
-    EXPECT_EQ(moves_searched(9, 6, 0), 6);   // korvane::search.horizon + 7: no limit yet
+    EXPECT_EQ(moves_searched(10, 6, 0), 3);  // horizon + 8
+    EXPECT_EQ(moves_searched(14, 6, 0), 2);  // horizon + 12
+    EXPECT_EQ(moves_searched(9, 6, 0), 6);   // horizon + 7: no limit yet
     // Moves that lose material by their prevalue are left out, but the first
     // is always searched; with magic number 11 they all stay.
     EXPECT_EQ(moves_searched(9, 6, -50), 1);
@@ -134,13 +134,13 @@ TEST_F(SearchTest, MateAtTheNextPlyEndsTheList) {
     korvane::search.ply[3].move_index = 0;
     korvane::search.ply[4].mated_value = MATE_VALUE - 4;
     korvane::search.ply[3].value = korvane::search.ply[4].mated_value;
-    advance_to_next_move(3);
+    korvane::search.advance_to_next_move(3);
     EXPECT_EQ(korvane::search.ply[3].move_index, LIST_ABANDONED);
 }
 
 namespace {
 
-// Node entry from the start position with a deep korvane::search.horizon, so that the first
+// Node entry from the start position with a deep horizon, so that the first
 // plies may take the null move.
 class SelectiveEntryTest : public SearchTest {
 protected:
@@ -159,7 +159,7 @@ protected:
     static void start(const char* position) {
         load(position);
         reset_root();
-        prepare_root_list();
+        korvane::search.prepare_root_list();
         korvane::search.ply[0].null_move_request = NO_NULL_MOVE;
     }
     // Enters one move by hand (the walk's own list position is not used, so
@@ -186,7 +186,7 @@ TEST_F(SelectiveEntryTest, NullMoveLowersTheLimitsOfTheWholeNodeButNeverFollowsI
 }
 
 TEST_F(SelectiveEntryTest, NoNullMoveCloseToTheHorizonOrWithoutMaterial) {
-    korvane::search.horizon = 2;  // ply 1 is closer to the korvane::search.horizon than two plies
+    korvane::search.horizon = 2;  // ply 1 is closer to the horizon than two plies
     enter("g1", "f3");
     EXPECT_EQ(korvane::search.ply[1].null_move_request, NO_NULL_MOVE);
     EXPECT_EQ(korvane::search.ply[1].entry_horizon, 2);

@@ -4,27 +4,43 @@
 # result in the PGN file, and none ends by an illegal move, a time forfeit or
 # the loss of korvane's process.
 #
-# Usage: match_test.sh <path of korvane>
+# Usage: match_test.sh <path of korvane> [XBoard options]
+#   The options choose the time control, one second a move ("-st 0:01")
+#   when none are given; "-fUCI" runs korvane as a UCI engine behind
+#   PolyGlot, the protocol adapter XBoard starts for UCI engines.
 # Exit status 77 (skipped) only when the programs are missing and cannot be
 # installed.
 set -uo pipefail
 
 korvane=$(readlink -f "$1")
+shift
+options=("$@")
+[[ ${#options[@]} -eq 0 ]] && options=(-st 0:01)
 games=${MATCH_GAMES:-2}
 xboard=/usr/games/xboard
 fairymax=/usr/games/fairymax
+polyglot=/usr/games/polyglot
+packages=(xboard xvfb xauth fairymax)
+uci=false
+for option in "${options[@]}"; do
+    [[ $option == -fUCI ]] && uci=true
+done
+$uci && packages+=(polyglot)
 
-have_programs() { [[ -x $xboard && -x $fairymax ]] && command -v xvfb-run >/dev/null; }
+have_programs() {
+    [[ -x $xboard && -x $fairymax ]] && command -v xvfb-run >/dev/null || return 1
+    ! $uci || [[ -x $polyglot ]]
+}
 
 if ! have_programs; then
     if [[ $(id -u) -eq 0 ]] && command -v apt-get >/dev/null; then
-        echo "installing xboard, xvfb and fairymax"
+        echo "installing ${packages[*]}"
         export DEBIAN_FRONTEND=noninteractive
         apt-get update >/dev/null 2>&1
-        apt-get install -y --no-install-recommends xboard xvfb xauth fairymax >/dev/null 2>&1
+        apt-get install -y --no-install-recommends "${packages[@]}" >/dev/null 2>&1
     fi
     if ! have_programs; then
-        echo "SKIPPED: xboard, xvfb-run or fairymax missing and not installable"
+        echo "SKIPPED: ${packages[*]} missing and not installable"
         exit 77
     fi
 fi
@@ -35,13 +51,14 @@ mkdir -p "$work/korvane" "$work/fairymax"
 pgn="$work/games.pgn"
 debug="$work/xboard.debug"
 
-# One second per move (XBoard sends "st 1"); draws by repetition and the
-# fifty-move rule are adjudicated as the engines see them, and long games
-# are ended as draws so that the match stays within a few minutes.  XBoard
-# exits after the match without waiting for a click on its message, and
-# saves no settings.
-timeout 420 xvfb-run -a "$xboard" -noGUI -xexit -saveSettingsOnExit false -mg "$games" -st 0:01 \
-    -fcp "$korvane" -fd "$work/korvane" \
+# Draws by repetition and the fifty-move rule are adjudicated as the engines
+# see them, and long games are ended as draws so that the match stays within
+# a few minutes.  XBoard exits after the match without waiting for a click
+# on its message, and saves no settings.  Behind PolyGlot korvane's files
+# stay in its own folder: PolyGlot starts it there (-ed) and keeps no log.
+adapter=(-adapterCommand "$polyglot -noini -ec \"%fcp\" -ed \"%fd\"")
+timeout 540 xvfb-run -a "$xboard" -noGUI -xexit -saveSettingsOnExit false -mg "$games" "${options[@]}" \
+    "${adapter[@]}" -fcp "$korvane" -fd "$work/korvane" \
     -scp "$fairymax" -sd "$work/fairymax" \
     -repeatsToDraw 3 -ruleMoves 50 -adjudicateDrawMoves 45 \
     -saveGameFile "$pgn" -debug -nameOfDebugFile "$debug" >"$work/xboard.out" 2>&1
@@ -68,4 +85,6 @@ if grep -qi 'illegal\|time\|forfeit\|crash\|exit\|disconnect\|abort' <<<"$ending
 fi
 if grep -qi 'illegal move' "$debug"; then fail "XBoard saw an illegal move"; fi
 [[ -s $work/korvane/games.txt ]] || fail "korvane wrote no games.txt"
+# Behind PolyGlot the engine names itself as its UCI id says.
+if $uci && ! grep -q 'myname="Korvane 2.46 ZW"' "$debug"; then fail "korvane was not run as a UCI engine"; fi
 echo "$games passed, 0 failed"

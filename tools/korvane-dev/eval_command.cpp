@@ -38,7 +38,7 @@ int eval_command(int argc, char** argv) {
     load_position();
     build_node_maps();
     home_piece_count = count_home_pieces();
-    const int32_t value = evaluate();
+    const int32_t value = search.evaluate();
     for (int term = 0; term < EVAL_TERM_COUNT; ++term) {
         const int32_t previous = term == TERM_MATERIAL ? 0 : eval_total[term - 1];
         out("%s %d\n", eval_term_label[term], eval_total[term] - previous);

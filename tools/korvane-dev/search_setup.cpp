@@ -37,7 +37,7 @@ void load_search_position(const char* position) {
 
 bool king_capture_flag_at_root() {
     reset_root();
-    prepare_root_list();
+    search.prepare_root_list();
     const bool flag = king_capture_flag != 0;
     king_capture_flag = 0;
     return flag;
