@@ -198,22 +198,37 @@ bool side_reaches(int side, int cell, const BoardSets& sets) {
 
 namespace {
 
-// Colour C's at_most sets from its map (entries 2..8, or -2..-8 for black).
+// Colour C's at_most sets from its map, eight squares (one rank) at a time:
+// a pass leaves 2..8 on every board square of white's map and -2..-8 on
+// black's (the maps start as zeros, read as the cheapest attacker).  For each code k a subtraction, or an addition, per
+// byte that can carry into no other byte leaves the top bit of a byte set
+// exactly where the entry is within k, and a multiplication gathers the
+// eight top bits into the rank's eight bits.
+constexpr uint64_t EVERY_BYTE = 0x0101010101010101ull;
+constexpr uint64_t TOP_BITS = 0x8080808080808080ull;
+inline uint64_t rank_bits(uint64_t top_bits) { return ((top_bits >> 7) * 0x0102040810204080ull) >> 56; }
+
 template <int C>
 void read_map(Bitboard* at_most) {
     const int8_t* map = C == WHITE ? white_attacks : black_attacks;
-    Bitboard by_entry[NO_WHITE_ATTACKER + 1] = {};
-    for (int index = 0; index < 64; ++index) {
-        const int entry = C * map[cell_of_bit(index)];
-        // An entry below a pawn's code (none is written) counts as the
-        // cheapest attacker of all, as the reading of the map does.
-        by_entry[entry < PAWN ? PAWN : (entry > NO_WHITE_ATTACKER ? NO_WHITE_ATTACKER : entry)] |=
-            Bitboard{1} << index;
-    }
-    Bitboard sum = 0;
-    for (int code = PAWN; code <= KING; ++code) {
-        sum |= by_entry[code];
-        at_most[code] = sum;
+    for (int code = PAWN; code <= KING; ++code) at_most[code] = 0;
+    for (int rank = 0; rank < 8; ++rank) {
+        uint64_t row;
+        std::memcpy(&row, map + SQUARE_A1 + 10 * rank, 8);
+        // Black's zero entries (a map no pass has written yet) count as
+        // attacked at every code, as white's do.
+        uint64_t zero = 0;
+        if (C == BLACK) {
+            zero = ~((((row & ~TOP_BITS) + ~TOP_BITS) | row)) & TOP_BITS;
+            row &= ~TOP_BITS;  // -2..-8 become 126..120
+        }
+        for (int code = PAWN; code <= KING; ++code) {
+            // White: 128 + k - e >= 128 exactly when e <= k.  Black: 128 - e'
+            // + k >= 128 (e' = -entry) exactly when e' <= k.
+            const uint64_t top = C == WHITE ? ((0x80 + code) * EVERY_BYTE - row) & TOP_BITS
+                                            : ((row + code * EVERY_BYTE) & TOP_BITS) | zero;
+            at_most[code] |= rank_bits(top) << (8 * rank);
+        }
     }
 }
 

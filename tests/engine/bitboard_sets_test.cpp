@@ -37,6 +37,17 @@ std::string map_differences(const Map& expected, const int8_t* found) {
     return text;
 }
 
+// The squares of each map whose entry is within `code`, square by square.
+MapSets plain_map_sets(int code) {
+    MapSets sets;
+    for (int index = 0; index < 64; ++index) {
+        const int cell = cell_of_bit(index);
+        if (white_attacks[cell] <= code) sets.white_at_most[code] |= Bitboard{1} << index;
+        if (black_attacks[cell] >= -code) sets.black_at_most[code] |= Bitboard{1} << index;
+    }
+    return sets;
+}
+
 std::string where() { return std::string(last_position_text) + " ply " + std::to_string(current_ply); }
 
 class BitboardSetsTest : public RulesTest, public ::testing::WithParamInterface<int> {
@@ -94,6 +105,9 @@ protected:
         const MapSets read = map_sets_from_maps();
         const MapSets& kept = snapshot_map_sets();
         for (int code = PAWN; code <= KING; ++code) {
+            const MapSets plain = plain_map_sets(code);
+            ASSERT_EQ(read.white_at_most[code], plain.white_at_most[code]) << code << " " << where();
+            ASSERT_EQ(read.black_at_most[code], plain.black_at_most[code]) << code << " " << where();
             ASSERT_EQ(kept.white_at_most[code], read.white_at_most[code]) << code << " " << where();
             ASSERT_EQ(kept.black_at_most[code], read.black_at_most[code]) << code << " " << where();
         }
