@@ -198,38 +198,46 @@ bool side_reaches(int side, int cell, const BoardSets& sets) {
 
 namespace {
 
-// Colour C's at_most sets from its map, eight squares (one rank) at a time:
-// a pass leaves 2..8 on every board square of white's map and -2..-8 on
-// black's (the maps start as zeros, read as the cheapest attacker).  For each code k a subtraction, or an addition, per
-// byte that can carry into no other byte leaves the top bit of a byte set
-// exactly where the entry is within k, and a multiplication gathers the
-// eight top bits into the rank's eight bits.
-constexpr uint64_t EVERY_BYTE = 0x0101010101010101ull;
-constexpr uint64_t TOP_BITS = 0x8080808080808080ull;
-inline uint64_t rank_bits(uint64_t top_bits) { return ((top_bits >> 7) * 0x0102040810204080ull) >> 56; }
+// Colour C's at_most sets from its map.  A pass leaves 2..8 on every board
+// square of white's map and -2..-8 on black's (the maps start as zeros, read
+// as the cheapest attacker).  Each entry is taken as a number of four bits,
+// e for white and -e - 1 (the bits of e inverted) for black, so that both are
+// small; the four bits of the 64 entries are gathered into four sets (a rank
+// at a time: one multiplication gathers the same bit of eight bytes), and
+// "within code k" is then a comparison of those sets with the constant.
+constexpr uint64_t LOW_BITS = 0x0101010101010101ull;
+inline uint64_t rank_bits(uint64_t low_bits) { return (low_bits * 0x0102040810204080ull) >> 56; }
+
+// The squares whose four-bit number v is at most `limit`, from the sets of
+// its bits (plane[3] the highest), compared from the highest bit down.
+inline Bitboard at_most_of(const Bitboard (&plane)[4], int limit) {
+    Bitboard above = 0, equal = ~Bitboard{0};
+    for (int bit = 3; bit >= 0; --bit) {
+        if ((limit >> bit) & 1) {
+            equal &= plane[bit];
+        } else {
+            above |= equal & plane[bit];
+            equal &= ~plane[bit];
+        }
+    }
+    return ~above;
+}
 
 template <int C>
 void read_map(Bitboard* at_most) {
     const int8_t* map = C == WHITE ? white_attacks : black_attacks;
-    for (int code = PAWN; code <= KING; ++code) at_most[code] = 0;
+    Bitboard plane[4] = {};
     for (int rank = 0; rank < 8; ++rank) {
         uint64_t row;
         std::memcpy(&row, map + SQUARE_A1 + 10 * rank, 8);
-        // Black's zero entries (a map no pass has written yet) count as
-        // attacked at every code, as white's do.
-        uint64_t zero = 0;
-        if (C == BLACK) {
-            zero = ~((((row & ~TOP_BITS) + ~TOP_BITS) | row)) & TOP_BITS;
-            row &= ~TOP_BITS;  // -2..-8 become 126..120
-        }
-        for (int code = PAWN; code <= KING; ++code) {
-            // White: 128 + k - e >= 128 exactly when e <= k.  Black: 128 - e'
-            // + k >= 128 (e' = -entry) exactly when e' <= k.
-            const uint64_t top = C == WHITE ? ((0x80 + code) * EVERY_BYTE - row) & TOP_BITS
-                                            : ((row + code * EVERY_BYTE) & TOP_BITS) | zero;
-            at_most[code] |= rank_bits(top) << (8 * rank);
-        }
+        if (C == BLACK) row = ~row;
+        for (int bit = 0; bit < 4; ++bit) plane[bit] |= rank_bits((row >> bit) & LOW_BITS) << (8 * rank);
     }
+    // Black: -e - 1 is 1..7 for the entries -2..-8, and 15 for a zero entry,
+    // which counts as attacked whatever the code.
+    const Bitboard zero = C == BLACK ? plane[0] & plane[1] & plane[2] & plane[3] : 0;
+    for (int code = PAWN; code <= KING; ++code)
+        at_most[code] = C == WHITE ? at_most_of(plane, code) : at_most_of(plane, code - 1) | zero;
 }
 
 // The sets and the passes they were read after.
