@@ -208,36 +208,54 @@ namespace {
 constexpr uint64_t LOW_BITS = 0x0101010101010101ull;
 inline uint64_t rank_bits(uint64_t low_bits) { return (low_bits * 0x0102040810204080ull) >> 56; }
 
-// The squares whose four-bit number v is at most `limit`, from the sets of
+// The squares whose four-bit number v is at most Limit, from the sets of
 // its bits (plane[3] the highest), compared from the highest bit down.
-inline Bitboard at_most_of(const Bitboard (&plane)[4], int limit) {
+template <int Limit>
+[[gnu::always_inline]] inline Bitboard at_most_of(const Bitboard (&plane)[4]) {
     Bitboard above = 0, equal = ~Bitboard{0};
-    for (int bit = 3; bit >= 0; --bit) {
-        if ((limit >> bit) & 1) {
-            equal &= plane[bit];
-        } else {
-            above |= equal & plane[bit];
-            equal &= ~plane[bit];
-        }
-    }
+    if constexpr ((Limit >> 3) & 1) equal &= plane[3]; else { above |= plane[3]; equal &= ~plane[3]; }
+    if constexpr ((Limit >> 2) & 1) equal &= plane[2]; else { above |= equal & plane[2]; equal &= ~plane[2]; }
+    if constexpr ((Limit >> 1) & 1) equal &= plane[1]; else { above |= equal & plane[1]; equal &= ~plane[1]; }
+    if constexpr (Limit & 1) equal &= plane[0]; else above |= equal & plane[0];
     return ~above;
+}
+
+// One rank's eight entries into the four planes.
+[[gnu::always_inline]] inline void add_rank(Bitboard (&plane)[4], uint64_t row, int rank) {
+    plane[0] |= rank_bits(row & LOW_BITS) << (8 * rank);
+    plane[1] |= rank_bits((row >> 1) & LOW_BITS) << (8 * rank);
+    plane[2] |= rank_bits((row >> 2) & LOW_BITS) << (8 * rank);
+    plane[3] |= rank_bits((row >> 3) & LOW_BITS) << (8 * rank);
 }
 
 template <int C>
 void read_map(Bitboard* at_most) {
     const int8_t* map = C == WHITE ? white_attacks : black_attacks;
     Bitboard plane[4] = {};
+#pragma GCC unroll 8
     for (int rank = 0; rank < 8; ++rank) {
         uint64_t row;
         std::memcpy(&row, map + SQUARE_A1 + 10 * rank, 8);
-        if (C == BLACK) row = ~row;
-        for (int bit = 0; bit < 4; ++bit) plane[bit] |= rank_bits((row >> bit) & LOW_BITS) << (8 * rank);
+        add_rank(plane, C == BLACK ? ~row : row, rank);
     }
     // Black: -e - 1 is 1..7 for the entries -2..-8, and 15 for a zero entry,
     // which counts as attacked whatever the code.
-    const Bitboard zero = C == BLACK ? plane[0] & plane[1] & plane[2] & plane[3] : 0;
-    for (int code = PAWN; code <= KING; ++code)
-        at_most[code] = C == WHITE ? at_most_of(plane, code) : at_most_of(plane, code - 1) | zero;
+    if (C == WHITE) {
+        at_most[2] = at_most_of<2>(plane);
+        at_most[3] = at_most_of<3>(plane);
+        at_most[4] = at_most_of<4>(plane);
+        at_most[5] = at_most_of<5>(plane);
+        at_most[6] = at_most_of<6>(plane);
+        at_most[7] = at_most_of<7>(plane);
+    } else {
+        const Bitboard zero = plane[0] & plane[1] & plane[2] & plane[3];
+        at_most[2] = at_most_of<1>(plane) | zero;
+        at_most[3] = at_most_of<2>(plane) | zero;
+        at_most[4] = at_most_of<3>(plane) | zero;
+        at_most[5] = at_most_of<4>(plane) | zero;
+        at_most[6] = at_most_of<5>(plane) | zero;
+        at_most[7] = at_most_of<6>(plane) | zero;
+    }
 }
 
 // The sets and the passes they were read after.
