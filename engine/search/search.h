@@ -277,6 +277,7 @@ private:
     void print_banner() const;
     void grow_reported_depth();
     void set_up_iteration();
+    int take_back_ply();
     void unwind_to_root();
     // The move computation.
     void restore_settings();

@@ -453,7 +453,9 @@ void Search::set_up_iteration() {
 
 // ---- moving the stack ------------------------------------------------------------
 
-void Search::leave_node() {
+// Takes back the move that led to current_ply: the position, the side to
+// move and the ply counters step up one ply.  Returns the parent's ply.
+int Search::take_back_ply() {
     const int parent = current_ply - 1;
     int from, to;
     current_move(parent, from, to);
@@ -461,6 +463,11 @@ void Search::leave_node() {
     --current_ply;
     --parent_ply;
     unmake_move(parent, from, to);
+    return parent;
+}
+
+void Search::leave_node() {
+    const int parent = take_back_ply();
 #ifdef KORVANE_CHECKED
     check_position(parent, side_to_move, "unmake");
 #endif
@@ -479,13 +486,7 @@ void Search::leave_node() {
 // Steps back to the root from any ply, without backing anything up.
 void Search::unwind_to_root() {
     while (current_ply > 0) {
-        const int parent = current_ply - 1;
-        int from, to;
-        current_move(parent, from, to);
-        side_to_move = static_cast<int8_t>(-side_to_move);
-        --current_ply;
-        --parent_ply;
-        unmake_move(parent, from, to);
+        const int parent = take_back_ply();
         ply[parent].null_move_request = NO_NULL_MOVE;
     }
     horizon = ply[0].entry_horizon;

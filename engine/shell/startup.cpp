@@ -80,7 +80,7 @@ void ignore_interrupt(int signal_number) { std::signal(signal_number, ignore_int
 
 void start_up() {
     connect_layers();
-    search.ply[0].null_move_request = 99;
+    search.ply[0].null_move_request = NO_NULL_MOVE;
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     std::setvbuf(stdin, nullptr, _IONBF, 0);
     std::signal(SIGINT, ignore_interrupt);
