@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/board/board.h"
+#include "engine/board/men_sets.h"
 #include "engine/config/experiments.h"
 #include "engine/config/session.h"
 #include "engine/config/settings.h"
@@ -79,6 +80,7 @@ void keep_game_position(GamePosition& p) {
 
 void restore_game_position(const GamePosition& p) {
     std::memcpy(board_block, p.board_cells, sizeof p.board_cells);
+    refresh_men_sets();
     std::memcpy(piece_list, p.lists, sizeof p.lists);
     white_king_square = p.white_king;
     black_king_square = p.black_king;

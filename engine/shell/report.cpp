@@ -219,6 +219,7 @@ struct WalkScratch {
         current_key_b = key_b;
         std::memcpy(white_attacks, white_map, sizeof white_map);
         std::memcpy(black_attacks, black_map, sizeof black_map);
+        note_maps_written();  // the maps are those of before: a snapshot of them must be read again
         std::memcpy(check_line, line, sizeof line);
     }
 };
