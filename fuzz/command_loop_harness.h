@@ -27,12 +27,14 @@
 #include "engine/board/board.h"
 #include "engine/board/consistency.h"
 #include "engine/config/settings.h"
+#include "engine/io/clock.h"
+#include "engine/io/input.h"
+#include "engine/io/output.h"
+#include "engine/io/records.h"
 #include "engine/rules/pieces.h"
 #include "engine/search/hash.h"
 #include "engine/search/search.h"
-#include "engine/shell/input.h"
 #include "engine/shell/loop.h"
-#include "engine/shell/output.h"
 #include "engine/shell/shell.h"
 #include "engine/time/levels.h"
 #include "engine/time/timing.h"
@@ -101,7 +103,7 @@ void __wrap__ZN7korvane14prepare_budgetEv() {
     __real__ZN7korvane14prepare_budgetEv();
     clear_level();
     brute_force_depth = 1;
-    selective_depth = 1;
+    search.selective_depth = 1;
     check_search_depth = 0;
     mate_search_depth = 0;
 }

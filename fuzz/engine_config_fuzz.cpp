@@ -12,12 +12,13 @@
 #include <string>
 
 #include "engine/board/board.h"
+#include "engine/board/variant.h"
 #include "engine/config/settings.h"
 #include "engine/eval/eval.h"
+#include "engine/io/output.h"
 #include "engine/rules/movegen.h"
 #include "engine/rules/pieces.h"
 #include "engine/search/search.h"
-#include "engine/shell/output.h"
 #include "engine/shell/shell.h"
 #include "engine/time/levels.h"
 
@@ -62,8 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     load_position();
     build_node_maps();
     home_piece_count = count_home_pieces();
-    node_count += 1;
-    evaluate();
+    search.node_count += 1;
+    search.evaluate();
     output_capture_end();
     return 0;
 }

@@ -12,14 +12,15 @@
 #include <cstring>
 
 #include "engine/board/board.h"
+#include "engine/board/makemove.h"
+#include "engine/board/variant.h"
 #include "engine/config/settings.h"
 #include "engine/eval/eval.h"
+#include "engine/io/output.h"
 #include "engine/rules/attacks.h"
 #include "engine/rules/movegen.h"
 #include "engine/rules/pieces.h"
-#include "engine/search/makemove.h"
 #include "engine/search/search.h"
-#include "engine/shell/output.h"
 #include "engine/shell/shell.h"
 #include "engine/time/levels.h"
 
@@ -50,8 +51,8 @@ void evaluate_if_legal() {
     build_node_maps();
     if (king_capture_flag) return;
     home_piece_count = count_home_pieces();
-    node_count += 1;
-    evaluate();
+    search.node_count += 1;
+    search.evaluate();
 }
 
 // Every move of the current ply is made and unmade, and the board must come
@@ -66,7 +67,7 @@ int try_every_move() {
     std::memcpy(cells, board, sizeof cells);
     scan_side_that_moved();
     king_capture_flag = 0;
-    generate_list();
+    search.generate_list();
     const bool legal_here = king_capture_flag == 0;
     const int count = generated_count;
     if (count >= MOVE_ROW_ROOM) std::abort();
@@ -74,9 +75,9 @@ int try_every_move() {
         const int from = move_from[current_ply][i];
         const int to = move_to[current_ply][i];
         if (!is_board_square(from)) std::abort();
-        play_move(from, to);
+        search.play_move(from, to);
         if (legal_here) evaluate_if_legal();
-        take_back_move(from, to);
+        search.take_back_move(from, to);
         if (std::memcmp(cells, board, sizeof cells) != 0) std::abort();
     }
     return legal_here ? count : 0;
@@ -101,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // anything the loader built directly.
     if (count > 0) {
         const int pick = data[1] % count;
-        play_move(move_from[current_ply][pick], move_to[current_ply][pick]);
+        search.play_move(move_from[current_ply][pick], move_to[current_ply][pick]);
         try_every_move();
     }
     output_capture_end();

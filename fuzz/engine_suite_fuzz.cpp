@@ -13,13 +13,14 @@
 #include <string>
 
 #include "engine/board/board.h"
+#include "engine/board/variant.h"
 #include "engine/config/settings.h"
 #include "engine/console/console.h"
+#include "engine/io/input.h"
+#include "engine/io/output.h"
 #include "engine/rules/pieces.h"
 #include "engine/search/hash.h"
 #include "engine/search/search.h"
-#include "engine/shell/input.h"
-#include "engine/shell/output.h"
 #include "engine/shell/shell.h"
 #include "engine/time/levels.h"
 
@@ -46,7 +47,7 @@ void start_engine() {
     reset_castling_rights();
     clear_level();
     brute_force_depth = 1;
-    selective_depth = 1;
+    search.selective_depth = 1;
     check_search_depth = 0;
     mate_search_depth = 0;
 }

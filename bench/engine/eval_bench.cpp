@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/board/board.h"
+#include "engine/board/variant.h"
 #include "engine/eval/eval.h"
 #include "engine/rules/attacks.h"
 #include "engine/rules/movegen.h"
@@ -41,8 +42,8 @@ void set_up(const char* position) {
 void BM_EvaluateMiddlegame(benchmark::State& state) {
     set_up(MIDDLEGAMES[state.range(0)]);
     for (auto _ : state) {
-        node_count += 1;
-        benchmark::DoNotOptimize(evaluate());
+        search.node_count += 1;
+        benchmark::DoNotOptimize(search.evaluate());
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -56,8 +57,8 @@ void BM_EvaluateMiddlegameSet(benchmark::State& state) {
         set_up(MIDDLEGAMES[state.iterations() % count]);
         state.ResumeTiming();
         for (int i = 0; i < 1000; ++i) {
-            node_count += 1;
-            benchmark::DoNotOptimize(evaluate());
+            search.node_count += 1;
+            benchmark::DoNotOptimize(search.evaluate());
         }
     }
     state.SetItemsProcessed(state.iterations() * 1000);

@@ -3,7 +3,7 @@
 // on Kiwipete.  The node counts are deterministic; the rate is the figure.
 #include <benchmark/benchmark.h>
 
-#include "engine/search/bench_positions.h"
+#include "engine/shell/bench_positions.h"
 
 namespace {
 

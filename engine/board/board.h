@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include "engine/board/lines.h"
 
 namespace korvane {
 
@@ -44,10 +45,6 @@ constexpr bool is_man_code(int code) { return code >= PAWN ? code <= KING : code
 constexpr int BOARD_MARGIN = 24;
 inline int8_t board_block[BOARD_MARGIN + 120 + BOARD_MARGIN];
 inline constexpr int8_t* board = board_block + BOARD_MARGIN;
-
-// For squares 21..98: (index - 10) / 10 and (index - 10) % 10.
-extern int8_t rank_of[120];
-extern int8_t file_of[120];
 
 // Piece lists, in this order: white queen, rook, bishop, knight, pawn, then the
 // same for black.  A list is meant to hold at most 11 men (the loader refuses
@@ -101,6 +98,11 @@ struct PlyState {
 };
 extern PlyState ply_state[PLY_ROOM];
 
+// Undo bytes of make/unmake, indexed by the ply the move was chosen at: the
+// code on the from-square and on the destination before the move.
+extern int8_t moved_piece[PLY_ROOM];
+extern int8_t captured_piece[PLY_ROOM];
+
 // Keys of the position at the current ply while a node is entered.
 extern uint32_t current_key_a;
 extern uint32_t current_key_b;
@@ -124,6 +126,31 @@ extern int8_t solution_from;
 extern int8_t solution_to;
 extern char solution_mark;
 
+// Both sides' material without kings at the start with the default piece
+// values: the material level of move ordering, the phase of the evaluation
+// and the time budget divide by a tenth of it.  A new game sets it.
+constexpr int32_t START_MATERIAL = 8120;
+extern int32_t start_material;
+
+// Black's men still at home, counted by the move computation when it
+// prepares its time budget; the opening term and the random root term read
+// it.
+extern int32_t home_piece_count;
+// Counts Black's back-rank men at home, whichever side is to move.  In the
+// variants with a shuffled or castle-free back rank (fischerandom, nocastle,
+// wildcastle) every black rook, knight, bishop or queen on the eighth rank
+// counts; otherwise each black piece on its own start square (a8 rook, b8
+// knight, ..., e8 king) counts one.
+int32_t count_home_pieces();
+
+// The time each side has used in the current game (seconds), and when the
+// side to move began to think (hundredths of a second); a loaded position
+// starts the clock anew, and every committed move reseeds the random
+// generator from them.
+extern double white_time_used;
+extern double black_time_used;
+extern double move_start;
+
 // Start positions.
 extern const char* const ORTHODOX_START;
 extern const char* const SHATRANJ_START;
@@ -138,8 +165,7 @@ void set_position_text(const char* text);
 void load_position();
 // Keys of the board, side to move and the current ply's ep_square.
 void compute_keys(uint32_t& key_a, uint32_t& key_b);
-// Start of a move computation: clean attack templates and check marks, ply 0,
-// fresh keys.
+// Start of a move computation: ply 0 and its keys taken afresh.
 void reset_root();
 // Makes the position at ply 1 the new game position.
 void commit_move();
@@ -154,13 +180,6 @@ void list_replace(PieceList& list, int from, int to);
 // Board display (nothing in xboard mode).
 void print_board();
 
-// Game end and new game.
-int game_end_test();
-int rules_draw_test();
-int insufficient_material();
-int bishops_on_one_colour(const PieceList& bishops);
-int square_colour(int square);  // -1 dark, +1 light; a1 dark
-void new_game();
 
 // Resets every table of the position model to the program-start state.
 void reset_board_state();

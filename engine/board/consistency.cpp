@@ -5,7 +5,8 @@
 #include <cstdlib>
 
 #include "engine/board/board.h"
-#include "engine/rules/pieces.h"
+#include "engine/board/men_sets.h"
+#include "engine/board/variant.h"
 
 namespace korvane {
 
@@ -64,6 +65,17 @@ const char* check_kings() {
     return nullptr;
 }
 
+// The sets of men kept by make and unmake against the board's own cells.
+const char* check_men_sets() {
+    const BoardSets expected = board_sets();
+    const BoardSets& kept = men_sets;
+    bool same = kept.occupied == expected.occupied && kept.white == expected.white && kept.black == expected.black;
+    for (int code = PAWN; code <= KING; ++code)
+        same = same && kept.white_kind[code] == expected.white_kind[code] &&
+               kept.black_kind[code] == expected.black_kind[code];
+    return same ? nullptr : "the sets of men differ from the board";
+}
+
 const char* check_keys(int ply, int side) {
     const int8_t saved_side = side_to_move;
     const int8_t saved_ply = current_ply;
@@ -85,6 +97,7 @@ const char* position_inconsistency(int ply, int side) {
     if (const char* fault = check_board(ply, men)) return fault;
     if (const char* fault = check_lists(men)) return fault;
     if (const char* fault = check_kings()) return fault;
+    if (const char* fault = check_men_sets()) return fault;
     return check_keys(ply, side);
 }
 

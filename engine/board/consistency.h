@@ -1,5 +1,6 @@
 // The whole-position consistency check: the board, the piece lists, the king
-// squares, the material and the keys of a ply must all tell the same story.
+// squares, the material, the sets of men and the keys of a ply must all tell
+// the same story.
 // Tests call it after every change they make; a checked build
 // (KORVANE_CHECKED, switched on by the sanitizer build) calls it after every
 // make and unmake of the search and stops the program at the first fault.

@@ -1,10 +1,11 @@
 // Board display: castling rights, en passant and side to move above a
 // diagram of the eight ranks, black's side at the top.
 #include "engine/board/board.h"
-#include "engine/rules/pieces.h"
-#include "engine/shell/notation.h"
-#include "engine/shell/output.h"
-#include "engine/shell/shell.h"
+#include "engine/board/lines.h"
+#include "engine/board/notation.h"
+#include "engine/board/variant.h"
+#include "engine/config/session.h"
+#include "engine/io/output.h"
 
 namespace korvane {
 

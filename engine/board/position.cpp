@@ -3,19 +3,20 @@
 #include <cstring>
 
 #include "engine/board/board.h"
-#include "engine/console/console.h"
-#include "engine/rules/attacks.h"
-#include "engine/rules/pieces.h"
-#include "engine/search/hash.h"
-#include "engine/search/search.h"
-#include "engine/shell/output.h"
-#include "engine/shell/shell.h"
-#include "engine/time/timing.h"
+#include "engine/board/keys.h"
+#include "engine/board/lines.h"
+#include "engine/board/men_sets.h"
+#include "engine/board/random.h"
+#include "engine/board/variant.h"
+#include "engine/config/session.h"
+#include "engine/config/settings.h"
+#include "engine/io/clock.h"
+#include "engine/io/happens.h"
+#include "engine/io/output.h"
+#include "engine/io/records.h"
 
 namespace korvane {
 
-int8_t rank_of[120];
-int8_t file_of[120];
 PieceList piece_list[PIECE_LIST_COUNT];
 int8_t white_king_square = 0;
 int8_t black_king_square = 0;
@@ -26,6 +27,8 @@ int8_t engine_side = WHITE;
 int8_t current_ply = 0;
 int8_t parent_ply = -1;
 PlyState ply_state[PLY_ROOM];
+int8_t moved_piece[PLY_ROOM];
+int8_t captured_piece[PLY_ROOM];
 uint32_t current_key_a = 0;
 uint32_t current_key_b = 0;
 uint32_t history_key_a[HISTORY_SIZE];
@@ -37,13 +40,33 @@ char last_position_text[POSITION_TEXT_SIZE];
 int8_t solution_from = 0;
 int8_t solution_to = 0;
 char solution_mark = '!';
+int32_t start_material = START_MATERIAL;
+int32_t home_piece_count = 0;
+double white_time_used = 0;
+double black_time_used = 0;
+double move_start = 0;
 
 const char* const ORTHODOX_START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/w";
 const char* const SHATRANJ_START = "rnbkqbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBKQBNR/w";
 const char* const KNIGHTMATE_START = "rmbqubmr/pppppppp/8/8/8/8/PPPPPPPP/RMBQUBMR/w";
 const char* const NIGHTRIDER_START = "rhbqkbhr/pppppppp/8/8/8/8/PPPPPPPP/RHBQKBHR/w";
 
+const char* start_position_of_variant() {
+    if (variant_shatranj) return SHATRANJ_START;
+    if (variant_knightmate) return KNIGHTMATE_START;
+    if (variant_nightrider) return NIGHTRIDER_START;
+    return ORTHODOX_START;
+}
+
 namespace {
+
+constexpr int8_t black_home_rank[8] = {-ROOK, -KNIGHT, -BISHOP, -QUEEN,
+                                       -KING, -BISHOP, -KNIGHT, -ROOK};
+
+bool back_rank_is_shuffled() {
+    return variant_number == FISCHERANDOM || variant_number == NOCASTLE ||
+           variant_number == WILDCASTLE;
+}
 
 // Only the first 81 characters of a string hold its board field.
 constexpr int BOARD_FIELD_LIMIT = 81;
@@ -144,15 +167,13 @@ void remove_impossible_castling_rights() {
     if (!(board[SQUARE_H1] == ROOK && white_king_home)) state.castle_white_short = 0;
 }
 
-// Squares in increasing order: rank/file tables, material, king squares and
+// Squares in increasing order: material, king squares and
 // piece lists (so every list is in square order).  A list that is already
 // full drops the extra man from the board as well, so board and lists agree.
 void index_pieces() {
     white_material[0] = 0;
     black_material[0] = 0;
     for (int square = 21; square <= 98; ++square) {
-        rank_of[square] = static_cast<int8_t>((square - 10) / 10);
-        file_of[square] = static_cast<int8_t>((square - 10) % 10);
         int code = board[square];
         if (code >= -1 && code <= 1) continue;
         if (code == KING || code == -KING) {
@@ -214,13 +235,24 @@ void store_root_keys() {
 }
 
 void reset_root_ply() {
-    reset_attack_templates();
     current_ply = 0;
     parent_ply = -1;
-    mate_mark = -1;
 }
 
 }  // namespace
+
+int32_t count_home_pieces() {
+    int32_t count = 0;
+    for (int file = 0; file < 8; ++file) {
+        const int8_t man = board[SQUARE_A8 + file];
+        if (back_rank_is_shuffled()) {
+            if (man <= -KNIGHT && man >= -QUEEN) ++count;
+        } else if (man == black_home_rank[file]) {
+            ++count;
+        }
+    }
+    return count;
+}
 
 PieceList* list_for_code(int code) {
     switch (code) {
@@ -302,7 +334,6 @@ void load_position() {
     state.ep_square = 0;
     state.fifty_move_clock = 0;
     state.null_move = 0;
-    null_move_done[0] = 0;
     halfmoves_played = 0;
 
     int side_index = parse_board_field(position_text);
@@ -310,6 +341,7 @@ void load_position() {
     engine_side = side_to_move;
     remove_impossible_castling_rights();
     index_pieces();
+    refresh_men_sets();
     if (!xboard_mode) read_solution_move(side_index);
 
     reset_root_ply();
@@ -360,9 +392,8 @@ void commit_move() {
 
 void reset_board_state() {
     clear_board();
+    men_sets = BoardSets{};
     clear_piece_lists();
-    std::memset(rank_of, 0, sizeof rank_of);
-    std::memset(file_of, 0, sizeof file_of);
     white_king_square = 0;
     black_king_square = 0;
     std::memset(white_material, 0, sizeof white_material);
@@ -372,6 +403,8 @@ void reset_board_state() {
     current_ply = 0;
     parent_ply = -1;
     std::memset(ply_state, 0, sizeof ply_state);
+    std::memset(moved_piece, 0, sizeof moved_piece);
+    std::memset(captured_piece, 0, sizeof captured_piece);
     current_key_a = 0;
     current_key_b = 0;
     std::memset(history_key_a, 0, sizeof history_key_a);

@@ -27,8 +27,7 @@
 #include <limits>
 
 #include "engine/config/settings.h"
-#include "engine/rules/pieces.h"
-#include "engine/shell/output.h"
+#include "engine/io/output.h"
 
 namespace korvane {
 

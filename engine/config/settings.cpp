@@ -56,6 +56,7 @@ int32_t adjust_time = 100;
 int32_t move_overhead = 50;
 
 int32_t draw_score = 0;
+int32_t variant_selected = 0;
 
 namespace {
 

@@ -62,6 +62,10 @@ extern int32_t adjust_time;
 // or per-move limit ends this much earlier.
 extern int32_t move_overhead;
 
+// A variant with special rules is in force: set when a variant key is read
+// and by the set-up of a variant.
+extern int32_t variant_selected;
+
 // Console settings that no key sets ("Give draw a score of").
 extern int32_t draw_score;
 

@@ -11,20 +11,14 @@
 
 namespace korvane {
 
-// The screen and trace settings and the trace file the search reads
-// (screen_trace_depth, screen_info, trace_file_depth, korvane_trc,
-// print_hash_io, print_prevalues, solution_found, reference_text and
-// trace_printf) are declared in engine/search/diagnostics.h and defined with
-// the rest of the console state (trace_printf with the search).  The trace
-// file stays open after a run; every writer writes only while the
-// trace-file depth is above 0.
+// The menus change the screen and trace settings the search reads
+// (engine/search/diagnostics.h) and open the trace file korvane.trc
+// (engine/io/records.h).  The trace file stays open after a run; every
+// writer writes only while the trace-file depth is above 0.
 
-// ---- Test-suite flags read by the move computation ----
-
-extern int32_t exit_on_right;   // 1 = a suite position ends once the solution is the best move
-
-// The move computation the menus and the runner call: compute_move.  Tests
-// put a scripted computation here; reset_console_state() puts it back.
+// The move computation the menus and the runner call: compute_move, which
+// lies above the menus; the shell fills it in when it connects the layers.
+// Tests put a scripted computation here.
 extern void (*console_compute_move)();
 
 // ---- Suite run state ----

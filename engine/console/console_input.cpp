@@ -9,8 +9,8 @@
 
 #include "engine/board/board.h"
 #include "engine/console/console.h"
-#include "engine/shell/input.h"
-#include "engine/shell/output.h"
+#include "engine/io/input.h"
+#include "engine/io/output.h"
 #include "engine/time/time_text.h"
 
 namespace korvane {

@@ -1,26 +1,16 @@
-// The console's process-wide state: the screen and trace settings the search
-// reads, the suite-run counters, and their start-up values.
+// The console's process-wide state: the suite-run counters and their
+// start-up values.
 #include <cstdarg>
 #include <cstring>
 
 #include "engine/console/console.h"
-#include "engine/search/search.h"
+#include "engine/io/records.h"
+#include "engine/search/diagnostics.h"
 
 namespace korvane {
 
-int32_t screen_trace_depth = 0;
-int32_t screen_info = 0;
+void (*console_compute_move)() = nullptr;
 
-int32_t trace_file_depth = 0;
-FILE* korvane_trc = nullptr;
-int32_t print_hash_io = 0;
-int32_t print_prevalues = 0;
-
-int32_t exit_on_right = 0;
-int32_t solution_found = 0;
-void (*console_compute_move)() = compute_move;
-
-char reference_text[256] = "..................................................";
 int32_t position_counter = 0;
 int32_t solved_count = 0;
 int32_t wrong_count = 0;
@@ -42,18 +32,12 @@ void reset_suite_counters() {
 }
 
 void reset_console_state() {
-    screen_trace_depth = 0;
-    screen_info = 0;
+    reset_diagnostics();
     // A trace file left open by an earlier run is closed, so that no handle
     // outlives the reset.
     if (korvane_trc != nullptr) std::fclose(korvane_trc);
     korvane_trc = nullptr;
     trace_file_depth = 0;
-    print_hash_io = 0;
-    print_prevalues = 0;
-    exit_on_right = 0;
-    solution_found = 0;
-    console_compute_move = compute_move;
     reset_suite_counters();
     typed_file_name = 0;
     suite_running = 0;

@@ -6,9 +6,10 @@
 
 #include "engine/config/settings.h"
 #include "engine/console/console.h"
-#include "engine/time/levels.h"
+#include "engine/io/output.h"
+#include "engine/search/limits.h"
 #include "engine/search/search.h"
-#include "engine/shell/output.h"
+#include "engine/time/levels.h"
 
 namespace korvane {
 
@@ -20,7 +21,8 @@ void set_seconds_per_move() {
     out("\nseconds pr. move\n? ");
     console_read_seconds(move_time_ms);
     const int64_t seconds = move_time_ms / 1000;
-    time_budget = static_cast<int32_t>(seconds > INT32_MAX ? INT32_MAX : seconds < INT32_MIN ? INT32_MIN : seconds);
+    search.time_budget =
+        static_cast<int32_t>(seconds > INT32_MAX ? INT32_MAX : seconds < INT32_MIN ? INT32_MIN : seconds);
 }
 
 void set_game_in_minutes() {
@@ -40,7 +42,7 @@ void set_fixed_depths() {
     out("Brute-force depth\n? ");
     console_read_byte(brute_force_depth);
     out("selektive depth\n? ");
-    console_read_low_byte(selective_depth);
+    console_read_low_byte(search.selective_depth);
     out("check-search depth\n? ");
     console_read_number(check_search_depth);
 }
@@ -54,8 +56,8 @@ void set_mate_in_moves() {
     const int64_t n = std::llabs(static_cast<int64_t>(moves));
     full_evaluation = 0;
     mate_search_depth = 0;
-    mate_in_moves = static_cast<int32_t>(n > INT32_MAX ? INT32_MAX : n);
-    selective_depth = 1;
+    search.mate_in_moves = static_cast<int32_t>(n > INT32_MAX ? INT32_MAX : n);
+    search.selective_depth = 1;
     check_search_depth = 0;
     brute_force_depth = static_cast<int8_t>((2 * n - 1) & 0xff);
 }

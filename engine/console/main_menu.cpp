@@ -6,14 +6,16 @@
 #include <cstdlib>
 
 #include "engine/board/board.h"
+#include "engine/config/experiments.h"
 #include "engine/config/settings.h"
 #include "engine/console/console.h"
+#include "engine/io/output.h"
+#include "engine/search/diagnostics.h"
+#include "engine/search/hash.h"
+#include "engine/search/limits.h"
+#include "engine/search/search.h"
 #include "engine/time/levels.h"
 #include "engine/time/time_text.h"
-#include "engine/search/hash.h"
-#include "engine/search/search.h"
-#include "engine/shell/output.h"
-#include "engine/shell/shell.h"
 
 namespace korvane {
 
@@ -23,7 +25,7 @@ namespace {
 enum class MenuStep { SHOW_AGAIN, LEAVE };
 
 bool level_is_fixed_depth() {
-    return move_time_ms == 0 && game_in_ms == 0 && mate_in_moves == 0 && moves_in_moves == 0 &&
+    return move_time_ms == 0 && game_in_ms == 0 && search.mate_in_moves == 0 && moves_in_moves == 0 &&
            fischer_base_ms == 0;
 }
 
@@ -47,11 +49,11 @@ void show_level_line() {
         minutes_text(moves_in_ms, time);
         out(" %d moves in %s minutes", moves_in_moves, time);
     }
-    if (mate_in_moves > 0) out(" Mate in %d moves", mate_in_moves);
+    if (search.mate_in_moves > 0) out(" Mate in %d moves", search.mate_in_moves);
     if (!level_is_fixed_depth()) return;
     out("fixed depth - see next line");
     out("\n 1  (x,x,x) Brute-force depth: %d", brute_force_depth);
-    out("  selektive depth: %d", selective_depth);
+    out("  selektive depth: %d", search.selective_depth);
     out("  check-search depth : %d", check_search_depth);
 }
 
@@ -86,7 +88,7 @@ void show_evaluation_lines() {
     out("    exchange factor... : %d", exchange_factor);
     out("\n J  Magic number.....: %d", magic_number);
     out("    weight pawnstruct. : %d", pawn_structure_weight);
-    out("    quiet-pos sel.depth: %d", quiet_depth);
+    out("    quiet-pos sel.depth: %d", search.quiet_depth);
     out("  experiment-quit: %d", quiet_experiment);
     out("\n K  on/off(=0)  King centre: %d", king_in_centre);
     out("    King corner: %d", king_in_corner);
@@ -115,7 +117,7 @@ MenuStep quit_program() { std::exit(0); }
 // number 5 keeps the board as it stands) and one move is computed; the
 // end-of-move report and the verdict follow.
 MenuStep compute_single_move() {
-    if (magic_number != 5) {
+    if (!experiment(Experiment::KEEP_BOARD)) {
         set_position_text(last_position_text);
         load_position();
     }
@@ -180,7 +182,7 @@ MenuStep set_experiments() {
     out("(13 don't display ++-+-+...... line)\n");
     console_read_number(magic_number);
     ask("\n\n weight pawn structure\n\n? ", pawn_structure_weight);
-    ask("\n\n check quiet pos. depth in sel. search(0=never)\n\n? ", quiet_depth);
+    ask("\n\n check quiet pos. depth in sel. search(0=never)\n\n? ", search.quiet_depth);
     return MenuStep::SHOW_AGAIN;
 }
 
@@ -199,11 +201,11 @@ MenuStep toggle_mate_search() {
 MenuStep quick_test_settings() {
     selektiv_search_dynamic = 100;
     brute_force_depth = 2;
-    selective_depth = 2;
+    search.selective_depth = 2;
     check_search_depth = 2;
     mate_search_depth = 0;
     open_random_moves_weight = 0;
-    time_budget = 0;
+    search.time_budget = 0;
     return MenuStep::SHOW_AGAIN;
 }
 

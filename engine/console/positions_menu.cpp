@@ -12,7 +12,7 @@
 #include "engine/console/console.h"
 #include "engine/rules/attacks.h"
 #include "engine/rules/movegen.h"
-#include "engine/shell/output.h"
+#include "engine/io/output.h"
 
 namespace korvane {
 

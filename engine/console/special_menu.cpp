@@ -7,12 +7,13 @@
 #include <cstring>
 
 #include "engine/board/board.h"
+#include "engine/board/variant.h"
 #include "engine/config/settings.h"
 #include "engine/console/console.h"
 #include "engine/eval/eval.h"
+#include "engine/io/output.h"
 #include "engine/rules/pieces.h"
 #include "engine/search/search.h"
-#include "engine/shell/output.h"
 #include "engine/time/timing.h"
 
 namespace korvane {
@@ -33,13 +34,13 @@ void show_settings() {
 }
 
 void show_statistics() {
-    out("\n    total nodes in this session: %8.0f", total_node_count);
-    out("\n    max seconds for a move in this session: %6.2f", longest_move_time / 100);
-    out("\n    avg seconds for the %8.0f moves in this session: ", computed_moves);
-    if (computed_moves == 0)
+    out("\n    total nodes in this session: %8.0f", search.total_node_count);
+    out("\n    max seconds for a move in this session: %6.2f", search.longest_move_time / 100);
+    out("\n    avg seconds for the %8.0f moves in this session: ", search.computed_moves);
+    if (search.computed_moves == 0)
         out("0");
     else
-        out("%4.2f", total_move_time / (computed_moves * 100));
+        out("%4.2f", search.total_move_time / (search.computed_moves * 100));
     out("\n    max value reached for pawnstructure: %d ", pawn_term_maximum);
     out("\n    pawn limit exceeded %6.0f times", lazy_margin_raises);
     out(" out of %8.0f\n", pawn_term_calls);

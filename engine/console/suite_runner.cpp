@@ -7,14 +7,18 @@
 #include <cstring>
 
 #include "engine/board/board.h"
+#include "engine/board/notation.h"
+#include "engine/config/experiments.h"
 #include "engine/config/settings.h"
 #include "engine/console/console.h"
-#include "engine/shell/thinking.h"
+#include "engine/io/clock.h"
+#include "engine/io/output.h"
+#include "engine/io/records.h"
+#include "engine/search/diagnostics.h"
 #include "engine/search/hash.h"
+#include "engine/search/lines.h"
 #include "engine/search/ordering.h"
 #include "engine/search/search.h"
-#include "engine/shell/notation.h"
-#include "engine/shell/output.h"
 #include "engine/time/timing.h"
 
 namespace korvane {
@@ -142,7 +146,7 @@ bool is_blank_line(const char* line) {
     return true;
 }
 
-bool computed_move_is(int from, int to) { return best_from[0] == from && best_to[0] == to; }
+bool computed_move_is(int from, int to) { return search.ply[0].best_from == from && search.ply[0].best_to == to; }
 
 // Counts the outcome of a computed position.  For a '!' position the verdict
 // has already marked it and counted a wrong move.
@@ -182,7 +186,7 @@ void run_position(const char* line, const RunChoices& run) {
         refuse_damaged_position();
         return;
     }
-    if (magic_number == MAGIC_EXCHANGE_DUMP) dump_static_exchange();
+    if (experiment(Experiment::EXCHANGE_DUMP)) dump_static_exchange();
     out("\n%s", reference_text);
     if (run.pause == 1) {
         press_any_key();
@@ -191,7 +195,7 @@ void run_position(const char* line, const RunChoices& run) {
     clear_hash_table();
     solution_found = 0;
     console_compute_move();
-    sumscore += ply_value[0];
+    sumscore += search.ply[0].value;
     classify_position();
     if (run.pause == 1) press_any_key();
 }
@@ -223,7 +227,7 @@ double run_lines(FILE* file, RunChoices& run) {
         ++position_counter;
         if (run.position_number != 0 && run.position_number != position_counter) continue;
         run_position(line, run);
-        if (run.position_number > 0 || stop_flag != 0) break;
+        if (run.position_number > 0 || search.stop_flag != 0) break;
     }
     return start;
 }
@@ -306,7 +310,7 @@ void run_suite() {
 
 void verdict() {
     if (solution_mark != '!' || solution_to == 0) return;
-    if (best_from[0] == solution_from && best_to[0] == solution_to) {
+    if (search.ply[0].best_from == solution_from && search.ply[0].best_to == solution_to) {
         out("\nRight move, KORVANE!\n");
         mark_result('+');
         if (trace_file_depth > 0) trace_printf("\nCorrect solution!\n\n");

@@ -6,9 +6,11 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/board/lines.h"
+#include "engine/board/makemove.h"
+#include "engine/board/variant.h"
 #include "engine/eval/eval.h"
 #include "engine/eval/eval_view.h"
-#include "engine/search/makemove.h"
 
 namespace korvane {
 
@@ -439,7 +441,7 @@ void slider_activity(const int8_t* table, int square) {
     slider_walk_of(table, square);
 }
 
-void piece_activity() {
+void piece_activity_by_walk() {
     pin_score = cover_score = mobility_score = safe_squares = centre_score = 0;
     fill_levels<0>();
     activity_of_side<WHITE>();

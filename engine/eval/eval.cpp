@@ -6,12 +6,13 @@
 #include <cstdlib>
 
 #include "engine/board/board.h"
+#include "engine/board/lines.h"
+#include "engine/board/variant.h"
+#include "engine/config/experiments.h"
 #include "engine/config/settings.h"
 #include "engine/eval/eval.h"
 #include "engine/eval/eval_view.h"
-#include "engine/search/search.h"
-#include "engine/time/levels.h"
-#include "engine/time/timing.h"
+#include "engine/rules/game_end.h"
 
 namespace korvane {
 
@@ -86,17 +87,8 @@ int32_t game_phase() {
     return left > 10 ? 10 : left;
 }
 
-// At the depth limit the move that led here may still lose what move ordering
-// expected it to lose on its destination.
-int32_t expected_loss_of_last_move() {
-    if (current_ply < 1 || current_ply != depth_limit) return 0;
-    const int slot = move_index[parent_ply];
-    if (slot < 0 || slot >= MOVE_SLOTS) return 0;
-    return expected_loss[parent_ply][slot];
-}
-
-bool material_only() {
-    return full_evaluation == 0 || (magic_number == 2 && material_only_mark[current_ply] != 0);
+bool material_only(const LeafFacts& leaf) {
+    return full_evaluation == 0 || (experiment(Experiment::MATERIAL_ONLY) && leaf.material_only_mark != 0);
 }
 
 // ---- king shelter --------------------------------------------------------------
@@ -240,10 +232,10 @@ int32_t queen_advance_term() {
 
 // Skipping the pawn term (magic number 4) when even the largest pawn term
 // seen lately could not bring the value back to the parent's bound.
-bool pawn_term_cannot_matter(int32_t v) {
-    if (magic_number != 4 || parent_ply < 0) return false;
-    if (side_to_move == BLACK) return v + lazy_margin < ply_value[parent_ply];
-    return v - lazy_margin > ply_value[parent_ply];
+bool pawn_term_cannot_matter(int32_t v, const LeafFacts& leaf) {
+    if (!experiment(Experiment::LAZY_PAWN_TERM) || !leaf.has_parent) return false;
+    if (side_to_move == BLACK) return v + lazy_margin < leaf.parent_value;
+    return v - lazy_margin > leaf.parent_value;
 }
 
 constexpr int centre_distance(int coordinate) {
@@ -337,12 +329,12 @@ int32_t apply_caps(int32_t v) {
 }
 
 // Steps 5 to 16 of the chain, from the material value v on.
-int32_t positional_terms(int32_t v) {
+int32_t positional_terms(int32_t v, const LeafFacts& leaf) {
     const int32_t material = eval_total[TERM_MATERIAL];
     if (home_piece_count >= 3) {
         v += opening_term();
         eval_total[TERM_OPENING] = v;
-        if (open_random_moves_weight > 0) v += root_random;
+        if (open_random_moves_weight > 0) v += leaf.root_random;
         eval_total[TERM_RANDOM] = v;
     } else {
         eval_total[TERM_OPENING] = eval_total[TERM_RANDOM] = v;
@@ -366,7 +358,7 @@ int32_t positional_terms(int32_t v) {
     eval_total[TERM_BALANCE] = v;
     v += queen_advance_term();
     eval_total[TERM_QUEEN_ADVANCE] = v;
-    if (pawn_structure_weight != 0 && !pawn_term_cannot_matter(v)) v += pawn_term();
+    if (pawn_structure_weight != 0 && !pawn_term_cannot_matter(v, leaf)) v += pawn_term();
     eval_total[TERM_PAWNS] = v;
     if (king_in_centre != 0) v += king_centre_term();
     if (king_in_corner != 0) v += king_corner_term(material);
@@ -382,18 +374,18 @@ int32_t king_shelter_score() {
     return shelter_of<WHITE>() - shelter_of<BLACK>();
 }
 
-int32_t evaluate() {
-    if (node_count == last_eval_node_count) {
+int32_t evaluate_position(const LeafFacts& leaf) {
+    if (leaf.node_number == last_eval_node_count) {
         repeated_evaluations += 1;
-        if (magic_number == 9) return last_eval_result;
+        if (experiment(Experiment::EVALUATION_CACHE)) return last_eval_result;
     } else {
-        last_eval_node_count = node_count;
+        last_eval_node_count = leaf.node_number;
     }
     cannot_win_test();
     phase = game_phase();
     eval_total[TERM_MATERIAL] = white_material[current_ply] - black_material[current_ply];
-    int32_t v = eval_total[TERM_MATERIAL] + expected_loss_of_last_move();
-    if (!material_only()) v = positional_terms(v);
+    int32_t v = eval_total[TERM_MATERIAL] + leaf.expected_loss;
+    if (!material_only(leaf)) v = positional_terms(v, leaf);
     v = apply_caps(v);
     last_eval_result = v;
     return v;

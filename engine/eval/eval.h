@@ -96,15 +96,42 @@ extern const SquareTable knight_centre_black;
 extern const SquareTable pawn_table_white;     // pawn advance and centre
 extern const SquareTable pawn_table_black;
 
+// What the evaluation is told about the node it judges; the search fills it
+// in (its evaluate(), engine/search/search.h, evaluates the node it stands
+// on).
+struct LeafFacts {
+    // Which node this is (the search's node count): a second evaluation of
+    // the same node is counted, and answered from the last result under the
+    // cache experiment (magic number 9).
+    double node_number = -1;
+    // What move ordering expected the move into this node to lose on its
+    // destination, added at the depth limit (0 or negative, white's view).
+    int32_t expected_loss = 0;
+    // The node lies below a stand-pat node marked for material-only
+    // evaluation (magic number 2).
+    int8_t material_only_mark = 0;
+    // The parent's working value, the bound against which the lazy pawn
+    // term is skipped (magic number 4); none at the root.
+    bool has_parent = false;
+    int32_t parent_value = 0;
+    // Random term of the current root move.
+    int32_t root_random = 0;
+};
+
 // The whole evaluation of the position at current_ply.
-int32_t evaluate();
+int32_t evaluate_position(const LeafFacts& leaf);
 
 // Shelter of the white king minus that of the black king (0 in shatranj).
 int32_t king_shelter_score();
 
-// Piece activity: the walk over both sides' knights, bishops, rooks and
-// queen that fills the five accumulators.
+// Piece activity: both sides' knights, bishops, rooks and queen fill the
+// five accumulators, counted by masks over the sets of men and the maps' sets
+// (activity_masks.h).  A checked build walks the pieces square by square as
+// well and stops at the first difference.
 void piece_activity();
+// The same walked square by square over the run levels of the maps (the
+// levels filled here too).
+void piece_activity_by_walk();
 // Adds the cover value of the piece on `square` to cover_score.
 void piece_cover(int square);
 // Centre, mobility, safe squares and trapping of the knight on `square`.

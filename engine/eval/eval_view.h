@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "engine/board/board.h"
+#include "engine/board/lines.h"
 #include "engine/eval/eval.h"
 #include "engine/rules/attacks.h"
 

@@ -5,10 +5,10 @@
 // for Black, with the sign reversed.
 
 #include "engine/board/board.h"
+#include "engine/board/lines.h"
 #include "engine/config/settings.h"
 #include "engine/eval/eval.h"
 #include "engine/eval/eval_view.h"
-#include "engine/time/levels.h"
 
 namespace korvane {
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "engine/board/lines.h"
 #include "engine/config/settings.h"
 #include "engine/eval/eval.h"
 #include "engine/eval/eval_view.h"

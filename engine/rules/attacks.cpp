@@ -4,12 +4,15 @@
 #include <initializer_list>
 
 #include "engine/board/board.h"
+#include "engine/board/variant.h"
+#include "engine/config/settings.h"
 #include "engine/rules/pieces.h"
 
 namespace korvane {
 
 int8_t white_attacks[120];
 int8_t black_attacks[120];
+MapWrites map_writes;
 int8_t white_attack_template[120];
 int8_t black_attack_template[120];
 

@@ -14,6 +14,19 @@ constexpr int8_t NO_WHITE_ATTACKER = 8;
 constexpr int8_t NO_BLACK_ATTACKER = -8;
 extern int8_t white_attacks[120];
 extern int8_t black_attacks[120];
+// Passes that have written each colour's map so far: a reader that keeps
+// something derived from a map keeps the number with it, and a new number
+// means a new map.  Every pass of the generator counts; anything else that
+// writes a map (a test mirroring the position) calls note_maps_written().
+struct MapWrites {
+    uint64_t white = 0;
+    uint64_t black = 0;
+};
+extern MapWrites map_writes;
+inline void note_maps_written() {
+    ++map_writes.white;
+    ++map_writes.black;
+}
 // Templates copied over a map (squares 21..99) before each generation.
 extern int8_t white_attack_template[120];
 extern int8_t black_attack_template[120];

@@ -12,12 +12,13 @@
 #include <utility>
 
 #include "engine/board/board.h"
+#include "engine/board/notation.h"
+#include "engine/board/variant.h"
+#include "engine/config/experiments.h"
 #include "engine/config/settings.h"
+#include "engine/io/happens.h"
 #include "engine/rules/attacks.h"
 #include "engine/rules/pieces.h"
-#include "engine/search/hash.h"
-#include "engine/search/ordering.h"
-#include "engine/search/search.h"
 
 namespace korvane {
 
@@ -28,25 +29,13 @@ int32_t rejected_count = 0;
 int8_t generation_mode = SCAN_MODE;
 int8_t underpromotion_rule = UNDERPROMOTION_BY_CONDITION;
 
-int promotion_step(int to_code) {
-    int group = (to_code - PROMOTE_LEFT) / 5;
-    if (group < 0) group = 0;
-    if (group > 2) group = 2;
-    return 9 + group;
-}
-
-int promotion_piece(int to_code) {
-    int place = (to_code - PROMOTE_LEFT) % 5;
-    if (place < 0 || place > 3) place = 0;
-    return QUEEN - place;
-}
+SelectiveFilter selective_filter;
+bool (*underpromotions_wanted)() = nullptr;
 
 bool underpromotion_condition() {
     if (underpromotion_rule == UNDERPROMOTION_ALWAYS) return true;
     if (underpromotion_rule == UNDERPROMOTION_NEVER) return false;
-    if (stalemate_count > 0) return true;
-    if (engine_side == WHITE) return ply_value[0] < draw_score;
-    return ply_value[0] > draw_score;
+    return underpromotions_wanted != nullptr && underpromotions_wanted();
 }
 
 namespace {
@@ -91,7 +80,7 @@ Pass begin_pass() {
     pass.check_indicator = check_indicator;
     pass.second_check_direction = second_check_direction;
     pass.checker_is_pawn = board[checking_square] == -side_to_move * PAWN;
-    pass.plain = check_indicator == 0 && selective_flag == 0 && variant_number != GRIDCHESS;
+    pass.plain = check_indicator == 0 && selective_filter.on == 0 && variant_number != GRIDCHESS;
     pass.underpromotions = underpromotion_condition();
     return pass;
 }
@@ -115,7 +104,8 @@ inline bool other_grid_cell(int from, int to) {
 template <int S>
 bool filter_accepts(int mover, int from, int to) {
     const bool pawn = mover == S * PAWN;
-    if (!(current_ply == 0 && iteration_depth == 0)) {
+    const SelectiveFilter& filter = selective_filter;
+    if (!(current_ply == 0 && filter.iteration_depth == 0)) {
         if (pawn && (S > 0 ? to >= 81 : to <= 38)) return true;
         if (pawn && (S > 0 ? to >= 61 && to <= 80 : to >= 41 && to <= 58)) {
             static constexpr int FRONT[6] = {9, 10, 11, 19, 20, 21};
@@ -124,15 +114,15 @@ bool filter_accepts(int mover, int from, int to) {
                 if (board[to + offset * S] == -S * PAWN) stopped = true;
             if (!stopped) return true;
         }
-        if (pawn && magic_number == 14) {
+        if (pawn && experiment(Experiment::PAWN_THREAT_CHECKS)) {
             int left = board[to + 9 * S], right = board[to + 11 * S];
             if ((left * S <= -KNIGHT) || (right * S <= -KNIGHT)) return true;
         }
         int captured = board[to];
-        if (iteration_depth > 0 && captured * S <= -PAWN) {
+        if (filter.iteration_depth > 0 && captured * S <= -PAWN) {
             int gain = piece_value[captured < 0 ? -captured : captured];
             if (attacked_by(-S, to)) gain -= piece_value[mover < 0 ? -mover : mover];
-            int d = current_ply - horizon;
+            int d = current_ply - filter.horizon;
             if ((gain > -75 && d <= 2) || (gain > 75 && d <= 4) || gain > 175) return true;
         }
     }
@@ -148,7 +138,7 @@ bool filter_accepts(int mover, int from, int to) {
 // a man of S, the general form of the filter decides as it always has.
 template <int S>
 inline bool passes_filter(int from, int to) {
-    if (selective_flag == 0) return true;
+    if (selective_filter.on == 0) return true;
     const int mover = board[from];
     const bool accepted = (S > 0 ? mover > 0 : mover < 0) ? filter_accepts<S>(mover, from, to)
                                                           : selective_filter_accepts(from, to);
@@ -550,10 +540,13 @@ void walk_side(Pass& pass, bool generate) {
 void generate_moves() {
     Pass pass = begin_pass();
     bool generate = generation_mode == GENERATION_MODE;
-    if (side_to_move == WHITE)
+    if (side_to_move == WHITE) {
+        ++map_writes.white;
         walk_side<WHITE>(pass, generate);
-    else
+    } else {
+        ++map_writes.black;
         walk_side<BLACK>(pass, generate);
+    }
     generated_count = static_cast<int16_t>(pass.count);
 }
 
@@ -580,68 +573,6 @@ void build_node_maps() {
     clear_check_line();
 }
 
-void update_extension_counter(int ply, int n) {
-    int32_t& counter = extension_counter[ply];
-    if (ply > horizon + 11 && stand_pat_node[ply])
-        counter += 10;
-    else if (ply > horizon + 7 && stand_pat_node[ply])
-        counter += 6;
-    else if (n <= 1)
-        counter += 10;
-    else if (n == 2)
-        counter += 6;
-    else if (n <= 4)
-        counter += 4;
-    else if (n <= 8)
-        counter += 2;
-    if (n < 3 && ply >= horizon) counter += 3 - n;
-    if (ply > 18) counter = counter * 18 / ply;
-}
-
-void generate_list() {
-    generation_mode = GENERATION_MODE;
-    generate_moves();
-    clear_check_line();
-    int ply = current_ply;
-    if (ply < 0 || ply >= MOVE_LIST_PLIES) return;
-    int n = generated_count;
-    move_count[ply] = static_cast<int16_t>(n);
-    legal_count[ply] = king_capture_flag ? LEGAL_NOT_JUDGED : static_cast<int16_t>(n);
-    update_extension_counter(ply, n);
-    move_index[ply] = 0;
-    move_from[ply][n] = static_cast<int8_t>(LIST_END);
-    if (n > 0 && ply < iteration_depth + selective_depth) score_prevalues(side_to_move);
-}
-
-void prepare_root_list(int remembered_from, int remembered_to, bool forcing_only) {
-    int8_t saved_ply = current_ply;
-    current_ply = 0;
-    move_index[0] = 0;
-    scan_side_that_moved();
-    if (selective_flag == 1) happens[16] = 'F';
-    selective_flag = forcing_only ? 1 : 0;
-    rejected_count = 0;
-    king_capture_flag = 0;
-    generate_list();
-    selective_flag = 0;
-    int king = side_to_move == WHITE ? white_king_square : black_king_square;
-    in_check[0] = king != 0 && attacked_by(-side_to_move, king) ? 1 : 0;
-    current_ply = saved_ply;
-    extension_counter[0] = 0;
-    stand_pat_node[0] = 0;
-    null_move_done[0] = 0;
-    if (remembered_from == 0) return;
-    int last = generated_count - 1;
-    for (int i = 0; i < last; ++i) {
-        if (move_from[0][i] != remembered_from || move_to[0][i] != remembered_to) continue;
-        move_from[0][i] = move_from[0][last];
-        move_to[0][i] = move_to[0][last];
-        move_from[0][last] = static_cast<int8_t>(remembered_from);
-        move_to[0][last] = static_cast<int8_t>(remembered_to);
-        return;
-    }
-}
-
 bool selective_filter_accepts(int from, int to) {
     const int mover = board[from];
     return mover > 0 ? filter_accepts<WHITE>(mover, from, to) : filter_accepts<BLACK>(mover, from, to);
@@ -652,6 +583,7 @@ void reset_movegen_state() {
     std::memset(move_to, 0, sizeof move_to);
     generated_count = 0;
     rejected_count = 0;
+    selective_filter = SelectiveFilter{};
     generation_mode = SCAN_MODE;
     underpromotion_rule = UNDERPROMOTION_BY_CONDITION;
 }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "engine/board/notation.h"
+
 namespace korvane {
 
 // Move list: one row per ply 0..51 of from-squares and to-codes.  A to-code
@@ -27,17 +29,6 @@ extern int16_t generated_count;
 // Moves refused by the selective filter; the node search clears and reads it.
 extern int32_t rejected_count;
 
-// Promotion codes.
-constexpr int PROMOTE_LEFT = 111;      // capture towards +9 (white) / -9 (black)
-constexpr int PROMOTE_STRAIGHT = 116;
-constexpr int PROMOTE_RIGHT = 121;     // capture towards +11 / -11
-constexpr bool is_promotion_code(int to) { return to > 98; }
-// Pawn step (9, 10 or 11) and new piece code (6, 5, 4, 3) of a promotion
-// code; codes the generator never makes are read safely as queen moves of
-// the nearest group.
-int promotion_step(int to_code);
-int promotion_piece(int to_code);
-
 // Mode of the next generation.
 constexpr int8_t SCAN_MODE = 1;
 constexpr int8_t GENERATION_MODE = 2;
@@ -51,8 +42,24 @@ enum UnderpromotionRule : int8_t {
     UNDERPROMOTION_NEVER = 2,
 };
 extern int8_t underpromotion_rule;
-// The stalemate counter is above 0, or the engine stands worse than a draw.
+// Whether this generation lists rook and bishop promotions: by the rule
+// above, and under the condition by asking the search (the stalemate
+// counter is above 0, or the engine stands worse than a draw).  The search
+// fills in underpromotions_wanted; while it is empty the condition is false.
 bool underpromotion_condition();
+extern bool (*underpromotions_wanted)();
+
+// The selective filter: while `on` (the search's selective flag) a
+// generation lists only forcing moves.  Which captures count as forcing
+// depends on the iteration (0 = the mate search, whose root keeps every
+// check) and on how far past the horizon the node lies; the search copies
+// both in before it generates with the filter on.
+struct SelectiveFilter {
+    int8_t on = 0;
+    int32_t iteration_depth = 0;
+    int32_t horizon = 0;
+};
+extern SelectiveFilter selective_filter;
 
 // One pass for side_to_move in generation_mode (the core of the wrappers).
 void generate_moves();
@@ -66,21 +73,8 @@ void scan_side_that_moved();
 // current_ply) and the check line cleared.  king_capture_flag tells whether
 // the side to move could take the enemy king.
 void build_node_maps();
-// Generation mode at current_ply, then the list bookkeeping of the node:
-// check line cleared, move_count, legal_count, extension counter,
-// move_index, end marker and the prevalue scorer.
-void generate_list();
-// The list of the game position (ply 0).  When remembered_from is not 0 the
-// move (remembered_from, remembered_to) is swapped to the last place.  A
-// selective flag left set is cleared first (and marked in the happens
-// line), unless forcing_only asks for the forcing moves alone, as the mate
-// search does.
-void prepare_root_list(int remembered_from = 0, int remembered_to = 0, bool forcing_only = false);
-
 // The selective filter's decision for the move from -> to (before it is made).
 bool selective_filter_accepts(int from, int to);
-// Extension-counter update after a list of n moves at ply p.
-void update_extension_counter(int ply, int n);
 
 // Program-start state of the move lists and counters (tests).
 void reset_movegen_state();

@@ -11,10 +11,10 @@ namespace korvane {
 constexpr int PERFT_DEPTH_LIMIT = 40;
 
 // How the last ply's moves are judged: by a scan of the reply side after
-// every move (the engine's own test), or by skipping that scan for moves that
-// cannot uncover the king (orthodox rules only: no check, no king move, no en
-// passant, and a from-square on no line through the king).
-enum LeafTest : int8_t { LEAF_SCAN_ALWAYS = 0, LEAF_SKIP_SAFE_MOVES = 1 };
+// every move (the engine's own test, every rule set), or, under orthodox
+// rules, from bitboards of the men without making the move (the default;
+// other rule sets are scanned all the same).
+enum LeafTest : int8_t { LEAF_SCAN_ALWAYS = 0, LEAF_BY_SETS = 1 };
 extern int8_t perft_leaf_test;
 
 // Sequences of `depth` plies from the position at current_ply; 0 when depth

@@ -5,8 +5,10 @@
 #include <cstring>
 
 #include "engine/board/board.h"
+#include "engine/board/variant.h"
 #include "engine/config/settings.h"
-#include "engine/shell/output.h"
+#include "engine/io/output.h"
+#include "engine/rules/bitboard.h"
 
 namespace korvane {
 
@@ -51,10 +53,8 @@ void note_direction_tables() {
                           same_table(rook_directions, default_rook_directions) &&
                           same_table(bishop_directions, default_bishop_directions) &&
                           same_table(knight_directions, default_knight_directions);
+    refresh_table_sets();
 }
-
-constexpr int32_t COMPILED_PIECE_VALUES[8] = {0, 0, 100, 300, 320, 500, 1200, KING_VALUE};
-constexpr char COMPILED_LETTERS[9] = "P  NBRQK";
 
 // Shatranj's alfil and ferz, written over the start of the bishop and queen
 // tables.
@@ -157,12 +157,6 @@ const Variant VARIANTS[] = {
 
 }  // namespace
 
-int32_t piece_value[8] = {0, 0, 100, 300, 320, 500, 1200, KING_VALUE};
-int32_t double_king_value = 2 * KING_VALUE;
-char piece_letters[9] = "P  NBRQK";
-int8_t variant_number = ORTHODOX;
-int32_t variant_selected = 0;
-int32_t extinction_flag = 0;
 
 int8_t* directions_for(int code) {
     switch (code < 0 ? -code : code) {
@@ -235,10 +229,7 @@ int grid_cell(int square) {
 }
 
 void reset_piece_tables() {
-    std::memcpy(piece_value, COMPILED_PIECE_VALUES, sizeof piece_value);
-    std::memcpy(piece_letters, COMPILED_LETTERS, sizeof piece_letters);
-    double_king_value = 2 * KING_VALUE;
-    extinction_flag = 0;
+    reset_variant_values();
     orthodox_setup();
 }
 

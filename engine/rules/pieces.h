@@ -1,8 +1,12 @@
-// Pieces and variants: how each piece slot moves, what it is worth, how it is
-// printed, and which variant is in force.
+// Pieces and variants: how each piece slot moves in the variant in force,
+// and the set-up of each variant (what the pieces are worth and which
+// variant is in force are kept with the board, engine/board/variant.h).
 #pragma once
 
 #include <cstdint>
+
+#include "engine/board/variant.h"
+#include "engine/config/settings.h"
 
 namespace korvane {
 
@@ -46,39 +50,6 @@ inline constexpr DirectionSet ORTHODOX_KNIGHT_SET = {false, 8, {8, 19, 21, 12, -
 // compile-time sets above may stand in for them.  Every set-up that writes
 // the working tables recomputes it; nothing else writes them.
 extern bool orthodox_directions;
-
-// Piece values by absolute code 0..7: 0, 0, 100, 300, 320, 500, 1200, 6666
-// compiled; the king's entry never changes.
-extern int32_t piece_value[8];
-constexpr int32_t KING_VALUE = 6666;
-extern int32_t double_king_value;
-
-// Piece letters by absolute code ("P  NBRQK"); index 0 is the pawn's letter.
-extern char piece_letters[9];
-
-// Variant numbers.
-enum VariantNumber : int8_t {
-    ORTHODOX = 0,
-    KNIGHTWAZIR = 1,
-    KNIGHTMATE = 2,
-    CHANCELLOR = 3,
-    ARCHBISHOP = 4,
-    NIGHTRIDER = 5,
-    KNIGHTFERZ = 7,
-    KNIGHTKORVANE = 8,
-    KNIGHTALFIL = 9,
-    GRIDCHESS = 11,
-    SHATRANJ = 12,
-    FISCHERANDOM = 13,
-    NOCASTLE = 14,
-    WILDCASTLE = 15,
-    ROOKSQUARE = 51,
-    EXTINCT = 52,
-};
-
-extern int8_t variant_number;
-extern int32_t variant_selected;  // a variant with special rules is in force
-extern int32_t extinction_flag;
 
 // Program start: orthodox tables, variant 0, castling rights reset.
 void orthodox_setup();

@@ -4,39 +4,22 @@
 #include <cstdlib>
 
 #include "engine/board/board.h"
-#include "engine/console/console.h"
+#include "engine/config/session.h"
 #include "engine/config/settings.h"
 #include "engine/eval/eval.h"
+#include "engine/io/clock.h"
+#include "engine/io/output.h"
 #include "engine/rules/attacks.h"
 #include "engine/rules/movegen.h"
 #include "engine/search/diagnostics.h"
 #include "engine/search/hash.h"
+#include "engine/search/limits.h"
+#include "engine/search/lines.h"
 #include "engine/search/search.h"
-#include "engine/shell/output.h"
-#include "engine/shell/shell.h"
-#include "engine/shell/thinking.h"
-#include "engine/time/levels.h"
-#include "engine/time/report.h"
-#include "engine/time/timing.h"
 
 namespace korvane {
 
 namespace {
-
-// Settings the mate search changes for its passes.
-struct SavedSettings {
-    int32_t initiative;
-    int32_t hashtables;
-    int32_t full_evaluation;
-    int32_t selective_depth;
-};
-SavedSettings saved;
-
-void restore_settings() {
-    selektiv_search_initiative = saved.initiative;
-    use_hashtables = saved.hashtables;
-    full_evaluation = saved.full_evaluation;
-}
 
 void sort_piece_lists() {
     for (PieceList& list : piece_list) {
@@ -57,64 +40,68 @@ void zero_table_counters() {
     hash_counters.read_ok = hash_counters.read_ok_final = 0;
 }
 
-void zero_search_counters() {
-    node_count = pseudomove_count = cutoff_count = last_ply_count = 0;
-    repeat_count = stalemate_count = 0;
-}
-
-void clear_killers_and_marks() {
-    for (int p = 0; p <= MAX_SEARCH_PLY; ++p) {
-        killer_1[p] = Killer{KILLER_EMPTY_FROM, KILLER_EMPTY_TO, 0};
-        killer_2[p] = Killer{KILLER_EMPTY_FROM, KILLER_EMPTY_TO, 0};
-        if (p >= 1) ply_state[p].ep_square = EP_UNREACHED;
-    }
-    ply_cut_value[0] = NO_CUT_VALUE;
-}
-
 int32_t root_balance() { return white_material[0] - black_material[0]; }
 
 }  // namespace
 
-void set_mated_values() {
+void Search::restore_settings() {
+    selektiv_search_initiative = saved.initiative;
+    use_hashtables = saved.hashtables;
+    full_evaluation = saved.full_evaluation;
+}
+
+void Search::zero_search_counters() {
+    node_count = pseudomove_count = cutoff_count = last_ply_count = 0;
+    repeat_count = stalemate_count = 0;
+}
+
+void Search::clear_killers_and_marks() {
+    for (int p = 0; p <= MAX_SEARCH_PLY; ++p) {
+        ply[p].killer_1 = Killer{KILLER_EMPTY_FROM, KILLER_EMPTY_TO, 0};
+        ply[p].killer_2 = Killer{KILLER_EMPTY_FROM, KILLER_EMPTY_TO, 0};
+        if (p >= 1) ply_state[p].ep_square = EP_UNREACHED;
+    }
+    ply[0].cut_value = NO_CUT_VALUE;
+}
+
+void Search::set_mated_values() {
     const int root_side = side_to_move;
     for (int k = 0; k <= MAX_SEARCH_PLY; ++k) {
         const int side = (k % 2 == 0) ? root_side : -root_side;
         if (iteration_depth == 0 && side == root_side)
-            mated_value[k] = root_balance() + 30 * root_side;
+            ply[k].mated_value = root_balance() + 30 * root_side;
         else
-            mated_value[k] = side == WHITE ? k - MATE_VALUE : MATE_VALUE - k;
+            ply[k].mated_value = side == WHITE ? k - MATE_VALUE : MATE_VALUE - k;
     }
-    ply_value[0] = previous_root_value != NO_ROOT_VALUE ? previous_root_value : mated_value[0];
-    ply_best[0] = mated_value[0];
+    ply[0].value = previous_root_value != NO_ROOT_VALUE ? previous_root_value : ply[0].mated_value;
+    ply[0].best = ply[0].mated_value;
 }
 
 // The mate search looks only at forcing moves, without the table, on a
 // material evaluation.  False when it has nothing to search.
-bool set_up_mate_search() {
+bool Search::set_up_mate_search() {
     if (mate_search_depth == 0 || iterativ_search != 1 || time_budget <= 3) return false;
     selective_depth = 0;
     iteration_depth = 0;
     selektiv_search_initiative = 0;
     use_hashtables = 0;
     full_evaluation = 0;
-    selective_flag = 1;
+    selective_filter.on = 1;
     prepare_root_list(0, 0, true);
-    if (move_count[0] == 0) {
+    if (ply[0].move_count == 0) {
         restore_settings();
         selective_depth = saved.selective_depth;
         return false;
     }
     mate_depth = 8;
-    node_budget[0] = 100.0 * speed_factor + 9000;
+    ply[0].node_budget = 100.0 * speed_factor + 9000;
     mate_node_limit = static_cast<double>(speed_factor) * time_budget * 50;
     return true;
 }
 
-namespace {
-
 // A root position in which the side to move could take the enemy king, or
 // a king is missing, is no position to search: it ends at once.
-bool root_is_broken() {
+bool Search::root_is_broken() {
     const bool kings = white_king_square != 0 && black_king_square != 0 &&
                        board[white_king_square] == KING && board[black_king_square] == -KING;
     // The generation of the root list leaves the side to move's attacks in
@@ -127,25 +114,26 @@ bool root_is_broken() {
     // Without its own king the side to move has lost; otherwise the enemy
     // king is gone or can be taken, and the side to move has won.
     const int32_t lost = side_to_move == WHITE ? -MATE_VALUE : MATE_VALUE;
-    ply_value[0] = own_missing ? lost : -(lost + (side_to_move == WHITE ? 1 : -1));
-    root_best_value = ply_value[0];
+    ply[0].value = own_missing ? lost : -(lost + (side_to_move == WHITE ? 1 : -1));
+    root_best_value = ply[0].value;
     return true;
 }
 
-bool iterations_done() {
-    if (is_mate_for(engine_side, ply_value[0]) && iteration_depth > mate_mark)
+bool Search::iterations_done() {
+    if (is_mate_for(engine_side, ply[0].value) && iteration_depth > mate_mark)
         return true;
     if (stop_flag || time_out_flag || solution_found) return true;
-    return iteration_depth >= 3 && move_count[0] == 1;
+    return iteration_depth >= 3 && ply[0].move_count == 1;
 }
 
-void iteration_finished() {
+// After each iteration from 1 on that ran to its end, the front end
+// watching the computation hears of it.
+void Search::iteration_finished() {
     if (stop_flag || time_out_flag || iteration_depth < 1) return;
-    if (search_observer != nullptr && search_observer->iteration_finished != nullptr)
-        search_observer->iteration_finished();
+    if (observer != nullptr && observer->iteration_finished != nullptr) observer->iteration_finished();
 }
 
-void run_iterations(int first) {
+void Search::run_iterations(int first) {
     int last = brute_force_depth < MAX_SEARCH_PLY ? brute_force_depth : MAX_SEARCH_PLY;
     // `sd N` caps the depth under every level.
     if (search_depth_cap > 0 && search_depth_cap < last) {
@@ -158,50 +146,50 @@ void run_iterations(int first) {
         if (iteration_depth == 1 || iterativ_search == 0) {
             restore_settings();
             if (first == 0) selective_depth = saved.selective_depth;
-            selective_flag = 0;
+            selective_filter.on = 0;
             prepare_root_list();
         }
-        if (move_count[0] == 0) break;
+        if (ply[0].move_count == 0) break;
         run_iteration();
         iteration_finished();
         ++iteration_depth;
     }
 }
 
-void print_mate_pass() {
-    if (play_mode == 3 || play_mode == 4 || (xboard_mode != 0 && info_mode == 0)) return;
+void Search::print_mate_pass() {
+    if (play_mode == PLAY_SELF || play_mode == PLAY_ENDLESS || (xboard_mode != 0 && info_mode == 0)) return;
     int deepest = 1;
     while (deepest <= MAX_SEARCH_PLY && ply_state[deepest].ep_square != EP_UNREACHED) ++deepest;
     out(" max depth reached = %d halfmoves.", deepest - 1);
     out("\nnodes: %8.0f;  max: %8.0f ", node_count, mate_node_limit);
-    if (previous_root_value != NO_ROOT_VALUE && !is_mate_for(engine_side, ply_value[0])) {
+    if (previous_root_value != NO_ROOT_VALUE && !is_mate_for(engine_side, ply[0].value)) {
         out("\n Something good was found...: ");
         print_search_line();
-        print_score(ply_value[0]);
+        print_score(ply[0].value);
     }
     out("\n End of mate-search...");
 }
 
-void after_mate_pass() {
-    if (ply_value[0] == mated_value[0]) {
+void Search::after_mate_pass() {
+    if (ply[0].value == ply[0].mated_value) {
         previous_root_value = NO_ROOT_VALUE;
     } else {
-        previous_root_value = ply_value[0];
-        mate_search_from = best_from[0];
-        mate_search_to = best_to[0];
+        previous_root_value = ply[0].value;
+        mate_search_from = ply[0].best_from;
+        mate_search_to = ply[0].best_to;
     }
     print_mate_pass();
 }
 
-bool another_mate_pass() {
+bool Search::another_mate_pass() {
     if (stop_flag || time_out_flag) return false;
     read_search_clock();
     const double used = clock_elapsed;
-    if (depth_limit >= MAX_SEARCH_PLY || is_mate_for(engine_side, ply_value[0])) return false;
+    if (depth_limit >= MAX_SEARCH_PLY || is_mate_for(engine_side, ply[0].value)) return false;
     return time_budget * 20 / (used + 1) > 3;
 }
 
-void re_estimate_node_limit() {
+void Search::re_estimate_node_limit() {
     const double used = clock_elapsed;
     if (used > 20) {
         const double by_speed = 500.0 * speed_factor;
@@ -212,26 +200,27 @@ void re_estimate_node_limit() {
     }
 }
 
-void mate_search_passes() {
+void Search::mate_search_passes() {
     for (;;) {
         search_iteration();
         after_mate_pass();
         if (!another_mate_pass()) break;
         if (mate_depth == 8 || mate_depth == 16) re_estimate_node_limit();
         mate_depth += 8;
-        root_best_value = ply_value[0];
+        root_best_value = ply[0].value;
         set_mated_values();
     }
 }
 
-void prepare_computation() {
-    saved = SavedSettings{selektiv_search_initiative, use_hashtables, full_evaluation, selective_depth};
+void Search::prepare_computation() {
+    saved = Search::SavedSettings{selektiv_search_initiative, use_hashtables, full_evaluation, selective_depth};
     if (quiet_experiment == 0) {
         quiet_depth = 0;
         reported_selective_depth = 4;
     } else {
         reported_selective_depth = 0;
     }
+    reset_attack_templates();
     reset_root();
     mate_mark = -1;
     mate_in_solution_value = NO_MATE_SOLUTION;
@@ -240,10 +229,10 @@ void prepare_computation() {
     lazy_margin = std::abs(pawn_term()) + 20;
     node_checkpoint = 625;
     time_out_mark = ' ';
-    best_from[0] = static_cast<int8_t>(LIST_END);
-    best_to[0] = 0;
+    ply[0].best_from = static_cast<int8_t>(LIST_END);
+    ply[0].best_to = 0;
     mate_search_from = mate_search_to = 0;
-    selective_flag = 0;
+    selective_filter.on = 0;
     prepare_root_list();
 }
 
@@ -251,21 +240,19 @@ void prepare_computation() {
 // search stopped by the clock before any root move was finished, or should
 // the chosen move not be legal, the first legal move of the root list stands
 // in, so that a legal move is always played.
-void ensure_a_move() {
-    if (best_from[0] != LIST_END && move_is_legal(best_from[0], best_to[0])) return;
-    best_from[0] = static_cast<int8_t>(LIST_END);
-    for (int i = 0; i < move_count[0]; ++i) {
+void Search::ensure_a_move() {
+    if (ply[0].best_from != LIST_END && move_is_legal(ply[0].best_from, ply[0].best_to)) return;
+    ply[0].best_from = static_cast<int8_t>(LIST_END);
+    for (int i = 0; i < ply[0].move_count; ++i) {
         if (!move_is_legal(move_from[0][i], move_to[0][i])) continue;
-        best_from[0] = move_from[0][i];
-        best_to[0] = move_to[0][i];
+        ply[0].best_from = move_from[0][i];
+        ply[0].best_to = move_to[0][i];
         return;
     }
 }
 
-}  // namespace
-
-void run_iteration() {
-    root_best_value = ply_value[0];
+void Search::run_iteration() {
+    root_best_value = ply[0].value;
     set_mated_values();
     if (iteration_depth == 0) {
         mate_search_passes();
@@ -274,17 +261,16 @@ void run_iteration() {
     search_iteration();
     // A suite run asked to leave a position once its solution is found.
     if (exit_on_right == 1 && iteration_depth >= 2 && solution_mark == '!' && solution_to != 0 &&
-        best_from[0] == solution_from && best_to[0] == solution_to)
+        ply[0].best_from == solution_from && ply[0].best_to == solution_to)
         solution_found = 1;
 }
 
-void compute_move() {
+bool Search::begin_move_search() {
     prepare_computation();
-    const bool broken = root_is_broken();
-    // The report shows budget stages only for a move that computed a budget.
-    budget_trace.before_opening = budget_trace.after_opening = 0;
-    budget_trace.after_adjust = budget_trace.after_scaling = 0;
-    prepare_budget();
+    return !root_is_broken();
+}
+
+void Search::search_move(bool searchable) {
     stop_flag = 0;
     time_out_flag = 0;
     clear_killers_and_marks();
@@ -292,21 +278,19 @@ void compute_move() {
     start_search_clock();
     zero_search_counters();
     previous_root_value = NO_ROOT_VALUE;
+    iteration_depth = 1;
+    if (!searchable) return;
     int first = 1;
-    if (!broken) {
-        iteration_depth = 1;
-        if (set_up_mate_search()) first = 0;
-        set_mated_values();
-        root_best_value = ply_value[0];
-        if (iterativ_search == 0 && time_budget <= 0) first = brute_force_depth;
-        run_iterations(first);
-        ensure_a_move();
-        if (move_count[0] == 0 && !in_check[0]) ply_value[0] = draw_score;  // stalemate
-    } else {
-        iteration_depth = 1;
-    }
-    end_of_move_report();
-    end_of_move_level();
+    if (set_up_mate_search()) first = 0;
+    set_mated_values();
+    root_best_value = ply[0].value;
+    if (iterativ_search == 0 && time_budget <= 0) first = brute_force_depth;
+    run_iterations(first);
+    ensure_a_move();
+    if (ply[0].move_count == 0 && !ply[0].in_check) ply[0].value = draw_score;  // stalemate
+}
+
+void Search::end_move_search() {
     total_node_count += node_count;
     restore_settings();
 }

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "engine/io/records.h"
+
 namespace korvane {
 
-extern int32_t trace_file_depth;     // plies traced to korvane.trc (0 = off)
-extern FILE* korvane_trc;            // the search trace, nullptr when closed
 extern int32_t screen_trace_depth;   // plies of current lines shown on the console
 extern int32_t screen_info;          // 1: root moves and progress on the console
 extern int32_t print_prevalues;      // "Print prevalue of moves"
@@ -17,10 +17,10 @@ extern int32_t print_hash_io;        // "Print read and write hash"
 extern int32_t solution_found;       // a test position's solution was chosen
 extern char reference_text[256];     // the test position's reference text (analysis lines)
 
-// The verdict on a test position after its move computation.
-void verdict();
+// A suite run's wish: 1 = a position ends once its solution is the best move.
+extern int32_t exit_on_right;
 
-// Writes to korvane.trc when it is open.
-void trace_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Program-start values of the settings above.
+void reset_diagnostics();
 
 }  // namespace korvane

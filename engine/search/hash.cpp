@@ -1,22 +1,20 @@
-// Transposition table: key tables, the entry block and its primitives.
+// Transposition table: the entry block and its primitives.
 #include "engine/search/hash.h"
+
+#include "engine/search/search.h"
 
 #include <cstdlib>
 #include <cstring>
 
 #include "engine/config/settings.h"
-#include "engine/shell/output.h"
-#include "engine/shell/shell.h"
+#include "engine/io/happens.h"
+#include "engine/io/output.h"
 
 namespace korvane {
 
-uint32_t key_table_a[KEY_TABLE_SIZE];
-uint32_t key_table_b[KEY_TABLE_SIZE];
 uint32_t hash_maxindex = HASH_ENTRIES;
 HashEntry* hash_table = nullptr;
-HashEntry current_entry;
 HashCounters hash_counters;
-char happens[HAPPENS_LENGTH + 1] = "...................";
 
 static_assert(sizeof(HashEntry) == 20, "a table entry is 20 bytes");
 
@@ -24,26 +22,6 @@ namespace {
 // An empty slot: no move, the lowest depth, and the slot's own index as key B.
 HashEntry cleared_entry(uint32_t index) { return HashEntry{0, index, 0, 0, 0, 0, -99, 99, 0}; }
 }  // namespace
-
-int key_piece_index(int code) {
-    if (code >= 2 && code <= 7) return code + 4;
-    if (code <= -2 && code >= -7) return code + 7;
-    out_bell();
-    // Keep the index inside the row of its square whatever the cell held.
-    int index = code + 4;
-    return index < 0 ? 0 : (index > 11 ? 11 : index);
-}
-
-void fill_key_tables() {
-    for (int k = 0; k < KEY_TABLE_SIZE; ++k) {
-        uint32_t r1 = static_cast<uint32_t>(next_random());
-        uint32_t r2 = static_cast<uint32_t>(next_random());
-        uint32_t r3 = static_cast<uint32_t>(next_random());
-        uint32_t r4 = static_cast<uint32_t>(next_random());
-        key_table_a[k] = r1 + r2;
-        key_table_b[k] = r3 + r4;
-    }
-}
 
 bool reserve_hash_table() {
     if (use_hashtables > 0)
@@ -63,16 +41,16 @@ void release_hash_table() {
     hash_table = nullptr;
 }
 
-void write_slot(uint32_t index) {
+void Search::write_slot(uint32_t index) {
     if (index > hash_maxindex || use_hashtables <= 0 || hash_table == nullptr) {
         hash_counters.error += 1;
-        happens[11] = 'A';
+        happens[HAPPENS_REFUSED_WRITE] = 'A';
         return;
     }
     hash_table[index] = current_entry;
 }
 
-void read_slot(uint32_t index) {
+void Search::read_slot(uint32_t index) {
     // The mask keeps every index inside the block; an index beyond it (never
     // made by the engine itself) reads as an empty slot.
     if (index > hash_maxindex || hash_table == nullptr) {
@@ -84,15 +62,15 @@ void read_slot(uint32_t index) {
 
 void hash_self_check() {
     for (int i = 0; i < 99; ++i) {
-        current_entry = HashEntry{static_cast<uint32_t>(i + 1), static_cast<uint32_t>(i),
+        search.current_entry = HashEntry{static_cast<uint32_t>(i + 1), static_cast<uint32_t>(i),
                                   static_cast<int8_t>(i % 13), static_cast<int8_t>(i % 17),
                                   i % 22222, static_cast<uint8_t>(i % 2), static_cast<int8_t>(i % 12),
                                   static_cast<int8_t>(i % 61), static_cast<uint8_t>(i % 53)};
-        write_slot(static_cast<uint32_t>(i));
+        search.write_slot(static_cast<uint32_t>(i));
     }
     for (int i = 0; i < 99; ++i) {
-        read_slot(static_cast<uint32_t>(i));
-        const HashEntry& e = current_entry;
+        search.read_slot(static_cast<uint32_t>(i));
+        const HashEntry& e = search.current_entry;
         bool good = e.key_a == static_cast<uint32_t>(i + 1) && e.key_b == static_cast<uint32_t>(i) &&
                     e.from == i % 13 && e.to == i % 17 && e.value == i % 22222 && e.final == i % 2 &&
                     e.depth == i % 12 && e.ply == i % 61 && e.move_number == i % 53;
@@ -108,9 +86,9 @@ void clear_hash_table() {
 }
 
 void reset_hash_state() {
-    std::memcpy(happens, "...................", HAPPENS_LENGTH + 1);
+    reset_happens();
     hash_counters = HashCounters{};
-    current_entry = HashEntry{};
+    search.current_entry = HashEntry{};
     if (hash_table != nullptr) {
         hash_maxindex = HASH_ENTRIES - 1;
         std::memset(static_cast<void*>(hash_table), 0, HASH_BLOCK_BYTES);

@@ -2,9 +2,9 @@
 // position: a move read from the transposition table (a key collision can
 // give any bytes) or kept from an earlier search.
 #include "engine/board/board.h"
+#include "engine/board/makemove.h"
 #include "engine/rules/attacks.h"
 #include "engine/rules/movegen.h"
-#include "engine/search/makemove.h"
 #include "engine/search/search.h"
 
 namespace korvane {
@@ -19,26 +19,28 @@ bool listed(int row, int count, int from, int to) {
 
 // Lists the moves of the side to move at the current ply into its row.
 int list_moves_here() {
-    const int8_t saved_selective = selective_flag;
-    selective_flag = 0;
+    const int8_t saved_selective = selective_filter.on;
+    selective_filter.on = 0;
     scan_side_that_moved();
     king_capture_flag = 0;
     generation_mode = GENERATION_MODE;
     generate_moves();
     clear_check_line();
-    selective_flag = saved_selective;
+    selective_filter.on = saved_selective;
     return generated_count;
 }
 
 }  // namespace
 
-bool move_is_legal(int from, int to) {
+bool Search::move_is_legal(int from, int to) {
     const int p = current_ply;
     if (p < 0 || p >= MAX_SEARCH_PLY) return false;
     if (!is_board_square(from)) return false;
-    const int count = p == 0 ? move_count[0] : list_moves_here();
+    const int count = p == 0 ? ply[0].move_count : list_moves_here();
     if (!listed(p, count, from, to)) return false;
     play_move(from, to);
+    selective_filter.iteration_depth = iteration_depth;
+    selective_filter.horizon = horizon;
     build_node_maps();
     const bool legal = king_capture_flag == 0;
     take_back_move(from, to);

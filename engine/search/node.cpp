@@ -6,20 +6,24 @@
 
 #include "engine/board/board.h"
 #include "engine/board/consistency.h"
+#include "engine/board/lines.h"
+#include "engine/board/makemove.h"
+#include "engine/board/notation.h"
+#include "engine/board/random.h"
+#include "engine/board/variant.h"
+#include "engine/config/experiments.h"
 #include "engine/config/settings.h"
 #include "engine/eval/eval.h"
+#include "engine/io/output.h"
+#include "engine/io/records.h"
 #include "engine/rules/attacks.h"
+#include "engine/rules/game_end.h"
 #include "engine/rules/movegen.h"
 #include "engine/rules/pieces.h"
 #include "engine/search/diagnostics.h"
 #include "engine/search/hash.h"
-#include "engine/search/makemove.h"
 #include "engine/search/search.h"
 #include "engine/search/selective.h"
-#include "engine/shell/notation.h"
-#include "engine/shell/output.h"
-#include "engine/shell/shell.h"
-#include "engine/time/levels.h"
 
 namespace korvane {
 
@@ -31,83 +35,16 @@ void trace_square(int square) {
     trace_printf("%1c%1c", 'a' + (square - 10) % 10 - 1, '0' + (square - 10) / 10);
 }
 
-void trace_entry(int p, int from, int to) {
-    if (!traced(p)) return;
-    if (p == 1) trace_printf("    NODES=%8.0f    ", node_count);
-    if (p == 2) trace_printf("    ");
-    trace_printf(" ");
-    trace_square(from);
-    trace_square(to);
-    trace_printf("(%d)", p);
-    if (print_prevalues == 1 && p >= 1 && move_index[p - 1] < MOVE_ROW_ROOM)
-        trace_printf(" preval:%d", ply_prevalue[p - 1][move_index[p - 1]]);
-}
-
-// The random term of a root move: larger while many black men are at home,
-// so that the engine varies its opening play.
-void draw_root_random() {
-    const int h = home_piece_count;
-    const int r = next_random();
-    const int t = (r % 13 - 6) * h / (h == 8 ? 4 : 8);
-    root_random = h > 5 ? t * open_random_moves_weight / 8 : 0;
-}
-
-// Step 3: the ply's records before the move is made.  `mover` is the side
-// making the move into ply p.
-void initialise_ply(int p, int mover) {
-    ply_best[p] = mover == WHITE ? MATE_VALUE + p : -MATE_VALUE - p;
-    ply_cut_value[p] = NO_CUT_VALUE;
-    extension_counter[p] = extension_counter[p - 1];
-    legal_count[p] = LEGAL_UNCOUNTED;
-    move_count[p] = 0;
-    move_index[p] = 0;
-    in_check[p] = 0;
-    stand_pat_node[p] = 0;
-    null_move_request[p] = NO_NULL_MOVE;
-    null_move_done[p] = null_move_done[p - 1];
-    material_only_mark[p] = material_only_mark[p - 1];
-    if (p >= 2) {
-        // Fail-hard: the node starts at the bound its side already holds
-        // two plies up, or at its own mated value while that side has none.
-        ply_value[p] = ply_value[p - 2] == mated_value[p - 2] ? mated_value[p] : ply_value[p - 2];
-        return;
-    }
-    ply_value[1] = mated_value[1];
-    draw_root_random();
-    if (move_index[0] == 0) extension_counter[1] += 4;
-}
+int value_of(int code) { return piece_value[code < 0 ? -code : code]; }
 
 // ---- terminal tests -----------------------------------------------------
-
-// Rooksquare: a man reaching the far corners wins; extinction: a side that
-// loses the last man of any kind has lost.  Returns true when settled.
-bool variant_settles(int p, int mover) {
-    if (variant_number == ROOKSQUARE) {
-        if (board[SQUARE_A8] >= PAWN || board[SQUARE_H8] >= PAWN) {
-            ply_value[p] = MATE_VALUE - p;
-            return true;
-        }
-        if (board[SQUARE_A1] <= -PAWN || board[SQUARE_H1] <= -PAWN) {
-            ply_value[p] = p - MATE_VALUE;
-            return true;
-        }
-    }
-    if (variant_number == EXTINCT && extinction_flag != 0) {
-        for (const PieceList& list : piece_list) {
-            if (list.count != 0) continue;
-            ply_value[p] = mover == WHITE ? EXTINCTION_WIN - p : p - EXTINCTION_WIN;
-            return true;
-        }
-    }
-    return false;
-}
 
 int count_of(int list) { return piece_list[list].count; }
 
 // King and one pawn against a bare king with the defending king directly
 // in front of the pawn (and not on its last rank): a draw.
 bool pawn_blocked_by_king() {
-    if (magic_number == MAGIC_PAWN_DRAWS_OFF) return false;
+    if (experiment(Experiment::PAWN_DRAWS_OFF)) return false;
     const int p = current_ply;
     const int pawn = piece_value[PAWN];
     if (black_material[p] == KING_VALUE && white_material[p] == KING_VALUE + pawn &&
@@ -170,10 +107,127 @@ bool material_draw(int p) {
     return p >= 4 && known_drawn_ending();
 }
 
+// Step 12: at the depth limit only a direct check is looked at further.  The
+// check test relies on the man now standing on the destination; a bad code
+// there beeps and the test goes on (it then finds no check).
+bool checks_at_horizon(int from, int to, int mover) {
+    const int destination = destination_of(from, to, mover);
+    if (!is_man_code(board[destination])) out_bell();
+    return gives_check(from, destination) != 0;
+}
+
+}  // namespace
+
+void Search::trace_entry(int p, int from, int to) {
+    if (!traced(p)) return;
+    if (p == 1) trace_printf("    NODES=%8.0f    ", node_count);
+    if (p == 2) trace_printf("    ");
+    trace_printf(" ");
+    trace_square(from);
+    trace_square(to);
+    trace_printf("(%d)", p);
+    if (print_prevalues == 1 && p >= 1 && ply[p - 1].move_index < MOVE_ROW_ROOM)
+        trace_printf(" preval:%d", ply[p - 1].prevalue[ply[p - 1].move_index]);
+}
+
+// The random term of a root move: larger while many black men are at home,
+// so that the engine varies its opening play.
+void Search::draw_root_random() {
+    const int h = home_piece_count;
+    const int r = next_random();
+    const int t = (r % 13 - 6) * h / (h == 8 ? 4 : 8);
+    root_random = h > 5 ? t * open_random_moves_weight / 8 : 0;
+}
+
+// A new queen deep in the tree extends the search, more so at the depth
+// limit where it would otherwise go unseen.
+void Search::extend_for_queen_promotion(int at_ply) {
+    int32_t& counter = ply[at_ply].extension_counter;
+    int32_t quarter = dynamic_limit / 4;
+    if (at_ply < depth_limit - 1)
+        counter += 3;
+    else if (at_ply == depth_limit)
+        counter += 2 * quarter + 2;
+    else
+        counter += quarter + 3;
+}
+
+void Search::extend_for_capture(int at_ply, int captured) {
+    int value = value_of(captured);
+    if (value == piece_value[QUEEN])
+        ply[at_ply].extension_counter += 5;
+    else if (value == piece_value[ROOK])
+        ply[at_ply].extension_counter += 4;
+    else if (value == piece_value[BISHOP] || value == piece_value[KNIGHT])
+        ply[at_ply].extension_counter += 3;
+    else
+        ply[at_ply].extension_counter += 1;
+}
+
+// The move just made into `ply` by `mover` adds to the extension counter
+// when it captured or made a new queen.
+void Search::count_move_extensions(int at_ply, int from, int to, int mover) {
+    if (from == to) return;
+    if (moved_piece[at_ply - 1] == mover * PAWN && is_promotion_code(to)) {
+        const int piece = variant_number == SHATRANJ ? QUEEN : promotion_piece(to);
+        if (piece == QUEEN && at_ply > 3) extend_for_queen_promotion(at_ply);
+    }
+    const int captured = captured_piece[at_ply - 1];
+    if (captured != EMPTY) extend_for_capture(at_ply, captured);
+}
+
+// Step 3: the ply's records before the move is made.  `mover` is the side
+// making the move into ply p.
+void Search::initialise_ply(int p, int mover) {
+    ply[p].best = mover == WHITE ? MATE_VALUE + p : -MATE_VALUE - p;
+    ply[p].cut_value = NO_CUT_VALUE;
+    ply[p].extension_counter = ply[p - 1].extension_counter;
+    ply[p].legal_count = LEGAL_UNCOUNTED;
+    ply[p].move_count = 0;
+    ply[p].move_index = 0;
+    ply[p].in_check = 0;
+    ply[p].stand_pat_node = 0;
+    ply[p].null_move_request = NO_NULL_MOVE;
+    ply[p].null_move_done = ply[p - 1].null_move_done;
+    ply[p].material_only_mark = ply[p - 1].material_only_mark;
+    if (p >= 2) {
+        // Fail-hard: the node starts at the bound its side already holds
+        // two plies up, or at its own mated value while that side has none.
+        ply[p].value = ply[p - 2].value == ply[p - 2].mated_value ? ply[p].mated_value : ply[p - 2].value;
+        return;
+    }
+    ply[1].value = ply[1].mated_value;
+    draw_root_random();
+    if (ply[0].move_index == 0) ply[1].extension_counter += 4;
+}
+
+// Rooksquare: a man reaching the far corners wins; extinction: a side that
+// loses the last man of any kind has lost.  Returns true when settled.
+bool Search::variant_settles(int p, int mover) {
+    if (variant_number == ROOKSQUARE) {
+        if (board[SQUARE_A8] >= PAWN || board[SQUARE_H8] >= PAWN) {
+            ply[p].value = MATE_VALUE - p;
+            return true;
+        }
+        if (board[SQUARE_A1] <= -PAWN || board[SQUARE_H1] <= -PAWN) {
+            ply[p].value = p - MATE_VALUE;
+            return true;
+        }
+    }
+    if (variant_number == EXTINCT && extinction_flag != 0) {
+        for (const PieceList& list : piece_list) {
+            if (list.count != 0) continue;
+            ply[p].value = mover == WHITE ? EXTINCTION_WIN - p : p - EXTINCTION_WIN;
+            return true;
+        }
+    }
+    return false;
+}
+
 // Fifty-move rule and repetition: the new position's keys against those of
 // every second earlier position with the same side to move, back to the last
 // capture or pawn move, continuing into the game history before ply 0.
-bool repetition_draw(int p) {
+bool Search::repetition_draw(int p) {
     const int k = ply_state[p].fifty_move_clock;
     if (k >= 100) return true;
     const uint32_t a = ply_state[p].key_a;
@@ -195,26 +249,17 @@ bool repetition_draw(int p) {
     return false;
 }
 
-// Step 12: at the depth limit only a direct check is looked at further.  The
-// check test relies on the man now standing on the destination; a bad code
-// there beeps and the test goes on (it then finds no check).
-bool checks_at_horizon(int from, int to, int mover) {
-    const int destination = destination_of(from, to, mover);
-    if (!is_man_code(board[destination])) out_bell();
-    return gives_check(from, destination) != 0;
-}
-
-void settle(int p, int32_t value, int code) {
-    ply_value[p] = value;
+void Search::settle(int p, int32_t value, int code) {
+    ply[p].value = value;
     result_code = code;
 }
 
 // Step 13: attack maps, check state, the selective decisions and the list.
-void expand_node(int p) {
+void Search::expand_node(int p) {
     scan_side_that_moved();
     const int king = side_to_move == WHITE ? white_king_square : black_king_square;
-    in_check[p] = king != 0 && attacked_by(-side_to_move, king) ? 1 : 0;
-    selective_flag = 0;
+    ply[p].in_check = king != 0 && attacked_by(-side_to_move, king) ? 1 : 0;
+    selective_filter.on = 0;
     if (take_selective_decisions(p)) return;  // stood pat and cut
     rejected_count = 0;
     king_capture_flag = 0;
@@ -226,14 +271,14 @@ void expand_node(int p) {
     // no check left; that node keeps the value it was entered with, "nothing
     // found".  (A mate-search node with checks keeps its count of them: the
     // node budget measures its breadth by that count.)
-    const bool out_of_checks = iteration_depth == 0 && p % 2 == 0 && selective_flag && move_count[p] == 0;
-    if (rejected_count > 0 && (stand_pat_node[p] || out_of_checks)) legal_count[p] = LEGAL_NOT_JUDGED;
+    const bool out_of_checks = iteration_depth == 0 && p % 2 == 0 && selective_filter.on && ply[p].move_count == 0;
+    if (rejected_count > 0 && (ply[p].stand_pat_node || out_of_checks)) ply[p].legal_count = LEGAL_NOT_JUDGED;
     if (king_capture_flag) pseudomove_count += 1;
 }
 
 // Steps 7 to 12 for a node reached by a real move; true when it is settled
 // or is a quiet leaf.
-bool settled_before_expansion(int p, int from, int to, int mover, bool candidate) {
+bool Search::settled_before_expansion(int p, int from, int to, int mover, bool candidate) {
     if (variant_selected != 0 && variant_settles(p, mover)) {
         result_code = RESULT_TERMINAL;
         return true;
@@ -249,21 +294,21 @@ bool settled_before_expansion(int p, int from, int to, int mover, bool candidate
     if (p < depth_limit) return false;
     last_ply_count += 1;
     if (checks_at_horizon(from, to, mover)) return false;
-    legal_count[p] = LEGAL_NOT_JUDGED;
-    in_check[p] = 0;
+    ply[p].legal_count = LEGAL_NOT_JUDGED;
+    ply[p].in_check = 0;
     return true;
 }
 
-void finish_entry(int p) {
-    ply_depth_limit[p] = static_cast<int8_t>(depth_limit);
-    ply_horizon[p] = static_cast<int8_t>(horizon);
+void Search::finish_entry(int p) {
+    ply[p].entry_depth_limit = static_cast<int8_t>(depth_limit);
+    ply[p].entry_horizon = static_cast<int8_t>(horizon);
     node_count += 1;
 }
 
-void print_progress(int p, int from, int to) {
+void Search::print_progress(int p, int from, int to) {
     if (screen_info != 1 || (p != 1 && p != 2)) return;
     if (p == 1) out("\n  ");
-    if (p == 2 && move_index[1] >= LIST_ABANDONED) {
+    if (p == 2 && ply[1].move_index >= LIST_ABANDONED) {
         out("*");
         return;
     }
@@ -274,9 +319,7 @@ void print_progress(int p, int from, int to) {
     out(p == 1 ? " : " : "  ");
 }
 
-}  // namespace
-
-int enter_node(int from, int to, int make_only) {
+int Search::enter_node(int from, int to, int make_only) {
     const int mover = side_to_move;
     const int p = current_ply + 1;
     ++current_ply;
@@ -287,6 +330,7 @@ int enter_node(int from, int to, int make_only) {
     initialise_ply(p, mover);
 
     make_move(from, to);
+    count_move_extensions(p, from, to, mover);
     side_to_move = static_cast<int8_t>(-mover);
 #ifdef KORVANE_CHECKED
     check_position(p, side_to_move, "make");
@@ -294,8 +338,8 @@ int enter_node(int from, int to, int make_only) {
     print_progress(p, from, to);
 
     if (from == to) {
-        legal_count[p] = LEGAL_NOT_JUDGED;
-        null_move_done[p] = 1;
+        ply[p].legal_count = LEGAL_NOT_JUDGED;
+        ply[p].null_move_done = 1;
         expand_node(p);
         finish_entry(p);
         return result_code;
@@ -319,5 +363,17 @@ int enter_node(int from, int to, int make_only) {
     finish_entry(p);
     return result_code;
 }
+
+void Search::play_move(int from, int to) {
+    const int mover = side_to_move;
+    ++current_ply;
+    ++parent_ply;
+    ply[current_ply].extension_counter = ply[current_ply - 1].extension_counter;
+    make_move(from, to);
+    count_move_extensions(current_ply, from, to, mover);
+    side_to_move = static_cast<int8_t>(-side_to_move);
+}
+
+void Search::take_back_move(int from, int to) { pop_move(from, to); }
 
 }  // namespace korvane

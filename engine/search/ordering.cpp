@@ -10,18 +10,20 @@
 #include <utility>
 
 #include "engine/board/board.h"
+#include "engine/board/lines.h"
+#include "engine/board/makemove.h"
+#include "engine/board/notation.h"
+#include "engine/board/variant.h"
+#include "engine/config/experiments.h"
 #include "engine/config/settings.h"
+#include "engine/io/output.h"
+#include "engine/io/records.h"
 #include "engine/rules/attacks.h"
 #include "engine/rules/movegen.h"
 #include "engine/rules/pieces.h"
 #include "engine/search/diagnostics.h"
 #include "engine/search/hash.h"
-#include "engine/search/makemove.h"
 #include "engine/search/search.h"
-#include "engine/shell/notation.h"
-#include "engine/shell/output.h"
-#include "engine/shell/shell.h"
-#include "engine/time/timing.h"
 
 namespace korvane {
 
@@ -223,9 +225,10 @@ struct Weights {
 
 Weights current_weights() {
     Weights w{7, 7, 7};
-    if (magic_number >= 400 && magic_number <= 419) w.centre = magic_number - 400;
-    if (magic_number >= 420 && magic_number <= 439) w.pawn_threat = magic_number - 420;
-    if (magic_number >= 440 && magic_number <= 459) w.capture_code = magic_number - 440;
+    const int32_t m = magic_number;
+    if (CENTRE_WEIGHT_TUNING.holds(m)) w.centre = m - CENTRE_WEIGHT_TUNING.first;
+    if (PAWN_THREAT_WEIGHT_TUNING.holds(m)) w.pawn_threat = m - PAWN_THREAT_WEIGHT_TUNING.first;
+    if (CAPTURE_WEIGHT_TUNING.holds(m)) w.capture_code = m - CAPTURE_WEIGHT_TUNING.first;
     return w;
 }
 
@@ -254,7 +257,7 @@ int man_behind(int a, int b, int& kind_of_line) {
     const int difference = a - b;
     const int distance = difference < 0 ? -difference : difference;
     kind_of_line = 0;
-    if (distance >= 78 || ray_step[distance] == 0) return 0;
+    if (distance >= RAY_DIFFERENCE_LIMIT || ray_step[distance] == 0) return 0;
     const int step = difference < 0 ? -ray_step[distance] : ray_step[distance];
     const int magnitude = step < 0 ? -step : step;
     kind_of_line = (magnitude == 1 || magnitude == 10) ? ROOK : BISHOP;
@@ -294,6 +297,7 @@ struct ScoreContext {
     int killer_to[2];
     int32_t killer_bonus[2];
     bool records_loss;  // the ply just above the depth limit writes expected_loss
+    int32_t* expected_loss;  // the ply's expected-loss row
     int escape_from;    // the from-square of the cached escape term
     int32_t escape;
 };
@@ -430,39 +434,39 @@ int32_t score_move(ScoreContext& c, int slot) {
     u += escape_term<Side>(c, a, mover, V);
     int32_t loss = 0;
     u += danger_term<Side>(a, b, mover, V, loss);
-    if (c.records_loss && slot < MOVE_SLOTS) expected_loss[c.ply][slot] = -loss * Side;
+    if (c.records_loss && slot < MOVE_SLOTS) c.expected_loss[slot] = -loss * Side;
     u += capture_term<Side>(c, b, mover);
     u += killer_term(c, a, t);
     return u;
 }
 
-// Destination of the move that led to `ply` (0 at the root).
-int last_destination(int ply) {
-    if (ply <= 0) return 0;
-    const int parent = ply - 1;
-    const int i = move_index[parent];
-    if (i < 0 || i >= MOVE_ROW_ROOM || null_move_request[parent] < NO_NULL_MOVE) return 0;
+// Destination of the move that led to a ply (0 at the root).
+int last_destination(const Search& s, int at_ply) {
+    if (at_ply <= 0) return 0;
+    const int parent = at_ply - 1;
+    const int i = s.ply[parent].move_index;
+    if (i < 0 || i >= MOVE_ROW_ROOM || s.ply[parent].null_move_request < NO_NULL_MOVE) return 0;
     return destination_of(move_from[parent][i], move_to[parent][i], -side_to_move);
 }
 
-// The killer bonuses under the current settings (`magic_number` 200..299
-// tunes them when the killers are not the simple kind).
-void set_killers(ScoreContext& c) {
+// The killer bonuses under the current settings (magic_number's killer
+// tuning ranges set them when the killers are not the simple kind).
+void set_killers(ScoreContext& c, const Ply& node) {
     const int m = magic_number;
     if (simple_killers == 1) {
         c.killer_bonus[0] = 298;
         c.killer_bonus[1] = 238;
-    } else if (m >= 200 && m <= 249) {
+    } else if (KILLER_BONUS_TUNING.holds(m)) {
         c.killer_bonus[0] = 2 * m - 150;
         c.killer_bonus[1] = 2 * m - 200;
-    } else if (m >= 250 && m <= 299) {
+    } else if (SECOND_KILLER_TUNING.holds(m)) {
         c.killer_bonus[0] = 298;
         c.killer_bonus[1] = 1548 - 5 * m;
     } else {
         c.killer_bonus[0] = 150;
         c.killer_bonus[1] = 120;
     }
-    const Killer* slots[2] = {&killer_1[c.ply], &killer_2[c.ply]};
+    const Killer* slots[2] = {&node.killer_1, &node.killer_2};
     for (int k = 0; k < 2; ++k) {
         // No move starts on square -1, so with the killers off none matches.
         c.killer_from[k] = simple_killers == 0 ? -1 : slots[k]->from;
@@ -470,31 +474,32 @@ void set_killers(ScoreContext& c) {
     }
 }
 
-ScoreContext list_context(int ply) {
+// The terms of one list of the search `s` at a ply.
+ScoreContext list_context(const Search& s, int at_ply) {
     const int divisor = start_material / 10 > 0 ? start_material / 10 : 1;
     ScoreContext c{};
-    c.ply = ply;
-    c.level = (white_material[ply] + black_material[ply] - 2 * KING_VALUE) / divisor;
-    c.last_to = last_destination(ply);
+    c.ply = at_ply;
+    c.level = (white_material[at_ply] + black_material[at_ply] - 2 * KING_VALUE) / divisor;
+    c.last_to = last_destination(s, at_ply);
     c.weights = current_weights();
     // No move starts on square -1: with the table order switched off the
     // table move is scored like any other.
-    c.table_from = magic_number != MAGIC_NO_HASH_ORDER ? current_entry.from : -1;
-    c.table_to = current_entry.to;
+    c.table_from = experiment(Experiment::NO_TABLE_MOVE_FIRST) ? -1 : s.current_entry.from;
+    c.table_to = s.current_entry.to;
     c.development = c.level >= 8 ? 10 : 0;
     const int m = magic_number;
-    c.recapture = (m >= 300 && m <= 349) ? 10 * m - 2895 : 245;
-    set_killers(c);
-    c.records_loss = ply == depth_limit - 1;
+    c.recapture = RECAPTURE_TUNING.holds(m) ? 10 * m - 2895 : 245;
+    set_killers(c, s.ply[at_ply]);
+    c.records_loss = at_ply == s.depth_limit - 1;
     c.escape_from = -1;
     return c;
 }
 
 template <int Side>
-void score_list(ScoreContext& c) {
-    const int n = move_count[c.ply] < MOVE_ROW_ROOM - 1 ? move_count[c.ply] : MOVE_ROW_ROOM - 1;
-    const bool zero_order = bishop_pair == BISHOP_PAIR_ZERO_ORDER;
-    int32_t* prevalue = ply_prevalue[c.ply];
+void score_list(ScoreContext& c, Ply& node) {
+    const int n = node.move_count < MOVE_ROW_ROOM - 1 ? node.move_count : MOVE_ROW_ROOM - 1;
+    const bool zero_order = bishop_pair_switch(BishopPairSwitch::ZERO_ORDER);
+    int32_t* prevalue = node.prevalue;
     for (int i = 0; i < n; ++i) {
         const int32_t u = score_move<Side>(c, i);
         prevalue[i] = zero_order ? 0 : u * Side;
@@ -518,55 +523,56 @@ int best_slot(const int32_t* values, int first, int count) {
     return best;
 }
 
-void swap_slots(int ply, int i, int j) {
-    std::swap(move_from[ply][i], move_from[ply][j]);
-    std::swap(move_to[ply][i], move_to[ply][j]);
-    std::swap(ply_prevalue[ply][i], ply_prevalue[ply][j]);
-    if (i < MOVE_SLOTS && j < MOVE_SLOTS) std::swap(expected_loss[ply][i], expected_loss[ply][j]);
-}
-
 }  // namespace
 
-void score_prevalues(int side) {
-    const int ply = current_ply;
-    if (ply < 0 || ply >= MOVE_LIST_PLIES) return;
+void Search::swap_slots(int at_ply, int i, int j) {
+    std::swap(move_from[at_ply][i], move_from[at_ply][j]);
+    std::swap(move_to[at_ply][i], move_to[at_ply][j]);
+    std::swap(ply[at_ply].prevalue[i], ply[at_ply].prevalue[j]);
+    if (i < MOVE_SLOTS && j < MOVE_SLOTS) std::swap(ply[at_ply].expected_loss[i], ply[at_ply].expected_loss[j]);
+}
+
+void Search::score_prevalues(int side) {
+    const int at_ply = current_ply;
+    if (at_ply < 0 || at_ply >= MOVE_LIST_PLIES) return;
     hash_counters.pre_va += 1;
-    ScoreContext c = list_context(ply);
+    ScoreContext c = list_context(*this, at_ply);
+    c.expected_loss = ply[at_ply].expected_loss;
     if (side == WHITE)
-        score_list<WHITE>(c);
+        score_list<WHITE>(c, ply[at_ply]);
     else
-        score_list<BLACK>(c);
+        score_list<BLACK>(c, ply[at_ply]);
 }
 
-void select_next_move(int ply) {
-    const int first = move_index[ply];
-    const int count = move_count[ply];
+void Search::select_next_move(int at_ply) {
+    const int first = ply[at_ply].move_index;
+    const int count = ply[at_ply].move_count;
     if (first >= count) return;
-    const int best = side_to_move == WHITE ? best_slot<WHITE>(ply_prevalue[ply], first, count)
-                                           : best_slot<BLACK>(ply_prevalue[ply], first, count);
-    if (best > first) swap_slots(ply, first, best);
+    const int best = side_to_move == WHITE ? best_slot<WHITE>(ply[at_ply].prevalue, first, count)
+                                           : best_slot<BLACK>(ply[at_ply].prevalue, first, count);
+    if (best > first) swap_slots(at_ply, first, best);
 }
 
-void update_killers(int ply) {
+void Search::update_killers(int at_ply) {
     int from = NULL_MOVE_SQUARE, to = NULL_MOVE_SQUARE;
-    if (null_move_request[ply] >= NO_NULL_MOVE) {
-        const int i = move_index[ply];
+    if (ply[at_ply].null_move_request >= NO_NULL_MOVE) {
+        const int i = ply[at_ply].move_index;
         if (i < 0 || i >= MOVE_ROW_ROOM) return;
-        from = move_from[ply][i];
-        to = move_to[ply][i];
+        from = move_from[at_ply][i];
+        to = move_to[at_ply][i];
     }
     // A recapture on the square of the opponent's last move is no killer.
-    // That move was made by the side to move below `ply` (the walk calls
+    // That move was made by the side to move below `at_ply` (the walk calls
     // this before stepping back up); a promotion names its square by code.
-    if (ply >= 1) {
-        const int parent = ply - 1;
-        const int i = move_index[parent];
-        if (i >= 0 && i < MOVE_ROW_ROOM && null_move_request[parent] >= NO_NULL_MOVE &&
+    if (at_ply >= 1) {
+        const int parent = at_ply - 1;
+        const int i = ply[parent].move_index;
+        if (i >= 0 && i < MOVE_ROW_ROOM && ply[parent].null_move_request >= NO_NULL_MOVE &&
             to == destination_of(move_from[parent][i], move_to[parent][i], side_to_move))
             return;
     }
-    Killer& k1 = killer_1[ply];
-    Killer& k2 = killer_2[ply];
+    Killer& k1 = ply[at_ply].killer_1;
+    Killer& k2 = ply[at_ply].killer_2;
     if (k1.from == from && k1.to == to) {
         ++k1.count;
         --k2.count;

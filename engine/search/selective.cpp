@@ -4,18 +4,22 @@
 #include "engine/search/selective.h"
 
 #include "engine/board/board.h"
+#include "engine/board/variant.h"
+#include "engine/config/experiments.h"
+#include "engine/config/session.h"
 #include "engine/config/settings.h"
 #include "engine/eval/eval.h"
+#include "engine/io/happens.h"
+#include "engine/io/output.h"
+#include "engine/io/records.h"
 #include "engine/rules/attacks.h"
 #include "engine/rules/movegen.h"
 #include "engine/rules/pieces.h"
 #include "engine/search/diagnostics.h"
 #include "engine/search/hash.h"
+#include "engine/search/lines.h"
 #include "engine/search/ordering.h"
 #include "engine/search/search.h"
-#include "engine/shell/output.h"
-#include "engine/shell/shell.h"
-#include "engine/shell/thinking.h"
 
 namespace korvane {
 
@@ -27,64 +31,7 @@ void raise_limit(int32_t& limit) {
     if (limit < MAX_SEARCH_PLY) ++limit;
 }
 
-void horizon_extension(int p) {
-    if (p >= horizon || extension_counter[p] < dynamic_limit) return;
-    happens[HAPPENS_HORIZON_EXTENSION] = 'G';
-    extension_counter[p] -= dynamic_limit;
-    if (depth_limit < MAX_SEARCH_PLY) {
-        ++horizon;
-        ++depth_limit;
-    }
-}
-
-bool null_move_allowed(int p) {
-    if (p > horizon - 2 || in_check[p]) return false;
-    if (null_move_request[p - 1] != NO_NULL_MOVE || iteration_depth <= 0) return false;
-    const int32_t needed = KING_VALUE + 800;
-    if (white_material[p] <= needed || black_material[p] <= needed) return false;
-    if (magic_number == MAGIC_NO_NULL_MOVE || bishop_pair == BISHOP_PAIR_NO_NULL_MOVE) return false;
-    return !(play_mode == 4 && engine_side != WHITE);
-}
-
-void null_move(int p) {
-    if (!null_move_allowed(p)) return;
-    null_move_request[p] = NULL_MOVE_REQUESTED;
-    ply_state[p].null_move = 1;
-    --horizon;
-    --depth_limit;
-}
-
-void depth_extension(int p) {
-    if (p < horizon || extension_counter[p] < dynamic_limit) return;
-    if (in_check[p] || null_move_done[p]) return;
-    happens[HAPPENS_DEPTH_EXTENSION] = 'H';
-    extension_counter[p] -= dynamic_limit;
-    raise_limit(depth_limit);
-}
-
 bool traced(int p) { return korvane_trc != nullptr && trace_file_depth >= p; }
-
-// Takes the static value v as the node's value when it is better for the
-// side to move; true when that already refutes the parent's move.
-bool stand_on_value(int p, int32_t v) {
-    stand_pat_node[p] = 1;
-    if (p == horizon) horizon_mark[p] = HORIZON_STAND_PAT;
-    if (magic_number == MAGIC_CUT_VALUE) ply_cut_value[p] = v;
-    if (magic_number != MAGIC_KEEP_BEST) ply_best[p] = v;
-    if (side_to_move == WHITE) {
-        if (v > ply_value[p]) ply_value[p] = v;
-    } else if (v < ply_value[p]) {
-        ply_value[p] = v;
-    }
-    if (screen_trace_depth >= p) {
-        print_search_line();
-        out(" (sel) ");
-    }
-    const bool cut = side_to_move == WHITE ? ply_value[p] >= ply_value[p - 1]
-                                           : ply_value[p] <= ply_value[p - 1];
-    if (cut) result_code = RESULT_VALUE_KNOWN;
-    return cut;
-}
 
 // Whether the side to move could take the king of the side that has just
 // moved: the move into the node was illegal.  The side to move's attacks
@@ -99,55 +46,112 @@ bool move_into_node_was_illegal() {
     return takes_king;
 }
 
-// Stand-pat; true when the node is cut on its static value.  A node reached
-// by an illegal move never stands pat: its list must be generated so that
-// the walk sees the king capture and takes the move back.
-bool stand_pat(int p) {
-    if (king_capture_flag || p < horizon || in_check[p]) return false;
-    if (move_into_node_was_illegal()) return false;
-    if (iteration_depth == 0) {
-        if (in_check[p]) return false;
-        selective_flag = 1;
-        if (p < 7) return false;
-    } else {
-        if (in_check[p] || p < horizon + quiet_depth || !quiet_test()) return false;
-    }
-    selective_flag = 1;
-    const int32_t v = evaluate();
-    if (traced(p)) trace_printf(" v-sel=%d", v);
-    if (magic_number == MAGIC_MATERIAL_ONLY) material_only_mark[p] = 1;
-    return stand_on_value(p, v);
-}
-
 bool behind_since_root(int p) {
     const int32_t now = white_material[p] - black_material[p];
     const int32_t root = white_material[0] - black_material[0];
     return side_to_move == WHITE ? now < root : now > root;
 }
 
+}  // namespace
+
+void Search::horizon_extension(int p) {
+    if (p >= horizon || ply[p].extension_counter < dynamic_limit) return;
+    happens[HAPPENS_HORIZON_EXTENSION] = 'G';
+    ply[p].extension_counter -= dynamic_limit;
+    if (depth_limit < MAX_SEARCH_PLY) {
+        ++horizon;
+        ++depth_limit;
+    }
+}
+
+bool Search::null_move_allowed(int p) {
+    if (p > horizon - 2 || ply[p].in_check) return false;
+    if (ply[p - 1].null_move_request != NO_NULL_MOVE || iteration_depth <= 0) return false;
+    const int32_t needed = KING_VALUE + 800;
+    if (white_material[p] <= needed || black_material[p] <= needed) return false;
+    if (experiment(Experiment::NO_NULL_MOVE) || bishop_pair_switch(BishopPairSwitch::NO_NULL_MOVE)) return false;
+    return !(play_mode == PLAY_ENDLESS && engine_side != WHITE);
+}
+
+void Search::null_move(int p) {
+    if (!null_move_allowed(p)) return;
+    ply[p].null_move_request = NULL_MOVE_REQUESTED;
+    ply_state[p].null_move = 1;
+    --horizon;
+    --depth_limit;
+}
+
+void Search::depth_extension(int p) {
+    if (p < horizon || ply[p].extension_counter < dynamic_limit) return;
+    if (ply[p].in_check || ply[p].null_move_done) return;
+    happens[HAPPENS_DEPTH_EXTENSION] = 'H';
+    ply[p].extension_counter -= dynamic_limit;
+    raise_limit(depth_limit);
+}
+
+// Takes the static value v as the node's value when it is better for the
+// side to move; true when that already refutes the parent's move.
+bool Search::stand_on_value(int p, int32_t v) {
+    ply[p].stand_pat_node = 1;
+    if (p == horizon) ply[p].horizon_mark = HORIZON_STAND_PAT;
+    if (experiment(Experiment::CUT_VALUE)) ply[p].cut_value = v;
+    if (!experiment(Experiment::KEEP_BEST)) ply[p].best = v;
+    if (side_to_move == WHITE) {
+        if (v > ply[p].value) ply[p].value = v;
+    } else if (v < ply[p].value) {
+        ply[p].value = v;
+    }
+    if (screen_trace_depth >= p) {
+        print_search_line();
+        out(" (sel) ");
+    }
+    const bool cut = side_to_move == WHITE ? ply[p].value >= ply[p - 1].value
+                                           : ply[p].value <= ply[p - 1].value;
+    if (cut) result_code = RESULT_VALUE_KNOWN;
+    return cut;
+}
+
+// Stand-pat; true when the node is cut on its static value.  A node reached
+// by an illegal move never stands pat: its list must be generated so that
+// the walk sees the king capture and takes the move back.
+bool Search::stand_pat(int p) {
+    if (king_capture_flag || p < horizon || ply[p].in_check) return false;
+    if (move_into_node_was_illegal()) return false;
+    if (iteration_depth == 0) {
+        if (ply[p].in_check) return false;
+        selective_filter.on = 1;
+        if (p < 7) return false;
+    } else {
+        if (ply[p].in_check || p < horizon + quiet_depth || !quiet_test()) return false;
+    }
+    selective_filter.on = 1;
+    const int32_t v = evaluate();
+    if (traced(p)) trace_printf(" v-sel=%d", v);
+    if (experiment(Experiment::MATERIAL_ONLY)) ply[p].material_only_mark = 1;
+    return stand_on_value(p, v);
+}
+
 // Experiment 33: a side that has lost material since the root may stand on
 // its static value (the recapture value).
-bool recapture_value(int p) {
-    if (magic_number != MAGIC_RECAPTURE_VALUE) return false;
-    if (stand_pat_node[p] && iteration_depth <= 0) return false;
-    if (in_check[p]) return false;
+bool Search::recapture_value(int p) {
+    if (!experiment(Experiment::RECAPTURE_VALUE)) return false;
+    if (ply[p].stand_pat_node && iteration_depth <= 0) return false;
+    if (ply[p].in_check) return false;
     if (!(iteration_depth == 0 || p > horizon + 3) || !behind_since_root(p)) return false;
-    selective_flag = 1;
+    selective_filter.on = 1;
     const int32_t v = evaluate();
     happens[HAPPENS_RECAPTURE_VALUE] = 'D';
-    ply_value[p] = v;
+    ply[p].value = v;
     if (traced(p)) trace_printf(" v-recap=%d", v);
-    if (p == horizon) horizon_mark[p] = HORIZON_STAND_PAT;
-    if (magic_number != MAGIC_KEEP_BEST) ply_best[p] = ply_value[p];
+    if (p == horizon) ply[p].horizon_mark = HORIZON_STAND_PAT;
+    if (!experiment(Experiment::KEEP_BEST)) ply[p].best = ply[p].value;
     if (screen_trace_depth >= p) {
         print_search_line();
         out(" (sel-recap) ");
     }
-    stand_pat_node[p] = 1;
+    ply[p].stand_pat_node = 1;
     return false;
 }
-
-}  // namespace
 
 int breadth_of(double x, int ply) {
     if (ply == 0) return BREADTH_UNLIMITED;
@@ -159,7 +163,7 @@ int breadth_of(double x, int ply) {
     return BREADTH_UNLIMITED;
 }
 
-bool take_selective_decisions(int p) {
+bool Search::take_selective_decisions(int p) {
     horizon_extension(p);
     null_move(p);
     if (quiet_depth > 0) happens[HAPPENS_QUIET_DEPTH] = 'E';
@@ -169,23 +173,23 @@ bool take_selective_decisions(int p) {
     return false;
 }
 
-void set_node_budget(int p) {
-    const int n = move_count[p];
+void Search::set_node_budget(int p) {
+    const int n = ply[p].move_count;
     if (n <= 0) {
-        node_budget[p] = node_budget[p - 1];
+        ply[p].node_budget = ply[p - 1].node_budget;
         return;
     }
     const int mover = -side_to_move;
     if (mover == engine_side) {
-        const int b = breadth_of(node_budget[p], p);
+        const int b = breadth_of(ply[p].node_budget, p);
         const int share = b == 0 ? 1 : (n < b ? n : b);
-        node_budget[p] = node_budget[p - 1] / share;
+        ply[p].node_budget = ply[p - 1].node_budget / share;
     } else {
-        node_budget[p] = node_budget[p - 1] / n;
+        ply[p].node_budget = ply[p - 1].node_budget / n;
     }
 }
 
-bool quiet_test() {
+bool Search::quiet_test() {
     quiet_flag = 1;
     const int side = side_to_move;
     const int first = side == WHITE ? 0 : 5;
@@ -209,29 +213,29 @@ bool quiet_test() {
     return true;
 }
 
-void advance_to_next_move(int ply) {
-    if (ply_value[ply] == mated_value[ply + 1]) {
-        move_index[ply] = LIST_ABANDONED;
+void Search::advance_to_next_move(int at_ply) {
+    if (ply[at_ply].value == ply[at_ply + 1].mated_value) {
+        ply[at_ply].move_index = LIST_ABANDONED;
         return;
     }
-    const bool selective = stand_pat_node[ply] != 0;
-    const int count = move_count[ply];
+    const bool selective = ply[at_ply].stand_pat_node != 0;
+    const int count = ply[at_ply].move_count;
     bool cut_short = false;
-    int i = move_index[ply] + 1;
+    int i = ply[at_ply].move_index + 1;
     for (; i < count; ++i) {
         if (!selective) break;
-        if ((ply > horizon + 7 && i > 2) || (ply > horizon + 11 && i > 1)) {
+        if ((at_ply > horizon + 7 && i > 2) || (at_ply > horizon + 11 && i > 1)) {
             cut_short = true;
             continue;
         }
-        const int32_t pre = ply_prevalue[ply][i];
+        const int32_t pre = ply[at_ply].prevalue[i];
         const bool poor = side_to_move == WHITE ? pre <= -50 : pre >= 50;
-        if (ply >= horizon && magic_number != MAGIC_NO_PREVALUE_FILTER && poor) continue;
+        if (at_ply >= horizon && !experiment(Experiment::NO_PREVALUE_FILTER) && poor) continue;
         break;
     }
-    move_index[ply] = static_cast<int16_t>(i);
+    ply[at_ply].move_index = static_cast<int16_t>(i);
     if (i >= count && !cut_short && (use_hashtables == 78 || use_hashtables == 79))
-        finalise_entry(ply, ply_best[ply]);
+        finalise_entry(at_ply, ply[at_ply].best);
 }
 
 }  // namespace korvane

@@ -81,94 +81,54 @@ enum NodeResult : int32_t {
 };
 
 // ---------------------------------------------------------------------------
-// Positions in the happens line (engine/search/hash.h).
-
-enum HappensPosition {
-    HAPPENS_HASH = 1,               // '1' table probe or store; '!' find_move failed
-    HAPPENS_KEYS_DIFFER = 2,        // '2' commit recomputed other keys
-    HAPPENS_CLOCK_RANGE = 3,        // '3' clock difference out of range
-    HAPPENS_NO_MOVE = 4,            // '4' a move computation left no move
-    HAPPENS_MOVE_NOT_LISTED = 5,    // '5' the chosen move is not in the root list
-    HAPPENS_LEAF_STALEMATE = 6,     // '6' stalemate at a leaf
-    HAPPENS_LEVEL = 7,              // '7' level command
-    HAPPENS_TIME = 8,               // '8' time command
-    HAPPENS_ST = 9,                 // '9' st command
-    HAPPENS_LIST_STALEMATE = 10,    // '0' stalemate after an exhausted list
-    HAPPENS_REFUSED_WRITE = 11,     // 'A' a refused table write
-    HAPPENS_RECAPTURE_VALUE = 14,   // 'D' the recapture value was used
-    HAPPENS_QUIET_DEPTH = 15,       // 'E' expansion with a quiet depth above 0
-    HAPPENS_SELECTIVE_ROOT = 16,    // 'F' root list prepared under the selective flag
-    HAPPENS_HORIZON_EXTENSION = 17, // 'G' a horizon extension
-    HAPPENS_DEPTH_EXTENSION = 18,   // 'H' a depth extension beyond the horizon
-};
-
-// ---------------------------------------------------------------------------
-// Experiments switched by the magic_number and bishop_pair settings.
-
-enum MagicNumber : int32_t {
-    MAGIC_STATISTICS = 1,          // table statistics and evaluation terms in the reports
-    MAGIC_MATERIAL_ONLY = 2,       // stand-pat subtrees are evaluated by material
-    MAGIC_NO_CUT_ITERATION_1 = 3,  // no root cut-offs in iteration 1
-    MAGIC_NO_NULL_MOVE = 7,        // the null move is never tried
-    MAGIC_KEEP_SELECTIVE = 8,      // a time level keeps the configured selective depth
-    MAGIC_NO_HASH_ORDER = 10,      // the table move gets no top prevalue
-    MAGIC_NO_PREVALUE_FILTER = 11, // stand-pat nodes keep their poor moves
-    MAGIC_NO_RULER = 13,           // analysis lines without the ruler
-    MAGIC_ROOT_REVALUE = 21,       // root moves without a horizon stand-pat are re-valued
-    MAGIC_CLEAR_TABLE = 22,        // the table is cleared before each computation
-    MAGIC_CUT_VALUE = 23,          // a stand-pat value replaces the node value at a cut
-    MAGIC_CUT_SUBSTITUTE = 25,     // known values take the stand-pat substitute
-    MAGIC_PAWN_DRAWS_OFF = 26,     // the king-in-front-of-pawn draws are not scored
-    MAGIC_COMPLETION_MARK = 32,    // finished nodes mark their table entry final
-    MAGIC_RECAPTURE_VALUE = 33,    // a side behind in material may stand pat
-    MAGIC_KEEP_BEST = 34,          // stand-pat does not set the node's best value
-    MAGIC_EXCHANGE_DUMP = 44,      // the suite runner dumps every man's static exchange
-};
-
-enum BishopPairSwitch : int32_t {
-    BISHOP_PAIR_NO_LINE = 38,       // no expected line after a move
-    BISHOP_PAIR_NO_HASH_HIT = 39,   // table hits never end a node
-    BISHOP_PAIR_ZERO_ORDER = 41,    // every prevalue is 0
-    BISHOP_PAIR_NO_NULL_MOVE = 42,  // the null move is never tried
-};
-
-// ---------------------------------------------------------------------------
-// Per-ply arrays of the walk (index = ply).
-
-extern int32_t ply_value[PLY_ROOM];          // working value of the node (white's view)
-extern int32_t ply_best[PLY_ROOM];           // best value of the node's children; stored at a cut-off
-extern int32_t ply_cut_value[PLY_ROOM];      // NO_CUT_VALUE, or a stand-pat value that replaces ply_value at a cut
-extern int32_t mated_value[PLY_ROOM];        // the value of the side to move being mated here
-extern int16_t move_index[PLY_ROOM];         // slot of the current move, or LIST_ABANDONED
-extern int16_t move_count[PLY_ROOM];         // size of the node's move list (0 = never expanded)
-extern int16_t legal_count[PLY_ROOM];        // moves not yet found illegal, or a LEGAL_ marker
-extern int8_t in_check[PLY_ROOM];            // 1 when the side to move is in check
-extern int8_t null_move_request[PLY_ROOM];   // NO_NULL_MOVE, or below it while the null move is tried
-extern int8_t stand_pat_node[PLY_ROOM];      // 1 when the node stood pat on its static value
-extern int32_t extension_counter[PLY_ROOM];  // forcing-ness of the path; extends when above dynamic_limit
-extern int32_t horizon_mark[PLY_ROOM];       // HORIZON_STAND_PAT when the best line stood pat at the horizon
-extern int8_t ply_depth_limit[PLY_ROOM];     // depth_limit in force when the node was entered
-extern int8_t ply_horizon[PLY_ROOM];         // horizon in force when the node was entered
-extern int32_t null_move_done[PLY_ROOM];     // 1 below a null move
-extern int8_t best_from[PLY_ROOM];           // best move found at the ply (at ply 0: the best root move)
-extern int8_t best_to[PLY_ROOM];
-extern double node_budget[PLY_ROOM];         // mate search: nodes this ply may still spend
-extern int8_t shown_from[PLY_ROOM];          // the move last printed at the ply in a current line
-extern int8_t shown_to[PLY_ROOM];
-// Undo bytes of make/unmake, indexed by the ply the move was chosen at.
-extern int8_t moved_piece[PLY_ROOM];
-extern int8_t captured_piece[PLY_ROOM];
+// One ply of the search stack.
 
 // Killers: the two quiet moves that refuted most often at the ply.
 struct Killer {
-    int8_t from;
-    int8_t to;
-    int32_t count;
+    int8_t from = KILLER_EMPTY_FROM;
+    int8_t to = KILLER_EMPTY_TO;
+    int32_t count = 0;
 };
-extern Killer killer_1[PLY_ROOM];
-extern Killer killer_2[PLY_ROOM];
 
-// Prevalue of each move slot (white's view), beside the move list of the ply.
-extern int32_t ply_prevalue[MOVE_LIST_PLIES][MOVE_ROW_ROOM];
+// Rows of the prevalue and expected-loss tables: one slot per move of the
+// ply's list.
+constexpr int MOVE_SLOTS = MOVE_ROW_ROOM;
+
+// Everything the walk keeps about the node at one ply (its move list is the
+// generator's row of the same ply; its position records are the board's).
+struct Ply {
+    int32_t value = 0;           // working value of the node (white's view)
+    int32_t best = 0;            // best value of the node's children; stored at a cut-off
+    int32_t cut_value = NO_CUT_VALUE;  // or a stand-pat value that replaces `value` at a cut
+    int32_t mated_value = 0;     // the value of the side to move being mated here
+    int16_t move_index = 0;      // slot of the current move, or LIST_ABANDONED
+    int16_t move_count = 0;      // size of the node's move list (0 = never expanded)
+    int16_t legal_count = 0;     // moves not yet found illegal, or a LEGAL_ marker
+    int8_t in_check = 0;         // 1 when the side to move is in check
+    int8_t null_move_request = NO_NULL_MOVE;  // or below it while the null move is tried
+    int8_t stand_pat_node = 0;   // 1 when the node stood pat on its static value
+    int8_t entry_depth_limit = 0;  // the depth limit in force when the node was entered
+    int8_t entry_horizon = 0;      // the horizon in force when the node was entered
+    int8_t best_from = 0;        // best move found at the ply (at ply 0: the best root move)
+    int8_t best_to = 0;
+    int8_t shown_from = 0;       // the move last printed at the ply in a current line
+    int8_t shown_to = 0;
+    // 1 when the ply lies below a stand-pat node that was marked for
+    // material-only evaluation (magic number 2); a node copies its parent's
+    // mark on entry.
+    int8_t material_only_mark = 0;
+    int32_t extension_counter = 0;  // forcing-ness of the path; extends when above the dynamic limit
+    int32_t horizon_mark = 0;    // HORIZON_STAND_PAT when the best line stood pat at the horizon
+    int32_t null_move_done = 0;  // 1 below a null move
+    double node_budget = 0;      // mate search: nodes this ply may still spend
+    Killer killer_1;
+    Killer killer_2;
+    // Prevalue of each move slot (white's view), beside the move list.
+    int32_t prevalue[MOVE_SLOTS] = {};
+    // What move slot i risks on its destination (0 or negative, white's
+    // view), written by the move scorer of the ply just above the depth
+    // limit; the leaf evaluation adds the entry of the move that led to it.
+    int32_t expected_loss[MOVE_SLOTS] = {};
+};
 
 }  // namespace korvane

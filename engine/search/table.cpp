@@ -2,11 +2,14 @@
 // two ways a stored value can end a node, the store under the replacement
 // rule, finalisation, the completion mark and the report.
 #include "engine/board/board.h"
+#include "engine/config/experiments.h"
 #include "engine/config/settings.h"
+#include "engine/io/happens.h"
+#include "engine/io/output.h"
+#include "engine/io/records.h"
 #include "engine/search/diagnostics.h"
 #include "engine/search/hash.h"
 #include "engine/search/search.h"
-#include "engine/shell/output.h"
 
 namespace korvane {
 
@@ -19,13 +22,15 @@ bool traced(int ply) { return korvane_trc != nullptr && trace_file_depth >= ply;
 
 uint32_t slot_of(int ply) { return ply_state[ply].key_b & hash_maxindex; }
 
-bool same_position(int ply) {
-    return current_entry.key_a == ply_state[ply].key_a && current_entry.key_b == ply_state[ply].key_b;
-}
-
 uint8_t half_move_number() { return static_cast<uint8_t>(halfmoves_played); }
 
-void trace_entry(const char* label, uint32_t index) {
+}  // namespace
+
+bool Search::same_position(int at_ply) const {
+    return current_entry.key_a == ply_state[at_ply].key_a && current_entry.key_b == ply_state[at_ply].key_b;
+}
+
+void Search::trace_table_entry(const char* label, uint32_t index) const {
     if (print_hash_io != 1 || korvane_trc == nullptr || trace_file_depth < current_ply) return;
     const HashEntry& e = current_entry;
     trace_printf(" (%s: %u ", label, index);
@@ -34,28 +39,28 @@ void trace_entry(const char* label, uint32_t index) {
     trace_printf(" %d %d %d %d %d)", e.value, e.move_number, e.depth, e.ply, e.final);
 }
 
-bool stored_deep_enough(int ply) { return current_entry.depth >= iteration_depth - ply; }
+bool Search::stored_deep_enough(int at_ply) const { return current_entry.depth >= iteration_depth - at_ply; }
 
-bool stored_this_move() { return current_entry.move_number == half_move_number(); }
+bool Search::stored_this_move() const { return current_entry.move_number == half_move_number(); }
 
 // The move of `ply` that is being searched (the null move while it is tried).
-void move_of(int ply, int& from, int& to) {
-    if (null_move_request[ply] < NO_NULL_MOVE) {
+void Search::move_of(int at_ply, int& from, int& to) const {
+    if (ply[at_ply].null_move_request < NO_NULL_MOVE) {
         from = to = NULL_MOVE_SQUARE;
         return;
     }
-    const int i = move_index[ply] < MOVE_ROW_ROOM ? move_index[ply] : 0;
-    from = move_from[ply][i];
-    to = move_to[ply][i];
+    const int i = ply[at_ply].move_index < MOVE_ROW_ROOM ? ply[at_ply].move_index : 0;
+    from = move_from[at_ply][i];
+    to = move_to[at_ply][i];
 }
 
-bool list_ends_after_current(int ply) {
-    const int next = move_index[ply] + 1;
-    return next >= MOVE_ROW_ROOM || move_from[ply][next] == LIST_END;
+bool Search::list_ends_after_current(int at_ply) const {
+    const int next = ply[at_ply].move_index + 1;
+    return next >= MOVE_ROW_ROOM || move_from[at_ply][next] == LIST_END;
 }
 
 // The replacement rule; false refuses the store.
-bool may_replace(int depth, int from, int to, uint8_t m, bool same) {
+bool Search::may_replace(int depth, int from, int to, uint8_t m, bool same) {
     const HashEntry& e = current_entry;
     if (e.from == 0) {
         hash_counters.used += 1;
@@ -69,83 +74,81 @@ bool may_replace(int depth, int from, int to, uint8_t m, bool same) {
     return depth + 2 >= e.depth;
 }
 
-}  // namespace
-
-bool probe_table(int ply) {
+bool Search::probe_table(int at_ply) {
     happens[HAPPENS_HASH] = '1';
-    const uint32_t index = slot_of(ply);
+    const uint32_t index = slot_of(at_ply);
     read_slot(index);
     hash_counters.read += 1;
-    if (!same_position(ply)) {
+    if (!same_position(at_ply)) {
         current_entry.from = 0;
         current_entry.final = 0;
-        if (traced(ply) && ply < iteration_depth) trace_printf(" NoHashHit ");
+        if (traced(at_ply) && at_ply < iteration_depth) trace_printf(" NoHashHit ");
         return false;
     }
     hash_counters.read_ok += 1;
-    // A mate is stored as seen from the ply it was found at.
-    if (current_entry.value > MATE_RANGE) current_entry.value += current_entry.ply - ply;
-    else if (current_entry.value < -MATE_RANGE) current_entry.value -= current_entry.ply - ply;
-    trace_entry("H-read", index);
+    // A mate is stored as seen from the at_ply it was found at.
+    if (current_entry.value > MATE_RANGE) current_entry.value += current_entry.ply - at_ply;
+    else if (current_entry.value < -MATE_RANGE) current_entry.value -= current_entry.ply - at_ply;
+    trace_table_entry("H-read", index);
     return true;
 }
 
-bool table_cut(int ply) {
-    if (ply < 2 || !stored_deep_enough(ply) || !stored_this_move() || current_entry.final != 1 ||
+bool Search::table_cut(int at_ply) {
+    if (at_ply < 2 || !stored_deep_enough(at_ply) || !stored_this_move() || current_entry.final != 1 ||
         use_hashtables < 77)
         return false;
     // The side that moved into the node: the parent's value is its bound.
     const int mover = -side_to_move;
-    const int32_t bound = ply_value[ply - 1];
+    const int32_t bound = ply[at_ply - 1].value;
     const int32_t v = current_entry.value;
     if (!(mover == WHITE ? v <= bound : v >= bound)) return false;
     hash_counters.nofinal += 1;
-    if (traced(ply)) trace_printf(" H-cut");
+    if (traced(at_ply)) trace_printf(" H-cut");
     return true;
 }
 
-bool table_hit(int ply) {
-    if (use_hashtables < 77 || current_entry.final != 1 || !stored_deep_enough(ply) ||
-        bishop_pair == BISHOP_PAIR_NO_HASH_HIT || !stored_this_move())
+bool Search::table_hit(int at_ply) {
+    if (use_hashtables < 77 || current_entry.final != 1 || !stored_deep_enough(at_ply) ||
+        bishop_pair_switch(BishopPairSwitch::NO_TABLE_HIT) || !stored_this_move())
         return false;
     hash_counters.read_ok_final += 1;
-    if (traced(ply)) trace_printf(" Hash-hit!!");
+    if (traced(at_ply)) trace_printf(" Hash-hit!!");
     return true;
 }
 
-void store_entry(int ply, int32_t value) {
+void Search::store_entry(int at_ply, int32_t value) {
     happens[HAPPENS_HASH] = '1';
     if (use_hashtables <= 0 || value < -MATE_VALUE || value > MATE_VALUE) return;
-    const uint32_t index = slot_of(ply);
+    const uint32_t index = slot_of(at_ply);
     read_slot(index);
-    const int depth = iteration_depth - ply;
+    const int depth = iteration_depth - at_ply;
     const uint8_t m = half_move_number();
     int from, to;
-    move_of(ply, from, to);
-    if (!may_replace(depth, from, to, m, same_position(ply))) {
+    move_of(at_ply, from, to);
+    if (!may_replace(depth, from, to, m, same_position(at_ply))) {
         hash_counters.nowrite += 1;
         return;
     }
     HashEntry& e = current_entry;
-    e.ply = static_cast<int8_t>(ply);
+    e.ply = static_cast<int8_t>(at_ply);
     e.depth = static_cast<int8_t>(depth);
     e.from = static_cast<int8_t>(from);
     e.to = static_cast<int8_t>(to);
     e.move_number = m;
-    e.key_a = ply_state[ply].key_a;
-    e.key_b = ply_state[ply].key_b;
+    e.key_a = ply_state[at_ply].key_a;
+    e.key_b = ply_state[at_ply].key_b;
     e.value = value;
-    e.final = list_ends_after_current(ply) ? 1 : 0;
+    e.final = list_ends_after_current(at_ply) ? 1 : 0;
     if (from == LIST_END || from == 0 || to == 0) hash_counters.error += 1;
-    trace_entry("H-write", index);
+    trace_table_entry("H-write", index);
     write_slot(index);
     hash_counters.write += 1;
 }
 
-void finalise_entry(int ply, int32_t best) {
-    const uint32_t index = slot_of(ply);
+void Search::finalise_entry(int at_ply, int32_t best) {
+    const uint32_t index = slot_of(at_ply);
     read_slot(index);
-    if (current_entry.from == 0 || !same_position(ply) || current_entry.depth != iteration_depth - ply) {
+    if (current_entry.from == 0 || !same_position(at_ply) || current_entry.depth != iteration_depth - at_ply) {
         hash_counters.nowrite += 1;
         return;
     }
@@ -155,10 +158,10 @@ void finalise_entry(int ply, int32_t best) {
     hash_counters.write += 1;
 }
 
-void mark_entry_complete(int ply) {
-    const uint32_t index = slot_of(ply);
+void Search::mark_entry_complete(int at_ply) {
+    const uint32_t index = slot_of(at_ply);
     read_slot(index);
-    if (current_entry.final != 0 || !same_position(ply)) return;
+    if (current_entry.final != 0 || !same_position(at_ply)) return;
     current_entry.final = 1;
     write_slot(index);
 }

@@ -2,11 +2,15 @@
 #include <cstdio>
 
 #include "engine/board/board.h"
+#include "engine/board/notation.h"
+#include "engine/board/variant.h"
+#include "engine/config/session.h"
+#include "engine/io/happens.h"
+#include "engine/io/output.h"
+#include "engine/io/records.h"
 #include "engine/rules/movegen.h"
 #include "engine/rules/pieces.h"
 #include "engine/search/search.h"
-#include "engine/shell/notation.h"
-#include "engine/shell/output.h"
 #include "engine/shell/resign.h"
 #include "engine/shell/shell.h"
 
@@ -52,13 +56,13 @@ void record_move(int from, int destination, char letter) {
 }  // namespace
 
 void announce_move(int kind) {
-    const int from = best_from[0];
-    const int to = best_to[0];
+    const int from = search.ply[0].best_from;
+    const int to = search.ply[0].best_to;
     int destination;
     char letter;
     if (!is_board_square(from)) return;  // no move was found
     const bool has_destination = announced_destination(from, to, destination, letter);
-    if (kind == 1 && play_mode != 3) {
+    if (kind == 1 && play_mode != PLAY_SELF) {
         if (consider_resigning() == 1) return;
         print_prefix();
     }
@@ -69,6 +73,14 @@ void announce_move(int kind) {
     if (has_destination) print_square(destination);
     out("%c", letter);
     if (kind == 1 && has_destination) record_move(from, destination, letter);
+}
+
+int find_move(int from, int to) {
+    for (int i = 0; i < MOVE_ROW_ROOM && move_from[0][i] != LIST_END; ++i)
+        if (move_from[0][i] == from && move_to[0][i] == to) return i;
+    out("\nLooooooooooop! find-move-index\n\n");
+    happens[HAPPENS_HASH] = '!';
+    return -1;
 }
 
 void play_line_move(int from, int to, int print_flag) {
@@ -83,10 +95,10 @@ void play_line_move(int from, int to, int print_flag) {
     if (current_ply > 0 && current_ply < MOVE_LIST_PLIES) {
         move_from[current_ply][0] = static_cast<int8_t>(from);
         move_to[current_ply][0] = static_cast<int8_t>(to);
-        move_index[current_ply] = 0;
-        null_move_request[current_ply] = NO_NULL_MOVE;
+        search.ply[current_ply].move_index = 0;
+        search.ply[current_ply].null_move_request = NO_NULL_MOVE;
     }
-    enter_node(from, to, 1);
+    search.enter_node(from, to, 1);
 }
 
 }  // namespace korvane

@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-#include "engine/search/bench_positions.h"
+#include "engine/io/output.h"
 #include "engine/search/search.h"
-#include "engine/shell/output.h"
+#include "engine/shell/bench_positions.h"
 
 #ifndef KORVANE_VERSION
 #define KORVANE_VERSION "unknown"

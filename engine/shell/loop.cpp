@@ -5,10 +5,11 @@
 #include <cstring>
 
 #include "engine/board/board.h"
+#include "engine/config/session.h"
 #include "engine/console/console.h"
+#include "engine/io/input.h"
+#include "engine/io/output.h"
 #include "engine/search/diagnostics.h"
-#include "engine/shell/input.h"
-#include "engine/shell/output.h"
 #include "engine/shell/shell.h"
 #include "engine/shell/uci.h"
 #include "engine/time/levels.h"
@@ -35,7 +36,7 @@ void enter_loop() {
     in_command_loop = 1;
     analyze_mode = 0;
     open_gameinfo();
-    play_mode = 0;
+    play_mode = PLAY_NORMAL;
     if (count_home_pieces() < FULL_HOME_COUNT) new_game();
     engine_side = static_cast<int8_t>(-engine_side);
     self_play_moves = 0;

@@ -75,6 +75,14 @@ bool position_can_be_played();
 void open_gameinfo();
 void close_gameinfo();
 
+// The search's input stop test, asked between root moves: true when a
+// complete line waiting in the input asks the engine to stop thinking.  In
+// analysis mode every line does (the interface wants its command served);
+// otherwise only `quit` does.  Ordinary protocol traffic (time, otim, ping,
+// post, hard, easy ...) never stops a move computation.  Nothing is taken
+// away from the input: the loop reads every line afterwards, in order.
+bool input_stop_requested();
+
 // Program-start values of the loop's own state (reset_engine_state).
 void reset_loop_state();
 

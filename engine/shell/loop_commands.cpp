@@ -6,12 +6,15 @@
 #include <cstring>
 
 #include "engine/board/board.h"
+#include "engine/config/session.h"
 #include "engine/console/console.h"
+#include "engine/io/clock.h"
+#include "engine/io/output.h"
+#include "engine/io/records.h"
 #include "engine/rules/pieces.h"
 #include "engine/search/diagnostics.h"
 #include "engine/search/search.h"
 #include "engine/shell/loop.h"
-#include "engine/shell/output.h"
 #include "engine/shell/resign.h"
 #include "engine/shell/shell.h"
 #include "engine/time/levels.h"
@@ -42,7 +45,7 @@ void serve_as(const char* word) { std::snprintf(position_text, POSITION_TEXT_SIZ
 bool do_nothing() { return true; }
 
 bool go_command() {
-    play_mode = 0;
+    play_mode = PLAY_NORMAL;
     return true;
 }
 
@@ -60,9 +63,9 @@ bool new_game_in_analysis() {
 bool end_process() { std::exit(0); }
 
 bool new_command() {
-    play_mode = 0;
+    play_mode = PLAY_NORMAL;
     position_refused = 0;
-    search_depth_cap = 0;  // the protocol's `new` lifts the depth limit of `sd`
+    search.search_depth_cap = 0;  // the protocol's `new` lifts the depth limit of `sd`
     select_variant();
     new_game();
     flip_engine_side();
@@ -96,7 +99,7 @@ bool ping_command() {
 bool draw_command() { return answer_draw_offer() != 0; }
 
 bool force_command() {
-    play_mode = 1;
+    play_mode = PLAY_FORCE;
     return true;
 }
 
@@ -192,14 +195,14 @@ bool e2_command() { return self_play_of(TINY_SELF_PLAY); }
 bool e60_command() { return self_play_of(MEDIUM_SELF_PLAY); }
 
 bool selfplay_command() {
-    play_mode = 3;
+    play_mode = PLAY_SELF;
     info_mode = -1;
     self_play_moves = 0;
     return true;
 }
 
 bool everplay_command() {
-    play_mode = 4;
+    play_mode = PLAY_ENDLESS;
     white_score_total = 0;
     black_score_total = 0;
     close_gameinfo();

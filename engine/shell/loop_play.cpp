@@ -4,14 +4,21 @@
 #include <csignal>
 
 #include "engine/board/board.h"
+#include "engine/board/notation.h"
+#include "engine/config/experiments.h"
+#include "engine/config/session.h"
 #include "engine/config/settings.h"
+#include "engine/io/clock.h"
+#include "engine/io/happens.h"
+#include "engine/io/output.h"
+#include "engine/io/records.h"
+#include "engine/rules/game_end.h"
 #include "engine/rules/movegen.h"
 #include "engine/search/diagnostics.h"
 #include "engine/search/hash.h"
 #include "engine/search/search.h"
+#include "engine/shell/announce.h"
 #include "engine/shell/loop.h"
-#include "engine/shell/notation.h"
-#include "engine/shell/output.h"
 #include "engine/shell/resign.h"
 #include "engine/shell/shell.h"
 #include "engine/time/timing.h"
@@ -61,7 +68,7 @@ void leave_self_play_state() {
 // (white's view): the side it favours gains 0.5 to 1 point, the other the
 // rest.
 void score_self_play_game() {
-    int32_t v = ply_value[0];
+    int32_t v = search.ply[0].value;
     int32_t m = v < 0 ? -v : v;
     if (m > SCORE_CAP) m = SCORE_CAP;
     double p = 0.5 + m / 600.0;
@@ -77,7 +84,7 @@ void score_self_play_game() {
 // Endless self-play after a finished or stopped game: scored and restarted,
 // or left when the last computation was cut short by the clock.
 Flow score_or_leave_endless_play() {
-    if (time_out_flag) {
+    if (search.time_out_flag) {
         leave_self_play_state();
         return Flow::READ;
     }
@@ -89,12 +96,12 @@ Flow score_or_leave_endless_play() {
 }
 
 Flow continue_self_play() {
-    if (self_play_moves < self_play_limit && (!time_out_flag || magic_number > 999)) {
+    if (self_play_moves < self_play_limit && (!search.time_out_flag || magic_number > SELF_PLAY_IGNORES_TIME_OUT)) {
         move_start = read_clock();
         return Flow::THINK;
     }
-    if (play_mode == 3) {
-        play_mode = 0;
+    if (play_mode == PLAY_SELF) {
+        play_mode = PLAY_NORMAL;
         print_time_line();
         leave_self_play_state();
         return Flow::READ;
@@ -106,8 +113,8 @@ Flow continue_self_play() {
 // played when it stands in the root list; otherwise the happens line shows
 // why and the position stays as it is.
 bool play_chosen_move() {
-    int from = best_from[0];
-    int to = best_to[0];
+    int from = search.ply[0].best_from;
+    int to = search.ply[0].best_to;
     if (from == LIST_END || !is_board_square(from)) {
         happens[HAPPENS_NO_MOVE] = '4';
         return false;
@@ -116,8 +123,8 @@ bool play_chosen_move() {
         happens[HAPPENS_MOVE_NOT_LISTED] = '5';
         return false;
     }
-    depth_limit = ENGINE_MOVE_DEPTH_LIMIT;
-    enter_node(from, to, 1);
+    search.depth_limit = ENGINE_MOVE_DEPTH_LIMIT;
+    search.enter_node(from, to, 1);
     commit_move();
     return true;
 }
@@ -154,7 +161,7 @@ Flow top_of_loop() {
 }
 
 Flow game_over() {
-    if (play_mode == 4) return score_or_leave_endless_play();
+    if (play_mode == PLAY_ENDLESS) return score_or_leave_endless_play();
     new_game();
     engine_side = BLACK;
     out("\n Oh, the game is over...   ");
@@ -180,11 +187,11 @@ Flow enter_opponent_move() {
         std::fprintf(games_file, " %s ", position_text);
         if (record_line_ends()) std::fprintf(games_file, "\n");
     }
-    depth_limit = OPPONENT_MOVE_DEPTH_LIMIT;
-    enter_node(from, to, 1);
+    search.depth_limit = OPPONENT_MOVE_DEPTH_LIMIT;
+    search.enter_node(from, to, 1);
     commit_move();
     flip_engine_side();
-    return play_mode == 1 ? Flow::TOP : Flow::THINK;
+    return play_mode == PLAY_FORCE ? Flow::TOP : Flow::THINK;
 }
 
 Flow think() {
@@ -197,23 +204,23 @@ Flow think() {
         return game_over();
     }
     flip_engine_side();
-    if (magic_number == 22) clear_hash_table();
+    if (experiment(Experiment::CLEAR_TABLE)) clear_hash_table();
     compute_move();
     charge_time(engine_side);
-    if (play_mode != 3) print_time_line();
+    if (play_mode != PLAY_SELF) print_time_line();
     if (root_list_empty()) return game_over();
     if (!play_chosen_move()) {
         flip_engine_side();  // nothing was played: the opponent still moved last
         return Flow::TOP;
     }
     ++self_play_moves;
-    if (play_mode == 3 && self_play_moves % 8 == 0) out("\n");
-    if (play_mode == 3 || play_mode == 4) return continue_self_play();
+    if (play_mode == PLAY_SELF && self_play_moves % 8 == 0) out("\n");
+    if (play_mode == PLAY_SELF || play_mode == PLAY_ENDLESS) return continue_self_play();
     return Flow::TOP;
 }
 
 int answer_draw_offer() {
-    int32_t m = ply_value[0];
+    int32_t m = search.ply[0].value;
     if (engine_side == BLACK) m = -m;
     if (halfmoves_played > 200 && m <= 0) {
         out_line_start();

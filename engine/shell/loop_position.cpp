@@ -5,14 +5,20 @@
 #include <cstring>
 
 #include "engine/board/board.h"
+#include "engine/board/men_sets.h"
+#include "engine/config/experiments.h"
+#include "engine/config/session.h"
 #include "engine/config/settings.h"
 #include "engine/console/console.h"
+#include "engine/io/input.h"
+#include "engine/io/output.h"
+#include "engine/io/records.h"
 #include "engine/search/diagnostics.h"
 #include "engine/search/hash.h"
+#include "engine/search/limits.h"
+#include "engine/search/lines.h"
 #include "engine/search/search.h"
-#include "engine/shell/input.h"
 #include "engine/shell/loop.h"
-#include "engine/shell/output.h"
 #include "engine/shell/shell.h"
 #include "engine/shell/thinking.h"
 #include "engine/time/levels.h"
@@ -74,6 +80,7 @@ void keep_game_position(GamePosition& p) {
 
 void restore_game_position(const GamePosition& p) {
     std::memcpy(board_block, p.board_cells, sizeof p.board_cells);
+    refresh_men_sets();
     std::memcpy(piece_list, p.lists, sizeof p.lists);
     white_king_square = p.white_king;
     black_king_square = p.black_king;
@@ -158,23 +165,24 @@ Flow set_board_from_line() {
 
 void refresh_root_moves() {
     const int8_t depth = brute_force_depth;
-    const int32_t selective = selective_depth, check = check_search_depth, mate = mate_search_depth,
+    const int32_t selective = search.selective_depth, check = check_search_depth, mate = mate_search_depth,
                   info = screen_info, iterative = iterativ_search, hashing = use_hashtables;
     const int64_t times[] = {move_time_ms, game_in_ms, fischer_base_ms, fischer_increment_ms, moves_in_ms,
                              move_time_limit_ms};
-    const int32_t levels[] = {moves_in_moves, mate_in_moves, max_time, time_budget, moves_to_go, search_depth_cap};
-    const double hard_limit = hard_time_limit;
+    const int32_t levels[] = {moves_in_moves,     search.mate_in_moves, max_time,
+                              search.time_budget, moves_to_go,          search.search_depth_cap};
+    const double hard_limit = search.hard_time_limit;
     brute_force_depth = 1;
-    selective_depth = 1;
+    search.selective_depth = 1;
     check_search_depth = mate_search_depth = screen_info = iterativ_search = use_hashtables = 0;
     move_time_ms = game_in_ms = fischer_base_ms = fischer_increment_ms = moves_in_ms = move_time_limit_ms = 0;
-    moves_in_moves = mate_in_moves = max_time = time_budget = moves_to_go = search_depth_cap = 0;
-    hard_time_limit = NO_HARD_LIMIT;
+    moves_in_moves = search.mate_in_moves = max_time = search.time_budget = moves_to_go = search.search_depth_cap = 0;
+    search.hard_time_limit = NO_HARD_LIMIT;
     engine_side = static_cast<int8_t>(-engine_side);
     compute_move();
     engine_side = static_cast<int8_t>(-engine_side);
     brute_force_depth = depth;
-    selective_depth = selective;
+    search.selective_depth = selective;
     check_search_depth = check;
     mate_search_depth = mate;
     screen_info = info;
@@ -187,23 +195,23 @@ void refresh_root_moves() {
     moves_in_ms = times[4];
     move_time_limit_ms = times[5];
     moves_in_moves = levels[0];
-    mate_in_moves = levels[1];
+    search.mate_in_moves = levels[1];
     max_time = levels[2];
-    time_budget = levels[3];
+    search.time_budget = levels[3];
     moves_to_go = levels[4];
-    search_depth_cap = levels[5];
-    hard_time_limit = hard_limit;
+    search.search_depth_cap = levels[5];
+    search.hard_time_limit = hard_limit;
 }
 
 Flow start_analysis() {
     max_time = CLOCK_UNLIMITED;
     analyze_mode = 1;
-    play_mode = 1;
+    play_mode = PLAY_FORCE;
     screen_trace_depth = ANALYSIS_TRACE_DEPTH;
     brute_force_depth = ANALYSIS_DEPTH;
-    selective_depth = ANALYSIS_SELECTIVE_DEPTH;
+    search.selective_depth = ANALYSIS_SELECTIVE_DEPTH;
     check_search_depth = 0;
-    time_budget = 0;
+    search.time_budget = 0;
     solution_found = 0;
     reset_suite_counters();
     clear_hash_table();
@@ -213,7 +221,7 @@ Flow start_analysis() {
     // Reloading the last position string would throw away the moves played
     // on it since, and the interface analyses the position on its board: the
     // string is reloaded only when no move has been played on it.
-    if (magic_number != 5 && halfmoves_played == 0) {
+    if (!experiment(Experiment::KEEP_BOARD) && halfmoves_played == 0) {
         set_position_text(last_position_text);
         load_position();
     }

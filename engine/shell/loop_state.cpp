@@ -3,7 +3,6 @@
 
 namespace korvane {
 
-int32_t info_mode = 0;
 int32_t in_command_loop = 0;
 int32_t list_refresh = 0;
 int32_t self_play_moves = 0;

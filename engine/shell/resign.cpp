@@ -4,9 +4,9 @@
 
 #include "engine/board/board.h"
 #include "engine/config/settings.h"
+#include "engine/io/output.h"
 #include "engine/rules/pieces.h"
 #include "engine/search/search.h"
-#include "engine/shell/output.h"
 #include "engine/shell/shell.h"
 
 namespace korvane {
@@ -18,7 +18,7 @@ namespace {
 constexpr int32_t RESIGN_VALUE = -1100;
 constexpr int RESIGN_AFTER = 3;
 
-int32_t engine_value() { return engine_side == BLACK ? -ply_value[0] : ply_value[0]; }
+int32_t engine_value() { return engine_side == BLACK ? -search.ply[0].value : search.ply[0].value; }
 
 bool draw_offer_move() {
     const int h = halfmoves_played;

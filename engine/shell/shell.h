@@ -5,60 +5,39 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "engine/config/session.h"
+#include "engine/io/records.h"
+#include "engine/search/search.h"
+#include "engine/shell/shell.h"
+
 namespace korvane {
 
-// Park-Miller minimal standard generator; seed 1 at program load.
-extern int32_t random_seed;
-int32_t next_random();
-
-// Step of the file, diagonal, rank or anti-diagonal ray joining two squares,
-// indexed by the absolute difference of their indices (0..77); 0 elsewhere.
-extern int8_t ray_step[78];
-void fill_ray_step();
-
 // Loop state.
-extern int8_t play_mode;        // 0 normal, 1 force, 3 self-play, 4 endless
-extern int32_t xboard_mode;
-extern int32_t analyze_mode;
 extern int32_t post_mode;
 extern int32_t ics_mode;
 extern int32_t position_set;
 extern int32_t self_play_limit;
-extern double white_time_used;  // seconds
-extern double black_time_used;
-extern double move_start;       // hundredths of a second
 
 // Loop flags read by the search.
-extern int32_t info_mode;        // protocol: thinking statistics wanted
 extern int32_t in_command_loop;  // 1 while the protocol loop runs
 extern int32_t list_refresh;     // 1 while the loop only refreshes the root list
 extern int32_t self_play_moves;  // moves of the running self-play
 
-// Protocol log (gameinfo.trc): nullptr when closed; the loop opens and closes it.
-extern FILE* gameinfo_file;
-void gameinfo_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Finds the engine's move in the game position: the search's root, the
+// clock's budget, mate search and iterations, the end-of-move report.  On
+// return search.ply[0].best_from, search.ply[0].best_to hold the move (from LIST_END when there is
+// none) and search.ply[0].value its value.
+void compute_move();
 
-// Quiet depth of the selective search, from the settings at start-up.
-extern int32_t quiet_depth;
+// The new-game procedure: report, table cleared, start position, speed
+// test, random seed, record separator, both clocks back to zero.
+void new_game();
 
-// Game record (games.txt).
-extern FILE* games_file;
-extern int32_t games_file_open;
-void open_game_record();
-void close_game_record();
-
-// Folder that receives the record files (games.txt, gameinfo.trc); empty
-// means the working directory.  Tests point it at a scratch folder.
-constexpr int RECORD_PATH_SIZE = 512;
-void set_record_folder(const char* folder);
-// The name of record file `name` in that folder, written into `path`.
-void record_path(const char* name, char* path, int size);
-// Creates (empties) record file `name` for writing.  When it cannot be
-// created, "cannot create <name> - <what is lost>" is printed the first time
-// for that file (`reported` remembers it) and nullptr returned.
-FILE* create_record_file(const char* name, const char* lost, int32_t& reported);
-// Program-start state of the record handles (closed, folder = working dir).
-void reset_record_state();
+// Fills in the interfaces through which the lower layers call upwards: the
+// search's condition for under-promotions in the generator; the input poll,
+// the clock's time-up tests and the thinking output in the search's hooks;
+// the move computation of the console menus.  Start-up and the reset do it.
+void connect_layers();
 
 // Interrupt handler that ignores the signal.
 void ignore_interrupt(int signal_number);

@@ -5,17 +5,25 @@
 #include <cstdlib>
 
 #include "engine/board/board.h"
+#include "engine/board/keys.h"
+#include "engine/board/random.h"
+#include "engine/board/variant.h"
+#include "engine/config/session.h"
 #include "engine/config/settings.h"
 #include "engine/console/console.h"
 #include "engine/eval/eval.h"
+#include "engine/io/clock.h"
+#include "engine/io/input.h"
+#include "engine/io/output.h"
+#include "engine/io/records.h"
 #include "engine/rules/attacks.h"
 #include "engine/rules/movegen.h"
 #include "engine/rules/pieces.h"
 #include "engine/search/hash.h"
+#include "engine/search/hooks.h"
+#include "engine/search/lines.h"
 #include "engine/search/search.h"
-#include "engine/shell/input.h"
 #include "engine/shell/loop.h"
-#include "engine/shell/output.h"
 #include "engine/shell/resign.h"
 #include "engine/shell/shell.h"
 #include "engine/shell/thinking.h"
@@ -25,23 +33,17 @@
 
 namespace korvane {
 
-int8_t play_mode = 0;
-int32_t xboard_mode = 0;
-int32_t analyze_mode = 0;
 int32_t post_mode = 0;
 int32_t ics_mode = 0;
 int32_t position_set = 0;
 int32_t self_play_limit = 160;
-double white_time_used = 0;
-double black_time_used = 0;
-double move_start = 0;
 
 namespace {
 
 constexpr const char* CONFIGURATION_FILE = "korvane.ini";
 
 void set_quiet_depth() {
-    if (quiet_experiment != 0) quiet_depth = depth_quiet;
+    if (quiet_experiment != 0) search.quiet_depth = depth_quiet;
 }
 
 // The one transposition-table block.  Without it the engine cannot run the
@@ -55,8 +57,6 @@ void reserve_table_memory() {
 
 }  // namespace
 
-int32_t quiet_depth = 0;
-
 // The configured piece values replace the compiled ones where they lie in
 // 0..2000; the king keeps 6666.
 void copy_configured_piece_values() {
@@ -66,10 +66,21 @@ void copy_configured_piece_values() {
         if (configured[i] >= 0 && configured[i] <= 2000) piece_value[PAWN + i] = configured[i];
 }
 
+void connect_layers() {
+    connect_generator();
+    search_hooks.stop_requested = input_stop_requested;
+    search_hooks.time_up_before_root_move = time_up_before_root_move;
+    search_hooks.time_up_at_checkpoint = time_up_at_checkpoint;
+    search_hooks.hard_limit_reached = hard_time_limit_reached;
+    search_hooks.new_best_root_move = report_new_best;
+    console_compute_move = compute_move;
+}
+
 void ignore_interrupt(int signal_number) { std::signal(signal_number, ignore_interrupt); }
 
 void start_up() {
-    null_move_request[0] = 99;
+    connect_layers();
+    search.ply[0].null_move_request = NO_NULL_MOVE;
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     std::setvbuf(stdin, nullptr, _IONBF, 0);
     std::signal(SIGINT, ignore_interrupt);
@@ -79,11 +90,10 @@ void start_up() {
     fill_key_tables();
     if (use_hashtables > 0) hash_self_check();
     clear_hash_table();
-    fill_ray_step();
     engine_side = WHITE;
     orthodox_setup();
     double_king_value = 2 * piece_value[KING];
-    play_mode = 0;
+    play_mode = PLAY_NORMAL;
     open_game_record();
     // The first game is a game of the configured variant, set up as `new`
     // sets up every later one.
@@ -154,11 +164,11 @@ void reset_engine_state() {
     reset_record_state();
     reset_loop_state();
     reset_console_state();
+    connect_layers();
     // The tables start-up fills before any game: keys from seed 1, ray steps.
     random_seed = 1;
     fill_key_tables();
-    fill_ray_step();
-    play_mode = 0;
+    play_mode = PLAY_NORMAL;
     xboard_mode = 0;
     analyze_mode = 0;
     post_mode = 0;
@@ -168,7 +178,7 @@ void reset_engine_state() {
     white_time_used = 0;
     black_time_used = 0;
     move_start = 0;
-    quiet_depth = 0;
+    search.quiet_depth = 0;
     speed_factor = 0;
     speed_test_time = 0;
     start_material = 8120;
@@ -176,7 +186,7 @@ void reset_engine_state() {
     in_command_loop = 0;
     list_refresh = 0;
     self_play_moves = 0;
-    reset_thinking_state();
+    reset_line_state();
     resign_count = 0;
     reset_uci_session();
 }

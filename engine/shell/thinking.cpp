@@ -4,32 +4,25 @@
 #include <cstring>
 
 #include "engine/board/board.h"
+#include "engine/board/notation.h"
+#include "engine/board/variant.h"
+#include "engine/config/experiments.h"
+#include "engine/config/session.h"
 #include "engine/config/settings.h"
 #include "engine/eval/eval.h"
+#include "engine/io/output.h"
+#include "engine/io/records.h"
 #include "engine/rules/movegen.h"
 #include "engine/rules/pieces.h"
 #include "engine/search/diagnostics.h"
+#include "engine/search/limits.h"
+#include "engine/search/lines.h"
 #include "engine/search/search.h"
-#include "engine/shell/notation.h"
-#include "engine/shell/output.h"
+#include "engine/shell/announce.h"
 #include "engine/shell/shell.h"
 #include "engine/time/levels.h"
 
 namespace korvane {
-
-int32_t line_style = 0;
-int8_t analysis_line = 0;
-int8_t line_counter = 1;
-
-void print_score(int32_t value) {
-    if (value <= -MATE_RANGE - 1) value = -value;
-    if (value >= MATE_RANGE)
-        out(" mate in %d", (MATE_VALUE - value) / 2 + 1);
-    else
-        out(" score: %d", value);
-}
-
-void print_ruler() { out("\n12345678901234567890123456789012345678901234567890"); }
 
 namespace {
 
@@ -39,14 +32,14 @@ void print_raw_square(FILE* file, int square) {
 }
 
 void trace_best_move(FILE* file) {
-    print_raw_square(file, best_from[0]);
-    print_raw_square(file, best_to[0]);
-    std::fprintf(file, "   score: %d", ply_value[0]);
+    print_raw_square(file, search.ply[0].best_from);
+    print_raw_square(file, search.ply[0].best_to);
+    std::fprintf(file, "   score: %d", search.ply[0].value);
 }
 
 // The terms of the evaluation of the root, in the order of the thinking line.
 void print_evaluation_terms() {
-    const int32_t v = evaluate();
+    const int32_t v = search.evaluate();
     out(" v=%d", v);
     auto part = [](int term) {
         return term == TERM_MATERIAL ? eval_total[TERM_MATERIAL] : eval_total[term] - eval_total[term - 1];
@@ -69,75 +62,32 @@ void print_evaluation_terms() {
 }
 
 void print_thinking_line() {
-    read_search_clock();
-    const double elapsed = clock_elapsed;
-    out("\n%d %d %d %d ", iteration_depth, engine_side == BLACK ? -ply_value[0] : ply_value[0],
-        static_cast<int>(elapsed), static_cast<int>(node_count));
+    search.read_search_clock();
+    const double elapsed = search.clock_elapsed;
+    out("\n%d %d %d %d ", search.iteration_depth, engine_side == BLACK ? -search.ply[0].value : search.ply[0].value,
+        static_cast<int>(elapsed), static_cast<int>(search.node_count));
     announce_move(0);
-    print_score(ply_value[0]);
-    if (magic_number == MAGIC_STATISTICS) print_evaluation_terms();
-    out(" n=%.0f", node_count);
+    print_score(search.ply[0].value);
+    if (experiment(Experiment::STATISTICS)) print_evaluation_terms();
+    out(" n=%.0f", search.node_count);
     out(" time=%.2f", elapsed / 100);
-    if (elapsed > 0) out(" N/S=%.0f", node_count * 100 / elapsed);
-}
-
-// One move of a current line: letter, squares and its mark.
-void print_line_move(int k) {
-    const int i = move_index[k] < MOVE_ROW_ROOM ? move_index[k] : 0;
-    int from = move_from[k][i], to = move_to[k][i];
-    if (null_move_request[k] < NO_NULL_MOVE) from = to = NULL_MOVE_SQUARE;
-    if (line_counter != 1 && k != parent_ply && shown_from[k] == from && shown_to[k] == to) {
-        out("        ");
-        return;
-    }
-    const int side = (current_ply - k) % 2 == 0 ? side_to_move : -side_to_move;
-    const int destination = destination_of(from, to, side);
-    print_piece_letter(moved_piece[k]);
-    print_square(from);
-    if (xboard_mode == 0) out("%c", captured_piece[k] == EMPTY ? '-' : 'x');
-    print_square(destination);
-    const bool check = in_check[k + 1] != 0;
-    char mark = ply_cut_value[k] != NO_CUT_VALUE ? (check ? '$' : 's') : (check ? '+' : ' ');
-    if (is_promotion_code(to)) mark = piece_letters[promotion_piece(to)];
-    out("%c ", mark);
-    shown_from[k] = static_cast<int8_t>(from);
-    shown_to[k] = static_cast<int8_t>(to);
+    if (elapsed > 0) out(" N/S=%.0f", search.node_count * 100 / elapsed);
 }
 
 }  // namespace
 
 void report_new_best() {
-    if (in_command_loop == 1 && list_refresh == 0 && play_mode != 4 && gameinfo_file != nullptr) {
-        read_search_clock();
-        std::fprintf(gameinfo_file, "\n%8.2f sec.   best move so far: ", clock_elapsed / 100);
+    if (in_command_loop == 1 && list_refresh == 0 && play_mode != PLAY_ENDLESS && gameinfo_file != nullptr) {
+        search.read_search_clock();
+        std::fprintf(gameinfo_file, "\n%8.2f sec.   best move so far: ", search.clock_elapsed / 100);
         trace_best_move(gameinfo_file);
     }
     if (korvane_trc != nullptr && trace_file_depth > 0) {
-        elapsed_text();
+        search.elapsed_text();
         std::fprintf(korvane_trc, "%sbest move so far: ", text_buffer);
         trace_best_move(korvane_trc);
     }
     if (list_refresh == 0) print_thinking_line();
-}
-
-void print_search_line() {
-    const int p = current_ply;
-    out("\n");
-    if (line_style == 0 && screen_info == 1) out("\n");
-    if (line_style == 1) out("%6.0f ", node_count);
-    for (int k = 0; k < p; ++k) print_line_move(k);
-    if (line_style == 1 && ++line_counter >= 10) line_counter = 1;
-    print_score(ply_value[p]);
-    if (analysis_line == 1 && magic_number != MAGIC_NO_RULER) {
-        print_ruler();
-        out("\n%s", reference_text);
-    }
-}
-
-void reset_thinking_state() {
-    line_style = 0;
-    analysis_line = 0;
-    line_counter = 1;
 }
 
 }  // namespace korvane

@@ -9,9 +9,9 @@
 
 #include "engine/config/settings.h"
 #include "engine/search/search.h"
-#include "engine/shell/input.h"
+#include "engine/io/input.h"
 #include "engine/shell/loop.h"
-#include "engine/shell/output.h"
+#include "engine/io/output.h"
 #include "engine/shell/shell.h"
 #include "engine/shell/uci.h"
 #include "engine/shell/uci_state.h"
@@ -187,7 +187,7 @@ void enter_session() {
     play_mode = 0;
     uci.input_ended = uci.quit = uci.stop = false;
     uci.deferred.clear();
-    uci.settings = UciSearchSettings{brute_force_depth, selective_depth, check_search_depth,
+    uci.settings = UciSearchSettings{brute_force_depth, search.selective_depth, check_search_depth,
                                      mate_search_depth, full_evaluation, move_time_ms};
     uci_start_position();
 }

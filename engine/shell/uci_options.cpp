@@ -11,7 +11,7 @@
 #include "engine/config/settings.h"
 #include "engine/rules/pieces.h"
 #include "engine/search/hash.h"
-#include "engine/shell/output.h"
+#include "engine/io/output.h"
 #include "engine/shell/shell.h"
 #include "engine/shell/uci_state.h"
 

@@ -16,8 +16,8 @@
 #include "engine/rules/pieces.h"
 #include "engine/search/search.h"
 #include "engine/shell/loop.h"
-#include "engine/shell/notation.h"
-#include "engine/shell/output.h"
+#include "engine/board/notation.h"
+#include "engine/io/output.h"
 #include "engine/shell/shell.h"
 #include "engine/shell/uci_state.h"
 
@@ -199,12 +199,12 @@ bool root_move_matches(int i, const std::string& word) {
 bool play_move_word(const std::string& word) {
     if (word.size() < 4 || word.size() > 5) return false;
     list_every_root_move();
-    for (int i = 0; i < move_count[0] && move_from[0][i] != LIST_END; ++i) {
+    for (int i = 0; i < search.ply[0].move_count && move_from[0][i] != LIST_END; ++i) {
         if (!root_move_matches(i, word)) continue;
         const int from = move_from[0][i], to = move_to[0][i];
-        if (!move_is_legal(from, to)) return false;
-        depth_limit = PLAYED_MOVE_DEPTH_LIMIT;
-        enter_node(from, to, 1);
+        if (!search.move_is_legal(from, to)) return false;
+        search.depth_limit = PLAYED_MOVE_DEPTH_LIMIT;
+        search.enter_node(from, to, 1);
         commit_move();
         return true;
     }
@@ -312,8 +312,8 @@ void list_every_root_move() {
     // Every promotion the rules allow, not only those the search tries.
     const int8_t rule = underpromotion_rule;
     underpromotion_rule = UNDERPROMOTION_ALWAYS;
-    selective_flag = 0;  // as a move computation clears what the last search left
-    prepare_root_list();
+    selective_filter.on = 0;  // as a move computation clears what the last search left
+    search.prepare_root_list();
     underpromotion_rule = rule;
 }
 

@@ -25,12 +25,12 @@
 #include "engine/rules/movegen.h"
 #include "engine/search/search.h"
 #include "engine/shell/loop.h"
-#include "engine/shell/notation.h"
-#include "engine/shell/output.h"
+#include "engine/board/notation.h"
+#include "engine/io/output.h"
 #include "engine/shell/shell.h"
 #include "engine/shell/uci_state.h"
 #include "engine/time/levels.h"
-#include "engine/time/report.h"
+#include "engine/shell/report.h"
 #include "engine/time/timing.h"
 
 namespace korvane {
@@ -142,17 +142,17 @@ void take_clock(int64_t clock, int64_t increment, int64_t moves_to_control) {
 void take_move_time(int64_t movetime) {
     move_time_ms = movetime > 0 ? movetime : 1;
     move_time_limit_ms = move_time_ms;
-    time_budget = clamp_to_int32(move_time_ms / 1000);
+    search.time_budget = clamp_to_int32(move_time_ms / 1000);
 }
 
 // The mate-in level as the console menu sets it: a full-width search of
 // 2n - 1 plies on material alone.
 void take_mate(int64_t moves) {
     const int64_t n = moves > MAX_SEARCH_PLY ? MAX_SEARCH_PLY : moves;
-    mate_in_moves = static_cast<int32_t>(n);
+    search.mate_in_moves = static_cast<int32_t>(n);
     full_evaluation = 0;
     mate_search_depth = 0;
-    selective_depth = 1;
+    search.selective_depth = 1;
     check_search_depth = 0;
     brute_force_depth = static_cast<int8_t>(clamp_depth(2 * n - 1));
 }
@@ -161,8 +161,8 @@ void set_level(const GoRequest& go) {
     clear_level();
     clock_told = 0;
     max_time = 0;
-    node_limit = 0;
-    search_depth_cap = 0;
+    search.node_limit = 0;
+    search.search_depth_cap = 0;
     const bool white = uci.root_side == WHITE;
     const int64_t clock = white ? go.wtime : go.btime;
     const int64_t increment = white ? go.winc : go.binc;
@@ -178,15 +178,15 @@ void set_level(const GoRequest& go) {
     } else if (go.mate <= 0 && go.depth <= 0 && go.nodes <= 0) {
         // A bare go: the engine's own level of the session's start.
         move_time_ms = uci.settings.move_time_ms;
-        time_budget = clamp_to_int32(move_time_ms / 1000);
+        search.time_budget = clamp_to_int32(move_time_ms / 1000);
     }
     if (go.mate > 0) take_mate(go.mate);
     if (go.depth > 0) {
-        search_depth_cap = clamp_depth(go.depth);
-        if (!timed && go.mate <= 0) brute_force_depth = static_cast<int8_t>(search_depth_cap);
+        search.search_depth_cap = clamp_depth(go.depth);
+        if (!timed && go.mate <= 0) brute_force_depth = static_cast<int8_t>(search.search_depth_cap);
     }
     if (go.nodes > 0) {
-        node_limit = static_cast<double>(go.nodes);
+        search.node_limit = static_cast<double>(go.nodes);
         if (!timed && go.mate <= 0 && go.depth <= 0) brute_force_depth = MAX_SEARCH_PLY;
     }
 }
@@ -204,7 +204,7 @@ int root_text_count = 0;
 void take_root_texts() {
     list_every_root_move();
     root_text_count = 0;
-    for (int i = 0; i < move_count[0] && i < MOVE_ROW_ROOM && move_from[0][i] != LIST_END; ++i) {
+    for (int i = 0; i < search.ply[0].move_count && i < MOVE_ROW_ROOM && move_from[0][i] != LIST_END; ++i) {
         RootText& entry = root_texts[root_text_count++];
         entry.from = move_from[0][i];
         entry.to = move_to[0][i];
@@ -220,7 +220,7 @@ const char* root_text(int from, int to) {
 
 // "cp N" or "mate N" from the side to move at the root.
 std::string score_text() {
-    const int32_t value = uci.root_side == WHITE ? ply_value[0] : -ply_value[0];
+    const int32_t value = uci.root_side == WHITE ? search.ply[0].value : -search.ply[0].value;
     char text[32];
     if (value > MATE_RANGE || value < -MATE_RANGE) {
         int32_t plies = MATE_VALUE - (value > 0 ? value : -value);
@@ -239,17 +239,17 @@ int selective_depth_reached() {
 }
 
 void print_info(int depth, const std::string& pv) {
-    const double elapsed_ms = (read_clock() - search_start) * 10;
+    const double elapsed_ms = (read_clock() - search.search_start) * 10;
     const double ms = elapsed_ms > 1 ? elapsed_ms : 1;
     const int seldepth = selective_depth_reached();
     protocol_out("info depth %d seldepth %d score %s nodes %.0f nps %.0f time %.0f pv %s\n", depth,
-                 seldepth > depth ? seldepth : depth, score_text().c_str(), node_count, node_count * 1000 / ms,
-                 elapsed_ms, pv.c_str());
+                 seldepth > depth ? seldepth : depth, score_text().c_str(), search.node_count,
+                 search.node_count * 1000 / ms, elapsed_ms, pv.c_str());
 }
 
 // The best root move and, at the root, the table's line after it.
 std::string principal_variation(bool whole_line) {
-    const char* first = root_text(best_from[0], best_to[0]);
+    const char* first = root_text(search.ply[0].best_from, search.ply[0].best_to);
     if (first == nullptr) return "";
     if (!whole_line) return first;
     int8_t from[PV_ROOM], to[PV_ROOM];
@@ -269,14 +269,14 @@ std::string principal_variation(bool whole_line) {
 void new_best_root_move() {
     // The mate search weighs the material, not the position: only a mate
     // it finds is worth telling.
-    if (iteration_depth < 1 && !is_mate_for(uci.root_side, ply_value[0])) return;
+    if (search.iteration_depth < 1 && !is_mate_for(uci.root_side, search.ply[0].value)) return;
     uci.best_found = true;
-    print_info(iteration_depth > 0 ? iteration_depth : 1, principal_variation(false));
+    print_info(search.iteration_depth > 0 ? search.iteration_depth : 1, principal_variation(false));
 }
 
 void iteration_finished() {
-    uci.completed_depth = iteration_depth;
-    print_info(iteration_depth, principal_variation(true));
+    uci.completed_depth = search.iteration_depth;
+    print_info(search.iteration_depth, principal_variation(true));
 }
 
 // A stop is served once the search has a move of its own: the first root
@@ -289,11 +289,12 @@ constexpr SearchObserver OBSERVER = {new_best_root_move, iteration_finished, sto
 // The move to send: the one found, or when none was (or it is not legal
 // after all) the first legal move; "0000" when there is no legal move.
 std::string best_move_text() {
-    if (is_board_square(best_from[0]) && move_is_legal(best_from[0], best_to[0])) {
-        if (const char* text = root_text(best_from[0], best_to[0])) return text;
+    const int from = search.ply[0].best_from, to = search.ply[0].best_to;
+    if (is_board_square(from) && search.move_is_legal(from, to)) {
+        if (const char* text = root_text(from, to)) return text;
     }
     for (int i = 0; i < root_text_count; ++i)
-        if (move_is_legal(root_texts[i].from, root_texts[i].to)) return root_texts[i].text;
+        if (search.move_is_legal(root_texts[i].from, root_texts[i].to)) return root_texts[i].text;
     return "0000";
 }
 
@@ -306,7 +307,7 @@ void go_command(const char* arguments) {
         protocol_out("bestmove 0000\n");
         return;
     }
-    const UciSearchSettings saved{brute_force_depth, selective_depth, check_search_depth,
+    const UciSearchSettings saved{brute_force_depth, search.selective_depth, check_search_depth,
                                   mate_search_depth, full_evaluation, move_time_ms};
     uci.root_side = side_to_move;
     uci.completed_depth = 0;
@@ -318,9 +319,9 @@ void go_command(const char* arguments) {
     set_level(go);
     engine_side = side_to_move;
     move_start = read_clock();
-    search_observer = &OBSERVER;
+    search.observer = &OBSERVER;
     compute_move();
-    search_observer = nullptr;
+    search.observer = nullptr;
     // An analysis ends only when the interface says so, even once the
     // engine has nothing more to search.
     if (uci.analysing && !uci.stop) wait_for_uci_stop();
@@ -329,17 +330,17 @@ void go_command(const char* arguments) {
     charge_time(engine_side);
     // The last word on the move found: its value and line (a search stopped
     // before it found a move of its own has no value to tell).
-    if (uci.best_found && is_board_square(best_from[0]))
+    if (uci.best_found && is_board_square(search.ply[0].best_from))
         print_info(uci.completed_depth > 0 ? uci.completed_depth : 1, principal_variation(true));
     const std::string move = best_move_text();
     protocol_out("bestmove %s\n", move.c_str());
     uci.last_best_move = move;
     uci.last_best_ply = halfmoves_played;
     note_engine_move_recorded();
-    node_limit = 0;
-    search_depth_cap = 0;
+    search.node_limit = 0;
+    search.search_depth_cap = 0;
     brute_force_depth = saved.brute_force_depth;
-    selective_depth = saved.selective_depth;
+    search.selective_depth = saved.selective_depth;
     check_search_depth = saved.check_search_depth;
     mate_search_depth = saved.mate_search_depth;
     full_evaluation = saved.full_evaluation;

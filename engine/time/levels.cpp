@@ -6,17 +6,20 @@
 #include <cstdlib>
 
 #include "engine/board/board.h"
+#include "engine/board/variant.h"
+#include "engine/config/session.h"
 #include "engine/config/settings.h"
+#include "engine/io/clock.h"
+#include "engine/io/happens.h"
+#include "engine/io/output.h"
 #include "engine/rules/pieces.h"
 #include "engine/search/hash.h"
-#include "engine/shell/output.h"
-#include "engine/shell/shell.h"
+#include "engine/search/limits.h"
+#include "engine/search/search.h"
 #include "engine/time/time_text.h"
 #include "engine/time/timing.h"
 
 namespace korvane {
-
-int32_t home_piece_count = 0;
 
 int64_t move_time_ms = 6000;
 int64_t game_in_ms = 0;
@@ -24,23 +27,14 @@ int64_t fischer_base_ms = 0;
 int64_t fischer_increment_ms = 0;
 int32_t moves_in_moves = 0;
 int64_t moves_in_ms = 0;
-int32_t mate_in_moves = 0;
 int32_t max_time = 0;
-int32_t time_budget = 0;
 
 int32_t clock_told = 0;
 int32_t moves_to_go = 0;
-int32_t search_depth_cap = 0;
 
-double hard_time_limit = NO_HARD_LIMIT;
 int64_t move_time_limit_ms = 0;
 
 BudgetTrace budget_trace = {};
-
-double search_start = 0;
-double clock_now = 0;
-double clock_elapsed = 0;
-int32_t iteration_one_percent = 0;
 
 namespace {
 
@@ -50,11 +44,6 @@ namespace {
 int32_t level_moves = 0;
 int64_t level_base_ms = 0;
 int64_t level_increment_ms = 0;
-
-// Happens-line marks of the protocol setters.
-constexpr int HAPPENS_LEVEL = 7;
-constexpr int HAPPENS_TIME = 8;
-constexpr int HAPPENS_ST = 9;
 
 // Under a running clock no move may take more than an eighth of the time
 // left plus most of one increment, and never more than a quarter of the
@@ -69,15 +58,6 @@ constexpr int32_t LAST_MOVE_DIVISOR = 2;
 // least the move overhead before it.
 constexpr double ST_MARGIN_SHARE = 0.05;
 
-// The black man that starts on each square a8..h8 of the orthodox array.
-constexpr int8_t black_home_rank[8] = {-ROOK, -KNIGHT, -BISHOP, -QUEEN,
-                                       -KING, -BISHOP, -KNIGHT, -ROOK};
-
-bool back_rank_is_shuffled() {
-    return variant_number == FISCHERANDOM || variant_number == NOCASTLE ||
-           variant_number == WILDCASTLE;
-}
-
 bool clock_level_in_force() {
     return game_in_ms > 0 || moves_in_moves > 0 || fischer_base_ms > 0;
 }
@@ -85,7 +65,7 @@ bool clock_level_in_force() {
 // 10 in the starting position, falling as material is exchanged.
 int32_t material_level() {
     return (white_material[0] + black_material[0] - double_king_value) /
-           (START_MATERIAL_CONSTANT / 10);
+           (START_MATERIAL / 10);
 }
 
 void record_material(int32_t level, int32_t moves_left) {
@@ -93,7 +73,7 @@ void record_material(int32_t level, int32_t moves_left) {
     budget_trace.black_material = black_material[0];
     budget_trace.white_material = white_material[0];
     budget_trace.double_king = double_king_value;
-    budget_trace.start_material = START_MATERIAL_CONSTANT;
+    budget_trace.start_material = START_MATERIAL;
 }
 
 // Moves to plan for under an increment clock, by material level.
@@ -125,7 +105,7 @@ int32_t opening_reduction(int32_t b) {
 
 // The budget of a clock with 1 second per move ends on the own clock alone.
 bool one_second_time_up() {
-    const double e = clock_now - search_start;
+    const double e = search.clock_now - search.search_start;
     if (game_in_ms > 0 || fischer_increment_ms == 1000) {
         return max_time < 800 || (max_time < 1000 && e > 20) || (max_time < 2000 && e > 30);
     }
@@ -165,18 +145,18 @@ double move_time_limit() {
 // Only an interface forfeits a move on time: at the console the budget
 // arithmetic alone rules, and an analysis runs until the interface asks.
 void set_hard_limit() {
-    hard_time_limit = NO_HARD_LIMIT;
+    search.hard_time_limit = NO_HARD_LIMIT;
     if (!xboard_mode || analyze_mode) return;
-    if (move_time_limit_ms > 0 && move_time_ms == move_time_limit_ms) hard_time_limit = move_time_limit();
+    if (move_time_limit_ms > 0 && move_time_ms == move_time_limit_ms) search.hard_time_limit = move_time_limit();
     if (clock_told && max_time > 0 && max_time < CLOCK_UNLIMITED) {
         const double limit = clock_limit();
-        if (hard_time_limit == NO_HARD_LIMIT || limit < hard_time_limit) hard_time_limit = limit;
+        if (search.hard_time_limit == NO_HARD_LIMIT || limit < search.hard_time_limit) search.hard_time_limit = limit;
     }
 }
 
 // Steps 1 to 6 of the budget preparation: the budget of the level in force.
 void budget_of_level() {
-    if (mate_in_moves > 0) return;
+    if (search.mate_in_moves > 0) return;
     int64_t b = 0;
     if (clock_level_in_force() || move_time_ms > 0) {
         const int64_t budget = compute_budget();
@@ -184,14 +164,14 @@ void budget_of_level() {
     } else if (game_in_ms == 0 && moves_in_moves == 0 && fischer_base_ms == 0 && move_time_ms == 0) {
         return;  // fixed depth
     } else {
-        b = time_budget;  // a level setting below 0: the budget as it stands
+        b = search.time_budget;  // a level setting below 0: the budget as it stands
     }
     if (b > MAX_TIME_BUDGET) b = MAX_TIME_BUDGET;
     budget_trace.after_adjust = static_cast<int32_t>(b);
     b = b <= 1 ? 1 : b * 14 / 10;
     if (b > MAX_TIME_BUDGET) b = MAX_TIME_BUDGET;
     budget_trace.after_scaling = static_cast<int32_t>(b);
-    time_budget = static_cast<int32_t>(b);
+    search.time_budget = static_cast<int32_t>(b);
     brute_force_depth = 48;
     check_search_depth = 0;
 }
@@ -226,25 +206,12 @@ bool read_level_numbers(const char* line) {
 
 }  // namespace
 
-int32_t count_home_pieces() {
-    int32_t count = 0;
-    for (int file = 0; file < 8; ++file) {
-        const int8_t man = board[SQUARE_A8 + file];
-        if (back_rank_is_shuffled()) {
-            if (man <= -KNIGHT && man >= -QUEEN) ++count;
-        } else if (man == black_home_rank[file]) {
-            ++count;
-        }
-    }
-    return count;
-}
-
 void clear_level() {
-    time_budget = 0;
+    search.time_budget = 0;
     game_in_ms = 0;
     fischer_base_ms = 0;
     fischer_increment_ms = 0;
-    mate_in_moves = 0;
+    search.mate_in_moves = 0;
     moves_in_moves = 0;
     moves_in_ms = 0;
     move_time_ms = 0;
@@ -259,8 +226,8 @@ void level_command(const char* line) {
         const int64_t minutes = level_base_ms / 60000;
         max_time = static_cast<int32_t>(minutes > INT32_MAX ? INT32_MAX : minutes < INT32_MIN ? INT32_MIN : minutes);
     }
-    time_budget = 0;
-    mate_in_moves = 0;
+    search.time_budget = 0;
+    search.mate_in_moves = 0;
     move_time_ms = 0;
     move_time_limit_ms = 0;
     moves_to_go = 0;
@@ -293,13 +260,12 @@ void st_command(const char* line) {
         move_time_ms = static_cast<int64_t>(seconds) * 1000;
         move_time_limit_ms = move_time_ms;
     }
-    time_budget = whole_seconds(move_time_ms);
+    search.time_budget = whole_seconds(move_time_ms);
     happens[HAPPENS_ST] = '9';
 }
 
-// The Part's `sd` sets the mate-in level from the depth (N plies hold a
-// mate in (N - 2) / 2 moves with room for the defence); the protocol's `sd`
-// limits the depth.  Both hold: the mate-in level makes the engine report
+// `sd N` sets the mate-in level from the depth (N plies hold a mate in
+// (N - 2) / 2 moves with room for the defence) and limits the depth.  Both hold: the mate-in level makes the engine report
 // and play a mate it finds and look on for a second mating move, and the
 // depth cap keeps that search, like every other, within N plies.
 void sd_command(const char* line) {
@@ -307,8 +273,8 @@ void sd_command(const char* line) {
     max_time = CLOCK_UNLIMITED;
     int32_t depth = 0;
     if (std::sscanf(line, "sd %d", &depth) == 1) {
-        mate_in_moves = (depth - 2) / 2;
-        search_depth_cap = depth < 1 ? 0 : depth;
+        search.mate_in_moves = (depth - 2) / 2;
+        search.search_depth_cap = depth < 1 ? 0 : depth;
     }
 }
 
@@ -366,58 +332,40 @@ int32_t compute_budget() {
     return b;
 }
 
+void clear_budget_stages() {
+    budget_trace.before_opening = budget_trace.after_opening = 0;
+    budget_trace.after_adjust = budget_trace.after_scaling = 0;
+}
+
 void prepare_budget() {
     home_piece_count = count_home_pieces();
     budget_of_level();
     set_hard_limit();
 }
 
-void start_search_clock() {
-    search_start = read_clock();
-    clock_now = search_start;
-    clock_elapsed = 0;
-    iteration_one_percent = 0;
-}
-
 void end_of_move_level() {
-    if (clock_level_in_force()) time_budget = 0;
-}
-
-double read_search_clock() {
-    clock_now = read_clock();
-    clock_elapsed = clock_now - search_start;
-    return clock_now;
-}
-
-int32_t budget_used_percent() {
-    read_search_clock();
-    return static_cast<int32_t>(clock_elapsed / (time_budget + 1));
-}
-
-void elapsed_text() {
-    read_search_clock();
-    std::snprintf(text_buffer, TEXT_BUFFER_SIZE, "\n%8.2f sec.   ", clock_elapsed / 100);
+    if (clock_level_in_force()) search.time_budget = 0;
 }
 
 bool hard_time_limit_reached() {
-    if (hard_time_limit == NO_HARD_LIMIT) return false;
-    read_search_clock();
-    return clock_elapsed >= hard_time_limit;
+    if (search.hard_time_limit == NO_HARD_LIMIT) return false;
+    search.read_search_clock();
+    return search.clock_elapsed >= search.hard_time_limit;
 }
 
 bool time_up_before_root_move(int32_t iteration, bool first_move) {
     if (hard_time_limit_reached()) return true;
-    if (time_budget <= 0 || iteration < 3) return false;
-    read_search_clock();
-    if (time_budget == 1 && one_second_time_up()) return true;
-    const int32_t p = budget_used_percent();
+    if (search.time_budget <= 0 || iteration < 3) return false;
+    search.read_search_clock();
+    if (search.time_budget == 1 && one_second_time_up()) return true;
+    const int32_t p = search.budget_used_percent();
     if (p > 90) return true;
-    return first_move && p - iteration_one_percent > 30;
+    return first_move && p - search.iteration_one_percent > 30;
 }
 
 bool time_up_at_checkpoint(int32_t iteration) {
     if (hard_time_limit_reached()) return true;
-    return time_budget > 0 && iteration >= 3 && budget_used_percent() > 90;
+    return search.time_budget > 0 && iteration >= 3 && search.budget_used_percent() > 90;
 }
 
 void reset_level_state() {
@@ -428,19 +376,19 @@ void reset_level_state() {
     fischer_increment_ms = 0;
     moves_in_moves = 0;
     moves_in_ms = 0;
-    mate_in_moves = 0;
+    search.mate_in_moves = 0;
     max_time = 0;
-    time_budget = 0;
+    search.time_budget = 0;
     clock_told = 0;
     moves_to_go = 0;
-    search_depth_cap = 0;
-    hard_time_limit = NO_HARD_LIMIT;
+    search.search_depth_cap = 0;
+    search.hard_time_limit = NO_HARD_LIMIT;
     move_time_limit_ms = 0;
     budget_trace = {};
-    search_start = 0;
-    clock_now = 0;
-    clock_elapsed = 0;
-    iteration_one_percent = 0;
+    search.search_start = 0;
+    search.clock_now = 0;
+    search.clock_elapsed = 0;
+    search.iteration_one_percent = 0;
     level_moves = 0;
     level_base_ms = 0;
     level_increment_ms = 0;

@@ -1,6 +1,7 @@
 // Levels and time allocation: the level in force, the time budget of a move
-// computation, the search clock and the tests by which the root search
-// decides that the time for a move is up.
+// computation (written into the search's limits, engine/search/limits.h)
+// and the tests by which the root search decides that the time for a move
+// is up.
 //
 // Exactly one level kind is in force at a time; a kind is in force while its
 // setting is above 0.  With none in force the engine searches to its fixed
@@ -9,26 +10,26 @@
 
 #include <cstdint>
 
-namespace korvane {
+#include "engine/search/limits.h"
+#include "engine/search/search.h"
 
-// Black's men still at home, kept by the move computation when it prepares
-// its time budget; the opening term and the random root term read it.
-extern int32_t home_piece_count;
+namespace korvane {
 
 // Level settings (0 or below = that kind is not in force).  Times are held
 // in milliseconds, so that a level of "10 seconds plus 0.1 per move" or
 // "40 moves in 0:45" is held exactly; the budget arithmetic works in whole
 // seconds as before, and a whole number of minutes or seconds gives the
-// same budget it always gave.
+// same budget it always gave.  The settings the search reads are its
+// fields (engine/search/search.h): the mate-in level mate_in_moves, the
+// budget time_budget, the hard limit hard_time_limit and the depth cap of
+// `sd N`, search_depth_cap.
 extern int64_t move_time_ms;          // "x seconds pr. move"; 6 seconds at program start
 extern int64_t game_in_ms;            // sudden death: the whole game
 extern int64_t fischer_base_ms;       // increment clock: base time
 extern int64_t fischer_increment_ms;  // increment clock: time added per move
 extern int32_t moves_in_moves;        // "y moves in x minutes": y
 extern int64_t moves_in_ms;           // "y moves in x minutes": x (shown only)
-extern int32_t mate_in_moves;         // "mate in x moves"; no budget is computed
 extern int32_t max_time;              // own clock in hundredths, as the interface told it
-extern int32_t time_budget;           // seconds for the current move; 0 = no time limit
 
 // Set once an interface has told the engine its own clock (`time`, or the
 // clock of a UCI `go`): from then on no move computation may run the clock
@@ -37,25 +38,9 @@ extern int32_t clock_told;
 // Moves to the next time control as the interface counts them (UCI
 // movestogo); 0 = counted from the moves-in level and the moves played.
 extern int32_t moves_to_go;
-// Last iteration allowed by `sd N` (N plies); 0 = no such limit.  It caps
-// the depth under every level, and `new` removes it.
-extern int32_t search_depth_cap;
-
-// Hard wall-clock limit of one move computation, in hundredths of a second;
-// NO_HARD_LIMIT when none applies.  An interface that sends `st N` forfeits
-// an engine that thinks longer than N seconds, and under a running clock the
-// engine must never spend its last seconds on one move, so while an
-// interface drives the engine the search also stops on this limit, in every
-// iteration and in the mate search, whatever the budget arithmetic says.
-constexpr double NO_HARD_LIMIT = -1;
-extern double hard_time_limit;
 // The time per move an interface enforces (`st N`, UCI movetime), in
 // milliseconds; 0 when another level replaced it.
 extern int64_t move_time_limit_ms;
-// While a hard limit applies, the search tests it at least this often
-// (nodes); the ordinary checkpoints lie speed_factor x 1000 nodes apart,
-// several seconds on a fast machine.
-constexpr double HARD_LIMIT_CHECK_NODES = 4096;
 
 // Own-clock value that means "no clock" (set by `sd` and analysis).
 constexpr int32_t CLOCK_UNLIMITED = 1000000;
@@ -63,9 +48,6 @@ constexpr int32_t CLOCK_UNLIMITED = 1000000;
 // budget x 20 tests, still fit in 32 bits however large an `st` or a typed
 // number of seconds is.
 constexpr int32_t MAX_TIME_BUDGET = 20000000;
-// Both sides' material without kings at the start with the default piece
-// values: the material level divides by a tenth of it.
-constexpr int32_t START_MATERIAL_CONSTANT = 8120;
 
 // Work values of the last budget computation, for the end-of-move report.
 struct BudgetTrace {
@@ -83,19 +65,6 @@ struct BudgetTrace {
 };
 extern BudgetTrace budget_trace;
 
-// Search clock, all in hundredths of a second.
-extern double search_start;        // set when a move computation begins
-extern double clock_now;           // refreshed by every read_search_clock()
-extern double clock_elapsed;       // clock_now - search_start
-extern int32_t iteration_one_percent;  // budget used percent when iteration 1 began
-
-// Counts Black's back-rank men at home, whichever side is to move.  In the
-// variants with a shuffled or castle-free back rank (fischerandom, nocastle,
-// wildcastle) every black rook, knight, bishop or queen on the eighth rank
-// counts; otherwise each black piece on its own start square (a8 rook, b8
-// knight, ..., e8 king) counts one.
-int32_t count_home_pieces();
-
 // Every level kind and the budget become 0.
 void clear_level();
 // Protocol setters, each given the whole command line.  A number that
@@ -111,23 +80,17 @@ void set_own_clock(int32_t hundredths);
 // The budget in whole seconds from the level in force (before the
 // adjust_time and 14/10 steps), recording the work values.
 int32_t compute_budget();
+// The work values of the budget's stages back to 0, before a move
+// computation prepares its budget.
+void clear_budget_stages();
 // Called at the start of every move computation: counts the home pieces,
-// sets time_budget from the level (may raise brute_force_depth to 48 and
-// set check_search_depth to 0) and the hard limit (under an interface's
+// sets search.time_budget from the level (may raise brute_force_depth to 48
+// and set check_search_depth to 0) and the hard limit (under an interface's
 // `st`, movetime or clock, less the move_overhead setting for the
 // interface's own delay).  Does not start the clock.
 void prepare_budget();
-// Starts the search clock of a move computation.
-void start_search_clock();
 // After the end-of-move report: a clock level's budget goes back to 0.
 void end_of_move_level();
-
-// Reads the clock, refreshing clock_now and clock_elapsed; returns now.
-double read_search_clock();
-// Integer part of elapsed / (budget + 1): 100 means the budget is used.
-int32_t budget_used_percent();
-// "\n%8.2f sec.   " with the elapsed seconds, into text_buffer.
-void elapsed_text();
 
 // Time-up tests of the root search; `iteration` is the iteration depth.
 // Before each root move; `first_move` when it is the iteration's first.

@@ -1,27 +1,15 @@
 // The clock and the machine speed test.
 #include "engine/time/timing.h"
 
-#include <chrono>
-
 #include "engine/board/board.h"
-#include "engine/shell/output.h"
+#include "engine/io/clock.h"
+#include "engine/io/output.h"
 
 namespace korvane {
 
-int32_t start_material = 8120;
-int32_t speed_factor = 0;
-double speed_test_time = 0;
-
 namespace {
-const auto process_start = std::chrono::steady_clock::now();
 constexpr int SPEED_TEST_LOADS = 112000;
 }  // namespace
-
-double read_clock() {
-    auto elapsed = std::chrono::steady_clock::now() - process_start;
-    long long milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
-    return static_cast<double>(milliseconds / 10);
-}
 
 void set_speed_from_duration(double seconds) {
     if (seconds == 0) seconds = 0.01;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/shell/arguments.h"
-#include "engine/shell/output.h"
+#include "engine/io/output.h"
 
 using namespace korvane;
 

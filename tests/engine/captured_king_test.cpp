@@ -2,8 +2,9 @@
 // a pawn never marks such a position illegal, so the king can be taken.
 // After that, the side whose king is gone must build its map from its own
 // men only, and the evaluation must read nothing outside its tables.
+#include "engine/board/makemove.h"
 #include "engine/rules/attacks.h"
-#include "engine/search/makemove.h"
+#include "engine/search/search.h"
 #include "eval_fixture.h"
 
 using namespace korvane;
@@ -27,12 +28,12 @@ TEST_F(CapturedKingTest, MapsKeepTheirColourAfterTheKingIsTaken) {
         SCOPED_TRACE(c.position);
         set_up(c.position);
         ASSERT_EQ(king_capture_flag, 0);  // the pawn's check marks nothing
-        prepare_root_list();
+        korvane::search.prepare_root_list();
         bool listed = false;
-        for (int i = 0; i < move_count[0]; ++i)
+        for (int i = 0; i < korvane::search.ply[0].move_count; ++i)
             listed = listed || (move_from[0][i] == c.from && (move_to[0][i] & 0xff) == c.to);
         ASSERT_TRUE(listed);
-        play_move(c.from, c.to);
+        korvane::search.play_move(c.from, c.to);
         build_attack_maps();
         for (int square = 21; square <= 98; ++square) {
             if (!is_board_square(square)) continue;
@@ -40,8 +41,8 @@ TEST_F(CapturedKingTest, MapsKeepTheirColourAfterTheKingIsTaken) {
             EXPECT_LE(black_attacks[square], -PAWN) << square;
         }
         home_piece_count = count_home_pieces();
-        evaluate();  // under the sanitizers: no read outside the piece values
-        take_back_move(c.from, c.to);
+        korvane::search.evaluate();  // under the sanitizers: no read outside the piece values
+        korvane::search.take_back_move(c.from, c.to);
     }
 }
 

@@ -12,10 +12,12 @@
 #include <unistd.h>
 #include <vector>
 
+#include "engine/board/makemove.h"
+#include "engine/board/variant.h"
 #include "engine/config/settings.h"
 #include "engine/search/hash.h"
-#include "engine/search/makemove.h"
 #include "engine/search/search.h"
+#include "engine/shell/shell.h"
 #include "engine/time/levels.h"
 #include "eval_fixture.h"
 
@@ -102,8 +104,8 @@ protected:
     }
 
     void evaluate_here(const std::string& context) {
-        node_count += 1;  // a new node: no cached value
-        const int64_t value = evaluate();
+        korvane::search.node_count += 1;  // a new node: no cached value
+        const int64_t value = korvane::search.evaluate();
         ++evaluations_;
         EXPECT_LT(value < 0 ? -value : value, EVALUATION_BOUND) << context;
     }
@@ -111,19 +113,19 @@ protected:
     // Random legal moves from the start position, evaluated after each.
     void play_random_game(std::mt19937& random, const std::string& context) {
         for (int ply = 0; ply < 40; ++ply) {
-            prepare_root_list();
+            korvane::search.prepare_root_list();
             std::vector<std::pair<int, int>> moves;
-            for (int i = 0; i < move_count[0]; ++i) moves.emplace_back(move_from[0][i], move_to[0][i]);
+            for (int i = 0; i < korvane::search.ply[0].move_count; ++i) moves.emplace_back(move_from[0][i], move_to[0][i]);
             std::shuffle(moves.begin(), moves.end(), random);
             bool played = false;
             for (const auto& [from, to] : moves) {
-                play_move(from, to);
+                korvane::search.play_move(from, to);
                 build_attack_maps();
                 if (!king_capture_flag) {
                     played = true;
                     break;
                 }
-                take_back_move(from, to);
+                korvane::search.take_back_move(from, to);
             }
             if (!played) return;
             home_piece_count = count_home_pieces();
@@ -137,9 +139,9 @@ protected:
     // brought down, so that it stays small.
     void search_briefly() {
         brute_force_depth = 2;
-        selective_depth = 2;
+        korvane::search.selective_depth = 2;
         check_search_depth = 1;
-        quiet_depth = 0;
+        korvane::search.quiet_depth = 0;
         selektiv_search_dynamic = 100;
         mate_search_depth = 0;
         reset_castling_rights();
@@ -149,7 +151,7 @@ protected:
         output_capture_begin();
         compute_move();
         output_capture_end();
-        const int64_t value = ply_value[0];
+        const int64_t value = korvane::search.ply[0].value;
         EXPECT_TRUE((value < 0 ? -value : value) < EVALUATION_BOUND || (value < 0 ? -value : value) > 29900)
             << "root value " << value;
     }

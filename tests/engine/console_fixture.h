@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/console/console.h"
+#include "engine/io/input.h"
 #include "engine/search/search.h"
-#include "engine/shell/input.h"
 #include "engine_fixture.h"
 
 struct ScriptedMove {
@@ -47,9 +47,9 @@ protected:
         ScriptedMove move{korvane::LIST_END, 0, 0};
         if (computations < moves.size()) move = moves[computations];
         ++computations;
-        korvane::best_from[0] = static_cast<int8_t>(move.from);
-        korvane::best_to[0] = static_cast<int8_t>(move.to);
-        korvane::ply_value[0] = move.value;
+        korvane::search.ply[0].best_from = static_cast<int8_t>(move.from);
+        korvane::search.ply[0].best_to = static_cast<int8_t>(move.to);
+        korvane::search.ply[0].value = move.value;
         korvane::verdict();
     }
 

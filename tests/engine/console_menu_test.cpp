@@ -4,11 +4,15 @@
 #include <string>
 
 #include "console_fixture.h"
+#include "engine/board/variant.h"
 #include "engine/config/settings.h"
-#include "engine/time/levels.h"
 #include "engine/eval/eval.h"
 #include "engine/rules/pieces.h"
+#include "engine/search/diagnostics.h"
+#include "engine/search/limits.h"
+#include "engine/search/search.h"
 #include "engine/shell/shell.h"
+#include "engine/time/levels.h"
 #include "engine/time/timing.h"
 
 using namespace korvane;
@@ -68,7 +72,7 @@ TEST_F(ConsoleTest, LevelLineShowsEachKindInForce) {
     game_in_ms = 5 * 60000;
     moves_in_moves = 40;
     moves_in_ms = 90 * 60000;
-    mate_in_moves = 3;
+    korvane::search.mate_in_moves = 3;
     EXPECT_EQ(level_line(), "\n\n 0  Level:  Game in 5 minutes 40 moves in 90 minutes Mate in 3 moves");
 
     clear_level();
@@ -101,12 +105,12 @@ TEST_F(ConsoleTest, LevelMenuSetsOneKind) {
     EXPECT_NE(printed.find(LEVEL_QUESTION + "Brute-force depth\n? selektive depth\n? check-search depth\n? "),
               std::string::npos);
     EXPECT_EQ(brute_force_depth, 3);
-    EXPECT_EQ(selective_depth, 5);
+    EXPECT_EQ(korvane::search.selective_depth, 5);
     EXPECT_EQ(check_search_depth, 2);
 
     run("0\n1\n15\n!\n", [] { main_menu(); });
     EXPECT_EQ(move_time_ms, 15000);
-    EXPECT_EQ(time_budget, 15);
+    EXPECT_EQ(korvane::search.time_budget, 15);
 
     run("0\n2\n30\n!\n", [] { main_menu(); });
     EXPECT_EQ(game_in_ms, 30 * 60000);
@@ -138,16 +142,16 @@ TEST_F(ConsoleTest, LevelMenuReadsFractionsAndMinutesWithSeconds) {
     }
     EXPECT_EQ(moves_in_moves, 40);
     run("0\n1\n2.5\n!\n", [] { main_menu(); });
-    EXPECT_EQ(time_budget, 2);  // the budget stays whole seconds
+    EXPECT_EQ(korvane::search.time_budget, 2);  // the budget stays whole seconds
     run("0\n1\nsoon\n!\n", [] { main_menu(); });
     EXPECT_EQ(move_time_ms, 0);  // no time read: the cleared level stays
 }
 
 TEST_F(ConsoleTest, MateInLevelSetsTheDepthFromTheMoves) {
     run("0\n5\n-3\n!\n", [] { main_menu(); });
-    EXPECT_EQ(mate_in_moves, 3);
+    EXPECT_EQ(korvane::search.mate_in_moves, 3);
     EXPECT_EQ(brute_force_depth, 5);
-    EXPECT_EQ(selective_depth, 1);
+    EXPECT_EQ(korvane::search.selective_depth, 1);
     EXPECT_EQ(check_search_depth, 0);
     EXPECT_EQ(full_evaluation, 0);
     EXPECT_EQ(mate_search_depth, 0);
@@ -184,7 +188,7 @@ TEST_F(ConsoleTest, SettingKeysAskTheirQuestionsAndChangeTheSettings) {
     EXPECT_EQ(exchange_factor, 0);
     EXPECT_EQ(magic_number, 13);
     EXPECT_EQ(pawn_structure_weight, 9);
-    EXPECT_EQ(quiet_depth, 3);
+    EXPECT_EQ(korvane::search.quiet_depth, 3);
     const char* questions[] = {
         "selektiv search DYNAMIC limit (100=no)\n? initiative change side in selektiv search (1=yes)\n? ",
         "iterative search (1=yes)\n? simple killers (0=no, 1,2(mate) (3='advanced'...) )\n? "
@@ -216,16 +220,16 @@ TEST_F(ConsoleTest, ToggleAndQuickTestKeys) {
     EXPECT_EQ(mate_search_depth, 10);
 
     set_level(6);
-    time_budget = 6;
+    korvane::search.time_budget = 6;
     selektiv_search_dynamic = 40;
     run("t\n!\n", [] { main_menu(); });  // lower case acts as upper case
     EXPECT_EQ(selektiv_search_dynamic, 100);
     EXPECT_EQ(brute_force_depth, 2);
-    EXPECT_EQ(selective_depth, 2);
+    EXPECT_EQ(korvane::search.selective_depth, 2);
     EXPECT_EQ(check_search_depth, 2);
     EXPECT_EQ(mate_search_depth, 0);
     EXPECT_EQ(open_random_moves_weight, 0);
-    EXPECT_EQ(time_budget, 0);
+    EXPECT_EQ(korvane::search.time_budget, 0);
     EXPECT_EQ(move_time_ms, 6000);  // the level itself stays
 }
 
@@ -301,13 +305,13 @@ TEST_F(ConsoleTest, SpecialOptionsMenuTextAndStatistics) {
               "\n--------------------------------------\n"
               "\n X  Back to the main menu\n\n? ");
 
-    computed_moves = 4;
-    total_move_time = 1000;  // hundredths
-    longest_move_time = 550;
+    korvane::search.computed_moves = 4;
+    korvane::search.total_move_time = 1000;  // hundredths
+    korvane::search.longest_move_time = 550;
     printed = run("x\n", [] { special_options_menu(); });
     EXPECT_NE(printed.find("max seconds for a move in this session:   5.50"), std::string::npos);
     EXPECT_NE(printed.find("avg seconds for the        4 moves in this session: 2.50"), std::string::npos);
-    computed_moves = total_move_time = longest_move_time = 0;
+    korvane::search.computed_moves = korvane::search.total_move_time = korvane::search.longest_move_time = 0;
 }
 
 TEST_F(ConsoleTest, SpecialOptionsChangeLettersValuesClockAndDrawScore) {

@@ -7,13 +7,14 @@
 
 #include "console_fixture.h"
 #include "engine/rules/movegen.h"
+#include "engine/search/search.h"
 
 using namespace korvane;
 
 namespace {
 
 bool root_list_has(int from, int to) {
-    prepare_root_list();
+    korvane::search.prepare_root_list();
     for (int i = 0; i < MOVE_ROW_ROOM && move_from[0][i] != LIST_END; ++i)
         if (move_from[0][i] == from && move_to[0][i] == to) return true;
     return false;

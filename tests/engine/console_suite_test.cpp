@@ -9,8 +9,13 @@
 #include <string>
 
 #include "console_fixture.h"
+#include "engine/board/variant.h"
 #include "engine/config/settings.h"
+#include "engine/io/records.h"
 #include "engine/rules/pieces.h"
+#include "engine/search/diagnostics.h"
+#include "engine/search/lines.h"
+#include "engine/search/search.h"
 #include "engine/shell/thinking.h"
 
 using namespace korvane;
@@ -251,11 +256,11 @@ TEST_F(SuiteTest, TraceFileGetsPositionsVerdictsAndItsEndLine) {
 
 TEST_F(SuiteTest, VerdictOutsideARunPrintsButMarksNothing) {
     load(MATE_NH6);
-    best_from[0] = static_cast<int8_t>(F7);
-    best_to[0] = static_cast<int8_t>(H6);
+    korvane::search.ply[0].best_from = static_cast<int8_t>(F7);
+    korvane::search.ply[0].best_to = static_cast<int8_t>(H6);
     EXPECT_EQ(run("", [] { verdict(); }), "\nRight move, KORVANE!\n");
     EXPECT_EQ(std::string(reference_text), std::string(50, '.'));
-    best_to[0] = static_cast<int8_t>(D7);
+    korvane::search.ply[0].best_to = static_cast<int8_t>(D7);
     EXPECT_EQ(run("", [] { verdict(); }), "\nWrong, KORVANE...  The right move is Nf7h6\n");
     EXPECT_EQ(wrong_count, 1);
     load(NO_SOLUTION);

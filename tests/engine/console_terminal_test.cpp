@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/console/console.h"
-#include "engine/shell/output.h"
+#include "engine/io/output.h"
 
 namespace {
 

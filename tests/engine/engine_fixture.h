@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/board/board.h"
-#include "engine/shell/output.h"
+#include "engine/io/output.h"
 #include "engine/shell/shell.h"
 
 class EngineTest : public ::testing::Test {

@@ -4,7 +4,8 @@
 #include <cstdlib>
 
 #include "engine/config/settings.h"
-#include "engine/shell/output.h"
+#include "engine/io/output.h"
+#include "engine/search/search.h"
 #include "eval_fixture.h"
 
 using namespace korvane;
@@ -33,7 +34,7 @@ protected:
 
 TEST_F(DriverTest, StartPosition) {
     set_up(ORTHODOX_START);
-    EXPECT_EQ(evaluate(), 0);
+    EXPECT_EQ(korvane::search.evaluate(), 0);
     EXPECT_EQ(phase, 10);
     for (int term = 0; term < EVAL_TERM_COUNT; ++term)
         EXPECT_EQ(contribution(term), 0) << eval_term_label[term];
@@ -44,7 +45,7 @@ TEST_F(DriverTest, TotalsAreKeptInOrder) {
     // and the value returned is the last total (no cap applies).
     set_up("r1bq1rk1/pp3ppp/2n1pn2/3p4/1bPP4/2N1PN2/PP1B1PPP/R2QKB1R/w");
     home_piece_count = 5;
-    const int32_t value = evaluate();
+    const int32_t value = korvane::search.evaluate();
     EXPECT_EQ(eval_total[TERM_MATERIAL], material());
     EXPECT_EQ(value, eval_total[TERM_KING]);
     EXPECT_EQ(contribution(TERM_SHELTER),
@@ -73,14 +74,14 @@ TEST_F(DriverTest, CannotWinCaps) {
         set_up(c.position);
         at_ply(c.ply);
         draw_score = 7;
-        const int32_t value = evaluate();
+        const int32_t value = korvane::search.evaluate();
         EXPECT_EQ(value == 7, c.capped) << c.position << " at ply " << c.ply << ": " << value;
         EXPECT_EQ(white_cannot_win != 0, c.capped) << c.position;
     }
     // Bishop against bishop: neither side can win, whatever the terms say.
     set_up("4kb2/8/8/8/8/8/8/2B1K3/w");
     draw_score = -3;
-    EXPECT_EQ(evaluate(), -3);
+    EXPECT_EQ(korvane::search.evaluate(), -3);
     EXPECT_TRUE(white_cannot_win && black_cannot_win);
 }
 
@@ -102,7 +103,7 @@ TEST_F(DriverTest, EndgameCorrections) {
     endgame_corrections_only();
     for (const Case& c : cases) {
         set_up(c.position);
-        evaluate();
+        korvane::search.evaluate();
         EXPECT_EQ(contribution(TERM_KING), c.corrections) << c.position;
     }
 }
@@ -111,11 +112,11 @@ TEST_F(DriverTest, KingInCentre) {
     king_in_corner = 0;
     // Full material, phase 10: a king on a1 gains 36 over one on e4.
     set_up("rnbqkbnr/pppppppp/8/8/8/R7/PPPPPPPP/KNBQ1BNR/w");
-    evaluate();
+    korvane::search.evaluate();
     ASSERT_EQ(phase, 10);
     const int32_t corner = contribution(TERM_KING);
     set_up("rnbqkbnr/pppppppp/8/8/4K3/R7/PPPPPPPP/1NBQ1BNR/w");
-    evaluate();
+    korvane::search.evaluate();
     EXPECT_EQ(corner - contribution(TERM_KING), 36);
 }
 
@@ -137,7 +138,7 @@ TEST_F(DriverTest, KingInCornerDrivesTheWeakerKingToH8) {
     king_in_centre = 0;
     for (const Case& c : cases) {
         set_up(c.position);
-        evaluate();
+        korvane::search.evaluate();
         const int32_t lone_rook = material() > 0 ? 125 : -125;
         EXPECT_EQ(contribution(TERM_KING) - lone_rook, c.corner) << c.position;
     }
@@ -147,41 +148,41 @@ TEST_F(DriverTest, MaterialOnlyAndExpectedLoss) {
     set_up("4k3/8/8/8/8/8/8/R3K3/w");
     at_ply(1);
     full_evaluation = 0;
-    EXPECT_EQ(evaluate(), material());
+    EXPECT_EQ(korvane::search.evaluate(), material());
     // At the depth limit the risk of the move that led here is added.
-    depth_limit = 1;
-    move_index[0] = 5;
-    expected_loss[0][5] = -120;
-    node_count += 1;
-    EXPECT_EQ(evaluate(), material() - 120);
+    korvane::search.depth_limit = 1;
+    korvane::search.ply[0].move_index = 5;
+    korvane::search.ply[0].expected_loss[5] = -120;
+    korvane::search.node_count += 1;
+    EXPECT_EQ(korvane::search.evaluate(), material() - 120);
     // Material only still respects the caps.
     set_up("4k3/8/8/8/8/8/8/2B1K3/w");
     draw_score = 0;
-    EXPECT_EQ(evaluate(), 0);
+    EXPECT_EQ(korvane::search.evaluate(), 0);
     // The material-only mark of the ply (magic number 2).
     full_evaluation = 1;
     set_up("4k3/8/8/8/8/8/8/R3K3/w");
     at_ply(2);
     magic_number = 2;
-    material_only_mark[2] = 1;
-    EXPECT_EQ(evaluate(), material());
-    material_only_mark[2] = 0;
-    EXPECT_NE(evaluate(), material());
+    korvane::search.ply[2].material_only_mark = 1;
+    EXPECT_EQ(korvane::search.evaluate(), material());
+    korvane::search.ply[2].material_only_mark = 0;
+    EXPECT_NE(korvane::search.evaluate(), material());
 }
 
 TEST_F(DriverTest, RepeatedCallsAndTheCacheExperiment) {
     set_up("4k3/8/8/8/4P3/8/8/4K3/w");
-    const int32_t value = evaluate();
+    const int32_t value = korvane::search.evaluate();
     const double repeats = repeated_evaluations;
-    EXPECT_EQ(evaluate(), value);
+    EXPECT_EQ(korvane::search.evaluate(), value);
     EXPECT_EQ(repeated_evaluations, repeats + 1);
     // With magic number 9 a second call at the same node returns the stored
     // value even though the weights changed.
     magic_number = 9;
     pawn_structure_weight = 0;
-    EXPECT_EQ(evaluate(), value);
-    node_count += 1;
-    EXPECT_NE(evaluate(), value);
+    EXPECT_EQ(korvane::search.evaluate(), value);
+    korvane::search.node_count += 1;
+    EXPECT_NE(korvane::search.evaluate(), value);
 }
 
 TEST_F(DriverTest, LazyPawnTerm) {
@@ -189,12 +190,12 @@ TEST_F(DriverTest, LazyPawnTerm) {
     at_ply(1);
     magic_number = 4;
     lazy_margin = 100;
-    ply_value[0] = -10000;  // White already far above the parent's bound
-    evaluate();
+    korvane::search.ply[0].value = -10000;  // White already far above the parent's bound
+    korvane::search.evaluate();
     EXPECT_EQ(contribution(TERM_PAWNS), 0);
-    ply_value[0] = 10000;
-    node_count += 1;
-    evaluate();
+    korvane::search.ply[0].value = 10000;
+    korvane::search.node_count += 1;
+    korvane::search.evaluate();
     EXPECT_EQ(contribution(TERM_PAWNS), 95);
 }
 
@@ -202,7 +203,7 @@ TEST_F(DriverTest, WeightsComeFromTheSettings) {
     // White keeps the bishop pair.
     set_up("r2q1rk1/pp3ppp/2n1pn2/3p4/1bPP4/2N1PN2/PP1B1PPP/R2QKB1R/w");
     home_piece_count = 8;
-    evaluate();
+    korvane::search.evaluate();
     int32_t before[EVAL_TERM_COUNT];
     for (int term = 0; term < EVAL_TERM_COUNT; ++term) before[term] = contribution(term);
     ASSERT_NE(before[TERM_MOBILITY], 0);
@@ -214,8 +215,8 @@ TEST_F(DriverTest, WeightsComeFromTheSettings) {
     apply_setting("bishop_pair", "80");
     apply_setting("open_weight", "6");
     output_capture_end();
-    node_count += 1;
-    evaluate();
+    korvane::search.node_count += 1;
+    korvane::search.evaluate();
     EXPECT_EQ(contribution(TERM_MOBILITY), 0);
     EXPECT_EQ(contribution(TERM_PAWNS), 0);
     const int pawns = piece_list[WHITE_PAWNS].count + piece_list[BLACK_PAWNS].count;

@@ -3,6 +3,7 @@
 // built as node entry builds them.
 #pragma once
 
+#include "engine/board/variant.h"
 #include "engine/eval/eval.h"
 #include "engine/rules/attacks.h"
 #include "engine/rules/movegen.h"

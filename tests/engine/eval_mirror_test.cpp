@@ -10,8 +10,12 @@
 #include <random>
 #include <vector>
 
+#include "engine/board/lines.h"
+#include "engine/board/makemove.h"
+#include "engine/board/men_sets.h"
+#include "engine/rules/attacks.h"
 #include "engine/config/settings.h"
-#include "engine/search/makemove.h"
+#include "engine/search/search.h"
 #include "eval_fixture.h"
 
 using namespace korvane;
@@ -56,6 +60,9 @@ void mirror_position() {
     std::swap(state.castle_white_short, state.castle_black_short);
     std::swap(state.castle_white_long, state.castle_black_long);
     side_to_move = static_cast<int8_t>(-side_to_move);
+    // The board and the maps were written by hand.
+    refresh_men_sets();
+    note_maps_written();
 }
 
 // The black king's cover diagonally in front on the centre side counts on
@@ -84,8 +91,8 @@ struct Snapshot {
 
 Snapshot evaluate_and_record() {
     Snapshot s;
-    node_count += 1;
-    s.value = evaluate();
+    korvane::search.node_count += 1;
+    s.value = korvane::search.evaluate();
     for (int term = 0; term < EVAL_TERM_COUNT; ++term)
         s.contribution[term] = term == 0 ? eval_total[0] : eval_total[term] - eval_total[term - 1];
     s.shelter = king_shelter_score();
@@ -154,16 +161,16 @@ protected:
 
     // Plays a random legal move at ply 1; false when there is none.
     bool play_random_move(std::mt19937& random) {
-        prepare_root_list();
+        korvane::search.prepare_root_list();
         std::vector<std::pair<int, int>> moves;
-        for (int i = 0; i < move_count[0]; ++i)
+        for (int i = 0; i < korvane::search.ply[0].move_count; ++i)
             moves.emplace_back(move_from[0][i] & 0xff, move_to[0][i] & 0xff);
         std::shuffle(moves.begin(), moves.end(), random);
         for (const auto& [from, to] : moves) {
-            play_move(from, to);
+            korvane::search.play_move(from, to);
             build_attack_maps();
             if (!king_capture_flag) return true;
-            take_back_move(from, to);
+            korvane::search.take_back_move(from, to);
         }
         return false;
     }

@@ -1,6 +1,8 @@
 // Opening patterns and the home-piece count that scales them.
 
+#include "engine/board/variant.h"
 #include "engine/config/settings.h"
+#include "engine/search/search.h"
 #include "eval_fixture.h"
 
 using namespace korvane;
@@ -48,10 +50,10 @@ TEST_F(OpeningTest, ScaledByHomePieces) {
     home_piece_count = 3;
     EXPECT_EQ(opening_term(), 48 * 3 * 3 / 64);
     // Below three home pieces the driver leaves the term out.
-    evaluate();
+    korvane::search.evaluate();
     EXPECT_EQ(contribution(TERM_OPENING), 6);
     home_piece_count = 2;
-    evaluate();
+    korvane::search.evaluate();
     EXPECT_EQ(contribution(TERM_OPENING), 0);
 }
 

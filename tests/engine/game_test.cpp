@@ -2,10 +2,16 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/board/random.h"
+#include "engine/board/variant.h"
+#include "engine/config/session.h"
 #include "engine/config/settings.h"
+#include "engine/io/clock.h"
+#include "engine/rules/game_end.h"
 #include "engine/rules/pieces.h"
 #include "engine/search/hash.h"
 #include "engine/search/search.h"
+#include "engine/shell/shell.h"
 #include "engine/time/timing.h"
 #include "engine_fixture.h"
 
@@ -188,7 +194,7 @@ TEST_F(GameTest, NewGameAfterAMateReportsIt) {
     halfmoves_played = 12;
     // The loop leaves the root value of the mated side's last search: the
     // message depends on its size only.
-    ply_value[0] = 30000;
+    korvane::search.ply[0].value = 30000;
     engine_side = BLACK;
     output_capture_begin();
     new_game();

@@ -2,8 +2,12 @@
 // write/read primitives.
 #include <string>
 
+#include "engine/board/lines.h"
+#include "engine/board/random.h"
 #include "engine/config/settings.h"
+#include "engine/io/happens.h"
 #include "engine/search/hash.h"
+#include "engine/search/search.h"
 #include "engine_fixture.h"
 
 using namespace korvane;
@@ -48,38 +52,38 @@ TEST_F(HashTableTest, SelfCheckOnASoundTableReportsOnlyItsEnd) {
 TEST_F(HashTableTest, ClearMakesEveryEntryEmpty) {
     use_hashtables = 1;
     reserve();
-    current_entry = HashEntry{7, 7, 35, 55, 12, 1, 3, 2, 9};
-    write_slot(7);
+    korvane::search.current_entry = HashEntry{7, 7, 35, 55, 12, 1, 3, 2, 9};
+    korvane::search.write_slot(7);
     hash_counters.used = 5;
     clear_hash_table();
-    read_slot(7);
-    EXPECT_EQ(current_entry.key_a, 0u);
-    EXPECT_EQ(current_entry.key_b, 7u);
-    EXPECT_EQ(current_entry.from, 0);
-    EXPECT_EQ(current_entry.depth, -99);
-    EXPECT_EQ(current_entry.ply, 99);
+    korvane::search.read_slot(7);
+    EXPECT_EQ(korvane::search.current_entry.key_a, 0u);
+    EXPECT_EQ(korvane::search.current_entry.key_b, 7u);
+    EXPECT_EQ(korvane::search.current_entry.from, 0);
+    EXPECT_EQ(korvane::search.current_entry.depth, -99);
+    EXPECT_EQ(korvane::search.current_entry.ply, 99);
     EXPECT_EQ(hash_counters.used, 0);
-    read_slot(524287);
-    EXPECT_EQ(current_entry.key_b, 524287u);
+    korvane::search.read_slot(524287);
+    EXPECT_EQ(korvane::search.current_entry.key_b, 524287u);
 }
 
 TEST_F(HashTableTest, RefusedWritesAreCountedAndMarked) {
     use_hashtables = 1;
     reserve();
-    write_slot(524288);
+    korvane::search.write_slot(524288);
     EXPECT_EQ(hash_counters.error, 1);
     EXPECT_EQ(happens[11], 'A');
     use_hashtables = 0;
-    write_slot(3);
+    korvane::search.write_slot(3);
     EXPECT_EQ(hash_counters.error, 2);
     // Clearing is skipped with the table switched off.
-    current_entry = HashEntry{1, 3, 35, 55, 0, 0, 0, 0, 0};
+    korvane::search.current_entry = HashEntry{1, 3, 35, 55, 0, 0, 0, 0, 0};
     use_hashtables = 1;
-    write_slot(3);
+    korvane::search.write_slot(3);
     use_hashtables = 0;
     clear_hash_table();
-    read_slot(3);
-    EXPECT_EQ(current_entry.from, 35);
+    korvane::search.read_slot(3);
+    EXPECT_EQ(korvane::search.current_entry.from, 35);
 }
 
 TEST(RandomAndRays, GeneratorAndRayStepTable) {

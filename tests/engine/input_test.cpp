@@ -4,7 +4,9 @@
 
 #include <string>
 
-#include "engine/shell/input.h"
+#include "engine/config/session.h"
+#include "engine/io/input.h"
+#include "engine/shell/loop.h"
 #include "engine/shell/shell.h"
 #include "engine_fixture.h"
 

@@ -6,6 +6,7 @@
 
 #include "engine/rules/movegen.h"
 #include "engine/search/ordering.h"
+#include "engine/search/search.h"
 #include "search_fixture.h"
 
 using namespace korvane;
@@ -40,17 +41,17 @@ TEST_P(KillerTest, RecapturesAreNoKillers) {
     side_to_move = WHITE;
     move_from[1][0] = static_cast<int8_t>(c.last_from);
     move_to[1][0] = static_cast<int8_t>(c.last_to);
-    move_index[1] = 0;
+    korvane::search.ply[1].move_index = 0;
     move_from[2][0] = static_cast<int8_t>(c.reply_from);
     move_to[2][0] = static_cast<int8_t>(c.reply_to);
-    move_index[2] = 0;
-    null_move_request[1] = null_move_request[2] = NO_NULL_MOVE;
-    killer_1[2] = killer_2[2] = Killer{KILLER_EMPTY_FROM, KILLER_EMPTY_TO, 0};
-    update_killers(2);
-    const bool learned = killer_1[2].from == c.reply_from && killer_1[2].to == c.reply_to;
+    korvane::search.ply[2].move_index = 0;
+    korvane::search.ply[1].null_move_request = korvane::search.ply[2].null_move_request = NO_NULL_MOVE;
+    korvane::search.ply[2].killer_1 = korvane::search.ply[2].killer_2 = Killer{KILLER_EMPTY_FROM, KILLER_EMPTY_TO, 0};
+    korvane::search.update_killers(2);
+    const bool learned = korvane::search.ply[2].killer_1.from == c.reply_from && korvane::search.ply[2].killer_1.to == c.reply_to;
     EXPECT_EQ(learned, c.learned);
     if (!c.learned) {
-        EXPECT_EQ(killer_1[2].from, KILLER_EMPTY_FROM);
+        EXPECT_EQ(korvane::search.ply[2].killer_1.from, KILLER_EMPTY_FROM);
     }
 }
 

@@ -4,8 +4,13 @@
 
 #include <algorithm>
 
+#include "engine/config/session.h"
 #include "engine/config/settings.h"
+#include "engine/io/clock.h"
+#include "engine/io/happens.h"
 #include "engine/search/hash.h"
+#include "engine/search/limits.h"
+#include "engine/search/search.h"
 #include "engine/time/levels.h"
 #include "engine/time/timing.h"
 #include "engine_fixture.h"
@@ -40,7 +45,7 @@ TEST_P(BudgetTest, FollowsTheClockArithmetic) {
     EXPECT_EQ(budget_trace.moves_left, c.moves_left);
     EXPECT_EQ(budget_trace.before_opening, c.before_opening);
     EXPECT_EQ(budget_trace.after_opening, c.after_opening);
-    EXPECT_EQ(time_budget, c.budget);
+    EXPECT_EQ(korvane::search.time_budget, c.budget);
     EXPECT_EQ(brute_force_depth, 48);
     EXPECT_EQ(check_search_depth, 0);
 }
@@ -108,22 +113,22 @@ TEST_F(LevelTest, SecondsPerMoveWithAdjustTimeAtHome) {
     prepare_budget();
     EXPECT_EQ(budget_trace.after_opening, 5);
     EXPECT_EQ(budget_trace.after_adjust, 2);
-    EXPECT_EQ(time_budget, 2);
+    EXPECT_EQ(korvane::search.time_budget, 2);
 }
 
 TEST_F(LevelTest, SearchDepthCommandSetsMateInOrNothing) {
     load(START);
     brute_force_depth = 5;
     sd_command("sd 3");
-    EXPECT_EQ(mate_in_moves, 0);
+    EXPECT_EQ(korvane::search.mate_in_moves, 0);
     EXPECT_EQ(max_time, CLOCK_UNLIMITED);
     prepare_budget();
-    EXPECT_EQ(time_budget, 0);
+    EXPECT_EQ(korvane::search.time_budget, 0);
     EXPECT_EQ(brute_force_depth, 5);  // fixed depth stays
     sd_command("sd 10");
-    EXPECT_EQ(mate_in_moves, 4);
+    EXPECT_EQ(korvane::search.mate_in_moves, 4);
     prepare_budget();
-    EXPECT_EQ(time_budget, 0);
+    EXPECT_EQ(korvane::search.time_budget, 0);
 }
 
 TEST_F(LevelTest, MissingNumbersLeaveValuesAsTheyWere) {
@@ -136,7 +141,7 @@ TEST_F(LevelTest, MissingNumbersLeaveValuesAsTheyWere) {
     st_command("st");  // clears the level before the number fails
     EXPECT_EQ(move_time_ms, 0);
     EXPECT_EQ(game_in_ms, 0);
-    EXPECT_EQ(time_budget, 0);
+    EXPECT_EQ(korvane::search.time_budget, 0);
 }
 
 TEST_F(LevelTest, ClockBudgetEndsWithTheMoveSecondsPerMoveStays) {
@@ -144,21 +149,21 @@ TEST_F(LevelTest, ClockBudgetEndsWithTheMoveSecondsPerMoveStays) {
     level_command("level 0 5 0");
     time_command("time 30000");
     prepare_budget();
-    EXPECT_GT(time_budget, 0);
+    EXPECT_GT(korvane::search.time_budget, 0);
     end_of_move_level();
-    EXPECT_EQ(time_budget, 0);
+    EXPECT_EQ(korvane::search.time_budget, 0);
     st_command("st 3");
     prepare_budget();
     end_of_move_level();
-    EXPECT_EQ(time_budget, 4);  // 3 x 14/10
+    EXPECT_EQ(korvane::search.time_budget, 4);  // 3 x 14/10
 }
 
 TEST_F(LevelTest, OneSecondBudgetEndsAtIterationThreeOnALowClock) {
     load(FIVE_AT_HOME);
     st_command("st 1");
     prepare_budget();
-    EXPECT_EQ(time_budget, 1);
-    start_search_clock();
+    EXPECT_EQ(korvane::search.time_budget, 1);
+    korvane::search.start_search_clock();
     EXPECT_FALSE(time_up_before_root_move(2, true));
     EXPECT_TRUE(time_up_before_root_move(3, true));  // own clock never set: below 200
     max_time = 50000;
@@ -169,14 +174,14 @@ TEST_F(LevelTest, PercentTestsFollowTheBudgetUsed) {
     load(FIVE_AT_HOME);
     st_command("st 10");
     prepare_budget();  // 14 seconds
-    start_search_clock();
+    korvane::search.start_search_clock();
     EXPECT_FALSE(time_up_at_checkpoint(3));
-    search_start = read_clock() - 14 * 100;  // the whole budget is gone
+    korvane::search.search_start = read_clock() - 14 * 100;  // the whole budget is gone
     EXPECT_TRUE(time_up_before_root_move(3, false));
     EXPECT_TRUE(time_up_at_checkpoint(3));
     EXPECT_FALSE(time_up_at_checkpoint(2));  // not before iteration 3
-    search_start = read_clock() - 5 * 100;   // a third: a new iteration is not begun
-    iteration_one_percent = 0;
+    korvane::search.search_start = read_clock() - 5 * 100;   // a third: a new iteration is not begun
+    korvane::search.iteration_one_percent = 0;
     EXPECT_FALSE(time_up_before_root_move(3, false));
     EXPECT_TRUE(time_up_before_root_move(3, true));
 }
@@ -185,14 +190,14 @@ TEST_F(LevelTest, InterfaceSecondsPerMoveIsAHardLimit) {
     load(START);
     st_command("st 2");
     prepare_budget();
-    EXPECT_EQ(hard_time_limit, NO_HARD_LIMIT);  // at the console the arithmetic alone
+    EXPECT_EQ(korvane::search.hard_time_limit, NO_HARD_LIMIT);  // at the console the arithmetic alone
     xboard_mode = 1;
     prepare_budget();
-    EXPECT_GT(hard_time_limit, 100);
-    EXPECT_LT(hard_time_limit, 200);
-    start_search_clock();
+    EXPECT_GT(korvane::search.hard_time_limit, 100);
+    EXPECT_LT(korvane::search.hard_time_limit, 200);
+    korvane::search.start_search_clock();
     EXPECT_FALSE(hard_time_limit_reached());
-    search_start = read_clock() - 200;
+    korvane::search.search_start = read_clock() - 200;
     EXPECT_TRUE(hard_time_limit_reached());
     EXPECT_TRUE(time_up_before_root_move(1, true));  // even in the first iterations
 }
@@ -203,11 +208,11 @@ TEST_F(LevelTest, RunningClockCapsAMoveAtAShareOfTheTimeLeft) {
     level_command("level 0 2 12");
     time_command("time 4000");
     prepare_budget();
-    EXPECT_EQ(time_budget, 14);  // the arithmetic is kept...
-    EXPECT_LE(hard_time_limit, 4000 / 4);  // ...but the move stays well inside the clock
+    EXPECT_EQ(korvane::search.time_budget, 14);  // the arithmetic is kept...
+    EXPECT_LE(korvane::search.hard_time_limit, 4000 / 4);  // ...but the move stays well inside the clock
     time_command("time 300");
     prepare_budget();
-    EXPECT_LE(hard_time_limit, 300 / 4);  // the increment comes only after the move
+    EXPECT_LE(korvane::search.hard_time_limit, 300 / 4);  // the increment comes only after the move
 }
 
 }  // namespace
@@ -223,11 +228,11 @@ TEST_F(LevelTest, HugeSecondsPerMoveSaturateTheBudget) {
         st_command(command);
         xboard_mode = 1;
         prepare_budget();
-        EXPECT_EQ(time_budget, MAX_TIME_BUDGET);
-        EXPECT_GT(hard_time_limit, 1e9);
-        start_search_clock();
+        EXPECT_EQ(korvane::search.time_budget, MAX_TIME_BUDGET);
+        EXPECT_GT(korvane::search.hard_time_limit, 1e9);
+        korvane::search.start_search_clock();
         EXPECT_FALSE(hard_time_limit_reached());
-        EXPECT_EQ(budget_used_percent(), 0);
+        EXPECT_EQ(korvane::search.budget_used_percent(), 0);
     }
 }
 
@@ -251,9 +256,9 @@ TEST_P(ToldClockTest, CapsTheMoveInsideTheClock) {
         SCOPED_TRACE(clock);
         set_own_clock(clock);
         prepare_budget();
-        ASSERT_NE(hard_time_limit, NO_HARD_LIMIT);
-        EXPECT_GE(hard_time_limit, 0);
-        EXPECT_LE(hard_time_limit, std::max(0.0, (clock - move_overhead / 10.0) / 4));
+        ASSERT_NE(korvane::search.hard_time_limit, NO_HARD_LIMIT);
+        EXPECT_GE(korvane::search.hard_time_limit, 0);
+        EXPECT_LE(korvane::search.hard_time_limit, std::max(0.0, (clock - move_overhead / 10.0) / 4));
     }
 }
 
@@ -261,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
     Levels, ToldClockTest,
     ::testing::Values(CappedLevel{"FixedDepth", [] { clear_level(); }},
                       CappedLevel{"SearchDepth", [] { sd_command("sd 9"); }},
-                      CappedLevel{"MateIn", [] { clear_level(); mate_in_moves = 3; }},
+                      CappedLevel{"MateIn", [] { clear_level(); korvane::search.mate_in_moves = 3; }},
                       CappedLevel{"SecondsPerMove", [] { st_command("st 30"); }},
                       CappedLevel{"GameIn", [] { level_command("level 0 5 0"); }},
                       CappedLevel{"Increment", [] { level_command("level 0 0:10 0.1"); }},
@@ -276,12 +281,12 @@ TEST_F(LevelTest, ClockCapKeepsTheArithmeticWhereTheClockAllowsIt) {
     level_command("level 0 5 0");
     time_command("time 30000");
     prepare_budget();
-    EXPECT_EQ(time_budget, 15);  // 300 / 27 x 14/10, as without the cap
-    EXPECT_GT(hard_time_limit, 15 * 100);
+    EXPECT_EQ(korvane::search.time_budget, 15);  // 300 / 27 x 14/10, as without the cap
+    EXPECT_GT(korvane::search.hard_time_limit, 15 * 100);
     // Without a `time` line there is no clock to protect.
     clock_told = 0;
     prepare_budget();
-    EXPECT_EQ(hard_time_limit, NO_HARD_LIMIT);
+    EXPECT_EQ(korvane::search.hard_time_limit, NO_HARD_LIMIT);
 }
 
 TEST_F(LevelTest, ClockCapLeavesTheOverheadAndSharesTheMovesToTheControl) {
@@ -291,16 +296,16 @@ TEST_F(LevelTest, ClockCapLeavesTheOverheadAndSharesTheMovesToTheControl) {
     level_command("level 40 5 0");
     time_command("time 1000");
     prepare_budget();
-    EXPECT_DOUBLE_EQ(hard_time_limit, (1000 - 10) / 8.0);  // forty moves to go
+    EXPECT_DOUBLE_EQ(korvane::search.hard_time_limit, (1000 - 10) / 8.0);  // forty moves to go
     halfmoves_played = 78;                               // one move to go
     prepare_budget();
-    EXPECT_DOUBLE_EQ(hard_time_limit, (1000 - 10) / 2.0);
+    EXPECT_DOUBLE_EQ(korvane::search.hard_time_limit, (1000 - 10) / 2.0);
     halfmoves_played = 74;  // three moves to go: a quarter
     prepare_budget();
-    EXPECT_DOUBLE_EQ(hard_time_limit, (1000 - 10) / 4.0);
+    EXPECT_DOUBLE_EQ(korvane::search.hard_time_limit, (1000 - 10) / 4.0);
     move_overhead = 10000;  // all of the clock is delay: move at once
     prepare_budget();
-    EXPECT_EQ(hard_time_limit, 0);
+    EXPECT_EQ(korvane::search.hard_time_limit, 0);
 }
 
 TEST_F(LevelTest, NoCapAtTheConsoleOrInAnalysis) {
@@ -308,19 +313,19 @@ TEST_F(LevelTest, NoCapAtTheConsoleOrInAnalysis) {
     clear_level();
     time_command("time 500");
     prepare_budget();
-    EXPECT_EQ(hard_time_limit, NO_HARD_LIMIT);  // a person at the console
+    EXPECT_EQ(korvane::search.hard_time_limit, NO_HARD_LIMIT);  // a person at the console
     xboard_mode = 1;
     analyze_mode = 1;
     prepare_budget();
-    EXPECT_EQ(hard_time_limit, NO_HARD_LIMIT);  // the interface stops the analysis
+    EXPECT_EQ(korvane::search.hard_time_limit, NO_HARD_LIMIT);  // the interface stops the analysis
 }
 
 TEST_F(LevelTest, SearchDepthCommandCapsTheDepthUntilNew) {
     sd_command("sd 5");
-    EXPECT_EQ(search_depth_cap, 5);
-    EXPECT_EQ(mate_in_moves, 1);
+    EXPECT_EQ(korvane::search.search_depth_cap, 5);
+    EXPECT_EQ(korvane::search.mate_in_moves, 1);
     level_command("level 0 5 0");  // a level does not lift it
-    EXPECT_EQ(search_depth_cap, 5);
+    EXPECT_EQ(korvane::search.search_depth_cap, 5);
     sd_command("sd 0");
-    EXPECT_EQ(search_depth_cap, 0);
+    EXPECT_EQ(korvane::search.search_depth_cap, 0);
 }

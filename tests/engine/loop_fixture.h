@@ -11,10 +11,11 @@
 #include <string>
 
 #include "engine/board/board.h"
+#include "engine/io/input.h"
+#include "engine/io/output.h"
+#include "engine/io/records.h"
 #include "engine/rules/pieces.h"
-#include "engine/shell/input.h"
 #include "engine/shell/loop.h"
-#include "engine/shell/output.h"
 #include "engine/shell/shell.h"
 #include "engine_fixture.h"
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/board/board.h"
+#include "engine/board/variant.h"
 #include "engine/config/settings.h"
 #include "engine/rules/pieces.h"
 #include "engine/time/levels.h"

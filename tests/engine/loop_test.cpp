@@ -6,9 +6,14 @@
 
 #include "engine/board/board.h"
 #include "engine/board/consistency.h"
+#include "engine/board/variant.h"
+#include "engine/config/session.h"
 #include "engine/config/settings.h"
-#include "engine/rules/pieces.h"
+#include "engine/io/clock.h"
+#include "engine/io/happens.h"
+#include "engine/io/records.h"
 #include "engine/rules/movegen.h"
+#include "engine/rules/pieces.h"
 #include "engine/search/hash.h"
 #include "engine/search/search.h"
 #include "engine/search/stack.h"
@@ -211,7 +216,7 @@ TEST_F(LoopTest, DeclinedDrawOfferGoesOnAsAMoveAndLateLevelGamesAccept) {
     engine_side = BLACK;
     for (const auto& c : cases) {
         halfmoves_played = c.halfmoves;
-        ply_value[0] = c.value;
+        korvane::search.ply[0].value = c.value;
         output_capture_begin();
         EXPECT_EQ(answer_draw_offer(), c.accepted) << c.halfmoves << " " << c.value;
         std::string said = output_capture_end();

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "engine/board/board.h"
+#include "engine/config/session.h"
 #include "engine/config/settings.h"
+#include "engine/io/records.h"
 #include "engine/search/search.h"
 #include "engine/shell/loop.h"
 #include "engine/shell/shell.h"
@@ -110,9 +112,9 @@ TEST_F(LoopThinkTest, EndlessSelfPlayScoresAGameAndStartsTheNext) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         play_mode = 4;
-        time_out_flag = 0;
+        korvane::search.time_out_flag = 0;
         white_score_total = black_score_total = 0;
-        ply_value[0] = c.value;
+        korvane::search.ply[0].value = c.value;
         output_capture_begin();
         EXPECT_EQ(game_over(), Flow::THINK);
         output_capture_end();
@@ -122,7 +124,7 @@ TEST_F(LoopThinkTest, EndlessSelfPlayScoresAGameAndStartsTheNext) {
         EXPECT_EQ(self_play_moves, 0);
     }
     // A game cut short by the clock is not scored: self-play is left.
-    time_out_flag = 1;
+    korvane::search.time_out_flag = 1;
     in_command_loop = 1;
     white_score_total = 0;
     output_capture_begin();

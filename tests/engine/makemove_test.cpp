@@ -5,9 +5,13 @@
 #include <vector>
 
 #include "engine/board/consistency.h"
+#include "engine/board/keys.h"
+#include "engine/board/makemove.h"
+#include "engine/board/men_sets.h"
+#include "engine/board/variant.h"
+#include "engine/io/happens.h"
 #include "engine/rules/attacks.h"
 #include "engine/search/hash.h"
-#include "engine/search/makemove.h"
 #include "engine/search/search.h"
 #include "rules_fixture.h"
 
@@ -76,14 +80,15 @@ TEST_F(MakeMoveTest, RandomGamesKeepKeysMaterialAndUndoExactly) {
                 Move move = moves[random() % moves.size()];
                 before.push_back(Snapshot::take());
                 played.push_back(move);
-                play_move(move.first, move.second);
+                korvane::search.play_move(move.first, move.second);
                 expect_position_consistent();
                 EXPECT_EQ(current_key_a, ply_state[current_ply].key_a);
                 if (::testing::Test::HasFailure()) return;
             }
             while (!played.empty()) {
-                take_back_move(played.back().first, played.back().second);
+                korvane::search.take_back_move(played.back().first, played.back().second);
                 EXPECT_EQ(Snapshot::take(), before.back()) << start << " ply " << played.size();
+                expect_position_consistent();
                 played.pop_back();
                 before.pop_back();
                 if (::testing::Test::HasFailure()) return;
@@ -92,15 +97,34 @@ TEST_F(MakeMoveTest, RandomGamesKeepKeysMaterialAndUndoExactly) {
     }
 }
 
+// The consistency check sees a set of men that no longer matches the board,
+// whichever of the sets it is.
+TEST_F(MakeMoveTest, ConsistencyCheckComparesTheSetsOfMenWithTheBoard) {
+    load_game(ORTHODOX_START);
+    ASSERT_EQ(position_inconsistency(0, side_to_move), nullptr);
+    const Bitboard e4 = cell_bit(55), g1 = cell_bit(27);
+    Bitboard* const sets[] = {&men_sets.occupied, &men_sets.white, &men_sets.black_kind[PAWN],
+                              &men_sets.white_kind[KNIGHT]};
+    for (Bitboard* set : sets) {
+        for (const Bitboard bit : {e4, g1}) {
+            *set ^= bit;
+            const char* fault = position_inconsistency(0, side_to_move);
+            EXPECT_STREQ(fault, "the sets of men differ from the board");
+            *set ^= bit;
+        }
+    }
+    EXPECT_EQ(position_inconsistency(0, side_to_move), nullptr);
+}
+
 TEST_F(MakeMoveTest, DoubleStepSetsTheEnPassantSquareForOnePly) {
     load_game(ORTHODOX_START);
     uint32_t start_a = ply_state[0].key_a;
-    play_move(35, 55);  // e2-e4
+    korvane::search.play_move(35, 55);  // e2-e4
     EXPECT_EQ(ply_state[1].ep_square, 45);
     EXPECT_EQ(ply_state[1].key_a,
               start_a ^ key_table_a[0] ^ key_table_a[1] ^ key_table_a[35 * 12 + 6] ^
                   key_table_a[55 * 12 + 6]);
-    play_move(97, 76);  // Ng8-f6
+    korvane::search.play_move(97, 76);  // Ng8-f6
     EXPECT_EQ(ply_state[2].ep_square, 0);
     expect_position_consistent();
     EXPECT_EQ(ply_state[2].fifty_move_clock, 1);
@@ -110,31 +134,31 @@ TEST_F(MakeMoveTest, DoubleStepSetsTheEnPassantSquareForOnePly) {
 
 TEST_F(MakeMoveTest, EnPassantTakesThePawnBesideAndUnmakeReturnsIt) {
     load_game("4k3/3p4/8/4P3/8/8/8/4K3/b");
-    play_move(84, 64);  // d7-d5
+    korvane::search.play_move(84, 64);  // d7-d5
     EXPECT_EQ(ply_state[1].ep_square, 74);
     MoveList moves = list_here();
     ASSERT_NE(std::find(moves.begin(), moves.end(), Move(65, 74)), moves.end());
     Snapshot before = Snapshot::take();
-    play_move(65, 74);  // exd6 e.p.
+    korvane::search.play_move(65, 74);  // exd6 e.p.
     EXPECT_EQ(board[64], EMPTY);
     EXPECT_EQ(piece_list[BLACK_PAWNS].count, 0);
     EXPECT_EQ(black_material[2], KING_VALUE);
     EXPECT_EQ(ply_state[2].fifty_move_clock, 0);
     expect_position_consistent();
-    take_back_move(65, 74);
+    korvane::search.take_back_move(65, 74);
     EXPECT_EQ(Snapshot::take(), before);
 }
 
 TEST_F(MakeMoveTest, CapturingACornerRookTakesTheRightOfTheNewPlyOnly) {
     load_game("r3k2r/8/8/8/8/8/6b1/R3K2R/b");
-    play_move(37, 28);  // Bg2xh1
+    korvane::search.play_move(37, 28);  // Bg2xh1
     EXPECT_EQ(ply_state[1].castle_white_short, 0);
     EXPECT_EQ(ply_state[1].castle_white_long, 1);
     EXPECT_EQ(ply_state[0].castle_white_short, 1);
     EXPECT_EQ(captured_piece[0], ROOK);
     EXPECT_EQ(piece_list[WHITE_ROOKS].count, 1);
-    EXPECT_EQ(extension_counter[1], 4);  // a rook's worth
-    play_move(25, 26);                   // Kf1: the king's move ends both rights
+    EXPECT_EQ(korvane::search.ply[1].extension_counter, 4);  // a rook's worth
+    korvane::search.play_move(25, 26);                   // Kf1: the king's move ends both rights
     EXPECT_EQ(ply_state[2].castle_white_long, 0);
 }
 
@@ -161,7 +185,7 @@ TEST_F(MakeMoveTest, EveryMoveLeavesTheRightsTheRuleGives) {
         ASSERT_GT(moves.size(), 10u) << position;
         for (const Move& move : moves) {
             const int from = move.first, to = move.second;
-            play_move(from, to);
+            korvane::search.play_move(from, to);
             for (const Right& right : rights) {
                 const bool ends = from == right.king || from == right.corner || to == right.corner;
                 EXPECT_EQ(ply_state[1].*right.field, ends ? 0 : 1)
@@ -169,7 +193,7 @@ TEST_F(MakeMoveTest, EveryMoveLeavesTheRightsTheRuleGives) {
                     << " corner " << right.corner;
                 EXPECT_EQ(ply_state[0].*right.field, 1) << position;
             }
-            take_back_move(from, to);
+            korvane::search.take_back_move(from, to);
         }
     }
 }
@@ -189,11 +213,11 @@ TEST_F(MakeMoveTest, CastlingMovesTheRookAndUnmakeReturnsIt) {
         load_game(c.position);
         Snapshot before = Snapshot::take();
         int8_t rook = board[c.rook_from];
-        play_move(c.king.first, c.king.second);
+        korvane::search.play_move(c.king.first, c.king.second);
         EXPECT_EQ(board[c.rook_to], rook) << c.position;
         EXPECT_EQ(board[c.rook_from], EMPTY);
         expect_position_consistent();
-        take_back_move(c.king.first, c.king.second);
+        korvane::search.take_back_move(c.king.first, c.king.second);
         EXPECT_EQ(Snapshot::take(), before);
     }
 }
@@ -202,7 +226,7 @@ TEST_F(MakeMoveTest, PromotionWithCaptureChargesBothToMaterial) {
     load_game("1r2k3/P7/8/8/8/8/8/4K3/w");
     int32_t white = white_material[0], black = black_material[0];
     Snapshot before = Snapshot::take();
-    play_move(81, 124);  // a7xb8=N (+11 group, knight)
+    korvane::search.play_move(81, 124);  // a7xb8=N (+11 group, knight)
     EXPECT_EQ(board[92], KNIGHT);
     EXPECT_EQ(board[81], EMPTY);
     EXPECT_EQ(white_material[1], white - piece_value[PAWN] + piece_value[KNIGHT]);
@@ -210,14 +234,14 @@ TEST_F(MakeMoveTest, PromotionWithCaptureChargesBothToMaterial) {
     EXPECT_EQ(piece_list[WHITE_KNIGHTS].count, 1);
     EXPECT_EQ(piece_list[WHITE_PAWNS].count, 0);
     expect_position_consistent();
-    take_back_move(81, 124);
+    korvane::search.take_back_move(81, 124);
     EXPECT_EQ(Snapshot::take(), before);
 }
 
 TEST_F(MakeMoveTest, QueenPromotionExtendsDeepInTheTree) {
     load_game("4k3/P7/8/8/8/8/8/4K3/w");
-    dynamic_limit = 100;
-    depth_limit = 10;
+    korvane::search.dynamic_limit = 100;
+    korvane::search.depth_limit = 10;
     // Ply 5 (< depth_limit - 1): +3; ply 10 (= depth_limit): 2 * 25 + 2;
     // ply 9: 25 + 3.
     const std::pair<int, int> cases[] = {{5, 3}, {10, 52}, {9, 28}, {3, 0}};
@@ -226,22 +250,22 @@ TEST_F(MakeMoveTest, QueenPromotionExtendsDeepInTheTree) {
         ply_state[ply - 1] = ply_state[0];
         white_material[ply - 1] = white_material[0];
         black_material[ply - 1] = black_material[0];
-        extension_counter[ply - 1] = 0;
-        play_move(81, 116);
-        EXPECT_EQ(extension_counter[ply], gain) << "ply " << ply;
-        take_back_move(81, 116);
+        korvane::search.ply[ply - 1].extension_counter = 0;
+        korvane::search.play_move(81, 116);
+        EXPECT_EQ(korvane::search.ply[ply].extension_counter, gain) << "ply " << ply;
+        korvane::search.take_back_move(81, 116);
     }
 }
 
 TEST_F(MakeMoveTest, NullMoveChangesOnlyTheSideAndTheEnPassantKey) {
     load_game(ORTHODOX_START);
-    play_move(35, 55);
+    korvane::search.play_move(35, 55);
     Snapshot before = Snapshot::take();
-    play_move(21, 21);
+    korvane::search.play_move(21, 21);
     EXPECT_EQ(Snapshot::take(), before);
     EXPECT_EQ(ply_state[2].ep_square, 0);
     expect_position_consistent();
-    take_back_move(21, 21);
+    korvane::search.take_back_move(21, 21);
     EXPECT_EQ(Snapshot::take(), before);
 }
 
@@ -252,7 +276,7 @@ TEST_F(MakeMoveTest, CommitMakesThePlyOneMoveTheGamePosition) {
     for (int i = 0; i < static_cast<int>(moves.size()); ++i)
         if (moves[i] == Move(35, 55)) index = i;
     ASSERT_GE(index, 0);
-    play_move(35, 55);
+    korvane::search.play_move(35, 55);
     commit_move();
     EXPECT_EQ(current_ply, 0);
     EXPECT_EQ(parent_ply, -1);
@@ -266,7 +290,7 @@ TEST_F(MakeMoveTest, CommitMakesThePlyOneMoveTheGamePosition) {
     // The game goes on from there: black's list, another move, another commit.
     MoveList replies = root_moves();
     EXPECT_EQ(replies.size(), 20u);
-    play_move(85, 65);  // e7-e5
+    korvane::search.play_move(85, 65);  // e7-e5
     commit_move();
     EXPECT_EQ(history_last, 2);
     EXPECT_EQ(happens[2], '.');

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/config/settings.h"
+#include "engine/io/clock.h"
+#include "engine/search/limits.h"
 #include "engine/search/search.h"
 #include "engine/time/levels.h"
 #include "engine/time/timing.h"
@@ -25,18 +27,18 @@ protected:
         load(position);
         engine_side = side_to_move;
         clear_level();
-        time_budget = 10;
+        korvane::search.time_budget = 10;
         speed_factor = 500;
         reset_root();
-        previous_root_value = NO_ROOT_VALUE;
-        node_count = 0;
-        ASSERT_TRUE(set_up_mate_search());
-        if (node_limit > 0) mate_node_limit = node_limit;
-        if (root_budget > 0) node_budget[0] = root_budget;
-        set_mated_values();
-        root_best_value = ply_value[0];
+        korvane::search.previous_root_value = NO_ROOT_VALUE;
+        korvane::search.node_count = 0;
+        ASSERT_TRUE(korvane::search.set_up_mate_search());
+        if (node_limit > 0) korvane::search.mate_node_limit = node_limit;
+        if (root_budget > 0) korvane::search.ply[0].node_budget = root_budget;
+        korvane::search.set_mated_values();
+        korvane::search.root_best_value = korvane::search.ply[0].value;
         output_capture_begin();
-        search_iteration();
+        korvane::search.search_iteration();
         output_capture_end();
     }
 };
@@ -67,14 +69,14 @@ class MateSearchPassTest : public MateSearchTest, public ::testing::WithParamInt
 TEST_P(MateSearchPassTest, ValueAndMoveOfTheFirstPass) {
     const PassCase& c = GetParam();
     first_pass(c.position);
-    EXPECT_EQ(is_mate_for(side_to_move, ply_value[0]), c.mate) << ply_value[0];
+    EXPECT_EQ(is_mate_for(side_to_move, korvane::search.ply[0].value), c.mate) << korvane::search.ply[0].value;
     if (c.mate) {
         EXPECT_EQ(best_move(), c.move);
     } else {
         // Nothing found: the root keeps the root balance plus 30 for the side
         // to move, never the value of a stalemate.
-        EXPECT_EQ(ply_value[0], mated_value[0]);
-        EXPECT_EQ(ply_value[0], white_material[0] - black_material[0] + 30 * side_to_move);
+        EXPECT_EQ(korvane::search.ply[0].value, korvane::search.ply[0].mated_value);
+        EXPECT_EQ(korvane::search.ply[0].value, white_material[0] - black_material[0] + 30 * side_to_move);
     }
 }
 
@@ -89,9 +91,9 @@ TEST_F(MateSearchTest, NodeLimitAlsoEndsTheRootList) {
     // entering every remaining check and each of its replies.
     const double limit = 40;
     first_pass("4k3/8/8/8/8/8/1B6/RQ1QK2R/w", limit);
-    EXPECT_GT(move_count[0], 8) << node_count;
-    EXPECT_GT(node_count, limit);
-    EXPECT_LT(node_count, limit + 8);
+    EXPECT_GT(korvane::search.ply[0].move_count, 8) << korvane::search.node_count;
+    EXPECT_GT(korvane::search.node_count, limit);
+    EXPECT_LT(korvane::search.node_count, limit + 8);
 }
 
 TEST_F(MateSearchTest, NodeBudgetLimitsTheChecksTriedAtEachNode) {
@@ -101,10 +103,10 @@ TEST_F(MateSearchTest, NodeBudgetLimitsTheChecksTriedAtEachNode) {
     // depth: the small budget must search fewer nodes.
     const char* position = "4k3/8/8/8/8/8/1B6/RQ1QK2R/w";
     first_pass(position, 1e12, 1e15);
-    const double unbounded = node_count;
+    const double unbounded = korvane::search.node_count;
     reset_search_state();
     first_pass(position, 1e12, 9000);
-    EXPECT_LT(node_count, unbounded / 2) << unbounded;
+    EXPECT_LT(korvane::search.node_count, unbounded / 2) << unbounded;
 }
 
 }  // namespace

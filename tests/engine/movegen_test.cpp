@@ -1,10 +1,13 @@
 // Move generator, attack maps and check state: list order, king safety,
 // check evasion, castling, promotions, the selective filter and the
 // variants' own rules.
+#include "engine/board/makemove.h"
+#include "engine/board/notation.h"
+#include "engine/board/variant.h"
 #include "engine/config/settings.h"
+#include "engine/io/happens.h"
 #include "engine/rules/attacks.h"
 #include "engine/search/hash.h"
-#include "engine/search/makemove.h"
 #include "engine/search/search.h"
 #include "rules_fixture.h"
 
@@ -23,14 +26,14 @@ TEST_F(GeneratorTest, StartPositionListsPawnsThenKnightsInTableOrder) {
     }
     expected.insert(expected.end(), {{22, 41}, {22, 43}, {27, 46}, {27, 48}});
     EXPECT_EQ(root_moves(), expected);
-    EXPECT_EQ(move_count[0], 20);
-    EXPECT_EQ(in_check[0], 0);
+    EXPECT_EQ(korvane::search.ply[0].move_count, 20);
+    EXPECT_EQ(korvane::search.ply[0].in_check, 0);
 }
 
 TEST_F(GeneratorTest, PromotionsComeAsCodeGroupsAndUnderPromotionsByCondition) {
     load_game("r7/1P6/8/8/8/8/8/1K5k/w");
     EXPECT_EQ(moves_from(root_moves(), 82), (std::vector<int>{116, 119, 111, 114}));
-    stalemate_count = 1;
+    korvane::search.stalemate_count = 1;
     EXPECT_EQ(moves_from(root_moves(), 82),
               (std::vector<int>{116, 117, 118, 119, 111, 112, 113, 114}));
 }
@@ -39,7 +42,7 @@ TEST_F(GeneratorTest, InCheckOnlyCheckLineMovesAndSafeKingSteps) {
     // White king e1 checked by the bishop on b4.
     load_game("4k3/8/8/8/1b6/8/8/1N2K3/w");
     MoveList moves = root_moves();
-    EXPECT_EQ(in_check[0], 1);
+    EXPECT_EQ(korvane::search.ply[0].in_check, 1);
     EXPECT_EQ(target_set(moves, 22), (std::set<int>{43, 34}));      // c3, d2; not a3
     EXPECT_EQ(target_set(moves, 25), (std::set<int>{24, 26, 35, 36}));  // not d2
 }
@@ -104,7 +107,7 @@ TEST_F(GeneratorTest, CastlingNeedsItsKingAndRookWhateverTheRights) {
 TEST_F(GeneratorTest, AttackMapsHoldTheCheapestAttacker) {
     load_game("7k/8/8/8/8/8/8/R3K3/w");
     side_to_move = BLACK;
-    prepare_root_list();  // scans white
+    korvane::search.prepare_root_list();  // scans white
     for (int square = 31; square <= 91; square += 10) EXPECT_EQ(white_attacks[square], ROOK);
     for (int square : {22, 23, 24, 25}) EXPECT_EQ(white_attacks[square], ROOK) << square;
     for (int square : {34, 35, 36, 26}) EXPECT_EQ(white_attacks[square], KING) << square;
@@ -112,7 +115,7 @@ TEST_F(GeneratorTest, AttackMapsHoldTheCheapestAttacker) {
 
     load_game("7k/8/8/8/8/2P2N2/8/K7/w");
     side_to_move = BLACK;
-    prepare_root_list();
+    korvane::search.prepare_root_list();
     EXPECT_EQ(white_attacks[54], PAWN);    // d4: pawn and knight
     EXPECT_EQ(white_attacks[65], KNIGHT);  // e5: knight only
 }
@@ -148,15 +151,15 @@ TEST_F(GeneratorTest, PawnAndKnightCheckIsRecordedAsPawnCheckAndCaughtNextPly) {
     EXPECT_EQ(second_check_direction, 0);
     ASSERT_EQ(moves_from(moves, 93), (std::vector<int>{84}));  // only the capture of d7
     // After Bxd7 the knight still checks: white's generation can take the king.
-    play_move(93, 84);
+    korvane::search.play_move(93, 84);
     side_to_move = BLACK;
     king_capture_flag = 0;
     scan_for_opponent();
     side_to_move = WHITE;
     king_capture_flag = 0;
-    generate_list();
+    korvane::search.generate_list();
     EXPECT_EQ(king_capture_flag, 1);
-    EXPECT_EQ(legal_count[1], LEGAL_NOT_JUDGED);
+    EXPECT_EQ(korvane::search.ply[1].legal_count, LEGAL_NOT_JUDGED);
 }
 
 TEST_F(GeneratorTest, GivesCheckSeesLinesFromTheDestination) {
@@ -168,21 +171,23 @@ TEST_F(GeneratorTest, GivesCheckSeesLinesFromTheDestination) {
 
 TEST_F(GeneratorTest, SelectiveFilterKeepsOnlyForcingMoves) {
     load_game("4k3/8/8/3p4/8/8/3P2P1/1R2K1N1/w");
-    iteration_depth = 2;
-    horizon = 0;
+    korvane::search.iteration_depth = 2;
+    selective_filter.iteration_depth = 2;
+    korvane::search.horizon = 0;
+    selective_filter.horizon = 0;
     current_ply = 1;  // any ply but the root of a mate search
     EXPECT_TRUE(selective_filter_accepts(22, 92));   // Rb8+ gives check
     EXPECT_FALSE(selective_filter_accepts(22, 23));  // a quiet rook move
     EXPECT_FALSE(selective_filter_accepts(27, 46));  // Nf3, quiet
     current_ply = 0;
-    selective_flag = 1;
-    prepare_root_list();  // the root list clears the flag and marks it
-    EXPECT_EQ(selective_flag, 0);
+    selective_filter.on = 1;
+    korvane::search.prepare_root_list();  // the root list clears the flag and marks it
+    EXPECT_EQ(selective_filter.on, 0);
     EXPECT_EQ(happens[16], 'F');
     // Inside the generator: only the check survives, the rest are counted.
     current_ply = 1;
     ply_state[1] = ply_state[0];
-    selective_flag = 1;
+    selective_filter.on = 1;
     rejected_count = 0;
     side_to_move = BLACK;
     king_capture_flag = 0;
@@ -197,8 +202,10 @@ TEST_F(GeneratorTest, SelectiveFilterKeepsOnlyForcingMoves) {
 
 TEST_F(GeneratorTest, SelectiveFilterRulesForPawnsAndCaptures) {
     load_game("4k3/8/1p6/8/2P5/8/P7/4K3/w");
-    iteration_depth = 1;
-    horizon = 0;
+    korvane::search.iteration_depth = 1;
+    selective_filter.iteration_depth = 1;
+    korvane::search.horizon = 0;
+    selective_filter.horizon = 0;
     current_ply = 1;
     EXPECT_FALSE(selective_filter_accepts(31, 51));  // to the fourth rank: no rule
     EXPECT_FALSE(selective_filter_accepts(53, 63));  // c5: b6 holds a black pawn (T + 9)
@@ -208,12 +215,14 @@ TEST_F(GeneratorTest, SelectiveFilterRulesForPawnsAndCaptures) {
     // Captures: gain against d = ply - horizon.
     load_game("4k3/8/8/3p4/8/8/8/3QK3/w");
     current_ply = 1;
-    horizon = 0;
+    korvane::search.horizon = 0;
+    selective_filter.horizon = 0;
     side_to_move = BLACK;
-    prepare_root_list();  // black's map: d5 undefended
+    korvane::search.prepare_root_list();  // black's map: d5 undefended
     side_to_move = WHITE;
     EXPECT_TRUE(selective_filter_accepts(24, 64));   // Qxd5: gain 100 at d = 1
-    horizon = -4;                                    // d = 5: gain 100 is too little
+    korvane::search.horizon = -4;                                    // d = 5: gain 100 is too little
+    selective_filter.horizon = -4;
     EXPECT_FALSE(selective_filter_accepts(24, 64));
 }
 
@@ -232,8 +241,8 @@ TEST_F(GeneratorTest, FilteredListIsTheFullListLessTheRefusedMoves) {
     for (const char* position : positions)
         for (int depth : {0, 2}) {
             load_game(position);
-            iteration_depth = depth;
-            horizon = 0;
+            korvane::search.iteration_depth = depth;
+            korvane::search.horizon = 0;
             MoveList all = root_moves();
             MoveList expected;
             for (const Move& move : all) {
@@ -243,7 +252,7 @@ TEST_F(GeneratorTest, FilteredListIsTheFullListLessTheRefusedMoves) {
                     selective_filter_accepts(move.first, move.second))
                     expected.push_back(move);
             }
-            prepare_root_list(0, 0, true);
+            korvane::search.prepare_root_list(0, 0, true);
             MoveList filtered;
             for (int i = 0; i < generated_count; ++i) filtered.emplace_back(move_from[0][i], move_to[0][i]);
             EXPECT_EQ(filtered, expected) << position << " depth " << depth;
@@ -256,8 +265,10 @@ TEST_F(GeneratorTest, AnEnPassantCaptureOnlyPassesTheFilterByGivingCheck) {
     // d7-d5 has just been played; the c7 pawn keeps the pawn-advance rule
     // from accepting exd6 as a free pawn reaching the sixth rank.
     load_game("4k3/2p5/8/3pP3/8/8/8/4K3/w");
-    iteration_depth = 2;
-    horizon = 0;
+    korvane::search.iteration_depth = 2;
+    selective_filter.iteration_depth = 2;
+    korvane::search.horizon = 0;
+    selective_filter.horizon = 0;
     current_ply = 1;
     EXPECT_FALSE(selective_filter_accepts(65, 74));
     load_game("8/2p1k3/8/3pP3/8/8/8/4K3/w");
@@ -348,7 +359,7 @@ TEST_F(VariantRulesTest, ShatranjPawnsAndAlfils) {
     EXPECT_EQ(target_set(moves, 23), (std::set<int>{41, 45}));       // a3, e3 over b2, d2
     // Any promotion code makes the ferz.
     load_game("4k3/P7/8/8/8/8/8/4K3/w");
-    play_move(81, 119);
+    korvane::search.play_move(81, 119);
     EXPECT_EQ(board[91], QUEEN);
     EXPECT_EQ(piece_list[WHITE_QUEENS].count, 1);
 }
@@ -417,7 +428,7 @@ TEST_F(VariantRulesTest, KnightwazirFreezesGuardedMenAndTheKing) {
     EXPECT_TRUE(moves_from(moves, 25).empty());  // the king never moves
     EXPECT_FALSE(moves_from(moves, 27).empty());
     side_to_move = BLACK;
-    prepare_root_list();  // scans white
+    korvane::search.prepare_root_list();  // scans white
     EXPECT_EQ(white_attacks[64], NO_WHITE_ATTACKER);  // d5: a frozen knight attacks nothing
     EXPECT_EQ(white_attacks[34], NO_WHITE_ATTACKER);  // d2: the king attacks nothing
     EXPECT_EQ(white_attacks[35], KNIGHT);             // e2: the free g1 knight

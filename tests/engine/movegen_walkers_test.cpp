@@ -7,9 +7,10 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/board/makemove.h"
+#include "engine/board/variant.h"
 #include "engine/config/settings.h"
 #include "engine/rules/attacks.h"
-#include "engine/search/makemove.h"
 #include "engine/search/search.h"
 #include "rules_fixture.h"
 
@@ -78,9 +79,9 @@ protected:
         std::vector<NodeRecord> records{record_node()};
         MoveList root = records.front().moves;
         for (const Move& move : root) {
-            play_move(move.first, move.second);
+            korvane::search.play_move(move.first, move.second);
             records.push_back(record_node());
-            take_back_move(move.first, move.second);
+            korvane::search.take_back_move(move.first, move.second);
         }
         return records;
     }
@@ -145,8 +146,9 @@ TEST_F(WalkerTest, CompileTimeSetsRunOnlyWhileTheTablesAreOrthodox) {
 TEST_F(WalkerTest, BothWalkersLeaveTheSameListsMapsAndChecks) { expect_walkers_agree(); }
 
 TEST_F(WalkerTest, BothWalkersAgreeUnderTheSelectiveFilter) {
-    iteration_depth = 2;
-    selective_flag = 1;
+    korvane::search.iteration_depth = 2;
+    selective_filter.iteration_depth = 2;
+    selective_filter.on = 1;
     expect_walkers_agree();
     EXPECT_GT(rejected_count, 0);
 }

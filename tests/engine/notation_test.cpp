@@ -3,9 +3,12 @@
 #include <cstring>
 #include <string>
 
+#include "engine/board/notation.h"
+#include "engine/config/session.h"
 #include "engine/config/settings.h"
+#include "engine/io/happens.h"
 #include "engine/search/hash.h"
-#include "engine/shell/notation.h"
+#include "engine/shell/announce.h"
 #include "rules_fixture.h"
 
 using namespace korvane;

@@ -7,8 +7,10 @@
 #include <string>
 #include <utility>
 
+#include "engine/config/experiments.h"
 #include "engine/rules/movegen.h"
 #include "engine/search/ordering.h"
+#include "engine/search/search.h"
 #include "search_fixture.h"
 
 using namespace korvane;
@@ -52,13 +54,13 @@ protected:
         load(position.c_str());
         current_ply = 0;
         build_node_maps();
-        move_count[0] = static_cast<int16_t>(generated_count);
-        score_prevalues(side_to_move);
+        korvane::search.ply[0].move_count = static_cast<int16_t>(generated_count);
+        korvane::search.score_prevalues(side_to_move);
         Prevalues values;
-        for (int i = 0; i < move_count[0]; ++i) values[{move_from[0][i], move_to[0][i]}] = ply_prevalue[0][i];
+        for (int i = 0; i < korvane::search.ply[0].move_count; ++i) values[{move_from[0][i], move_to[0][i]}] = korvane::search.ply[0].prevalue[i];
         return values;
     }
-    static void clear_table_move() { current_entry.from = current_entry.to = 0; }
+    static void clear_table_move() { korvane::search.current_entry.from = korvane::search.current_entry.to = 0; }
 };
 
 }  // namespace
@@ -82,16 +84,16 @@ TEST_F(OrderingTest, TableMoveComesFirstForEitherSide) {
     clear_table_move();
     const Move knight_takes{65, 86};  // Ne5xf7
     const int32_t plain = score(BUSY_POSITION).at(knight_takes);
-    current_entry.from = static_cast<int8_t>(knight_takes.first);
-    current_entry.to = static_cast<int8_t>(knight_takes.second);
+    korvane::search.current_entry.from = static_cast<int8_t>(knight_takes.first);
+    korvane::search.current_entry.to = static_cast<int8_t>(knight_takes.second);
     EXPECT_EQ(score(BUSY_POSITION).at(knight_takes), 30002);
-    current_entry.from = static_cast<int8_t>(mirrored_square(knight_takes.first));
-    current_entry.to = static_cast<int8_t>(mirrored_square(knight_takes.second));
-    EXPECT_EQ(score(mirrored(BUSY_POSITION)).at({current_entry.from, current_entry.to}), -30002);
+    korvane::search.current_entry.from = static_cast<int8_t>(mirrored_square(knight_takes.first));
+    korvane::search.current_entry.to = static_cast<int8_t>(mirrored_square(knight_takes.second));
+    EXPECT_EQ(score(mirrored(BUSY_POSITION)).at({korvane::search.current_entry.from, korvane::search.current_entry.to}), -30002);
     // The diagnostic number 10 scores the table move like any other.
-    magic_number = MAGIC_NO_HASH_ORDER;
-    current_entry.from = static_cast<int8_t>(knight_takes.first);
-    current_entry.to = static_cast<int8_t>(knight_takes.second);
+    magic_number = number_of(Experiment::NO_TABLE_MOVE_FIRST);
+    korvane::search.current_entry.from = static_cast<int8_t>(knight_takes.first);
+    korvane::search.current_entry.to = static_cast<int8_t>(knight_takes.second);
     EXPECT_EQ(score(BUSY_POSITION).at(knight_takes), plain);
     EXPECT_NE(plain, 30002);
 }
@@ -130,12 +132,12 @@ TEST_P(KillerBonusTest, KillersAddTheirBonusForEitherSide) {
         const Move second{side_square(37), side_square(47)};  // g2-g3 (g7-g6)
         simple_killers = 0;
         magic_number = 0;
-        killer_1[0] = killer_2[0] = Killer{KILLER_EMPTY_FROM, KILLER_EMPTY_TO, 0};
+        korvane::search.ply[0].killer_1 = korvane::search.ply[0].killer_2 = Killer{KILLER_EMPTY_FROM, KILLER_EMPTY_TO, 0};
         const Prevalues plain = score(position);
         simple_killers = c.simple;
         magic_number = c.magic;
-        killer_1[0] = Killer{static_cast<int8_t>(first.first), static_cast<int8_t>(first.second), 3};
-        killer_2[0] = Killer{static_cast<int8_t>(second.first), static_cast<int8_t>(second.second), 1};
+        korvane::search.ply[0].killer_1 = Killer{static_cast<int8_t>(first.first), static_cast<int8_t>(first.second), 3};
+        korvane::search.ply[0].killer_2 = Killer{static_cast<int8_t>(second.first), static_cast<int8_t>(second.second), 1};
         const Prevalues with_killers = score(position);
         const int sign = black ? -1 : 1;
         EXPECT_EQ(with_killers.at(first) - plain.at(first), sign * c.first_bonus) << (black ? "black" : "white");

@@ -51,10 +51,9 @@ TEST_P(PerftTest, MatchesPublishedCount) {
     underpromotion_rule = UNDERPROMOTION_ALWAYS;
     perft_leaf_test = LEAF_SCAN_ALWAYS;
     EXPECT_EQ(perft(c.depth), c.leaves) << c.position << " depth " << c.depth;
-    // The quick count skips the last scan only where no king can be uncovered.
-    perft_leaf_test = LEAF_SKIP_SAFE_MOVES;
-    EXPECT_EQ(perft(c.depth), c.leaves) << c.position << " depth " << c.depth << " quick";
-    perft_leaf_test = LEAF_SCAN_ALWAYS;
+    // The last ply judged from bitboards counts the same.
+    perft_leaf_test = LEAF_BY_SETS;
+    EXPECT_EQ(perft(c.depth), c.leaves) << c.position << " depth " << c.depth << " by sets";
     // The count leaves the position as it found it.
     EXPECT_EQ(current_ply, 0);
     uint32_t key_a = 0, key_b = 0;
@@ -79,15 +78,15 @@ TEST_F(UnderpromotionTest, RookAndBishopPromotionsFollowTheCondition) {
     // four once a stalemate has been met or the engine stands below a draw.
     underpromotion_rule = UNDERPROMOTION_BY_CONDITION;
     EXPECT_EQ(perft(1), 18u);
-    stalemate_count = 1;
+    korvane::search.stalemate_count = 1;
     EXPECT_EQ(perft(1), 24u);
-    stalemate_count = 0;
+    korvane::search.stalemate_count = 0;
     engine_side = WHITE;
-    ply_value[0] = -1;
+    korvane::search.ply[0].value = -1;
     EXPECT_EQ(perft(1), 24u);
     engine_side = BLACK;
     EXPECT_EQ(perft(1), 18u);
-    ply_value[0] = 1;
+    korvane::search.ply[0].value = 1;
     EXPECT_EQ(perft(1), 24u);
 }
 

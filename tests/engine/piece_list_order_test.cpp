@@ -6,7 +6,8 @@
 // these rules, also after a capture deeper in the tree has reordered a list.
 #include <vector>
 
-#include "engine/search/makemove.h"
+#include "engine/board/makemove.h"
+#include "engine/search/search.h"
 #include "rules_fixture.h"
 
 using namespace korvane;
@@ -62,9 +63,9 @@ TEST_F(PieceListOrderTest, MakeAndUnmakeKeepTheOrderOfTheListRules) {
         for (size_t i = 0; i < c.steps.size(); ++i) {
             const Step& step = c.steps[i];
             if (step.play)
-                play_move(step.from, step.to);
+                korvane::search.play_move(step.from, step.to);
             else
-                take_back_move(step.from, step.to);
+                korvane::search.take_back_move(step.from, step.to);
             EXPECT_EQ(squares_of(piece_list[c.watched]), step.expected)
                 << c.position << " step " << i;
         }
@@ -73,10 +74,10 @@ TEST_F(PieceListOrderTest, MakeAndUnmakeKeepTheOrderOfTheListRules) {
 
 TEST_F(PieceListOrderTest, TheGeneratorFollowsTheReorderedList) {
     load_game("4k3/8/8/8/1p6/8/P1P5/4K3/w");
-    play_move(31, 41);
-    play_move(52, 41);
-    take_back_move(52, 41);
-    take_back_move(31, 41);
+    korvane::search.play_move(31, 41);
+    korvane::search.play_move(52, 41);
+    korvane::search.take_back_move(52, 41);
+    korvane::search.take_back_move(31, 41);
     // The c-pawn now stands first in the list, so its moves come first.
     MoveList moves = root_moves();
     ASSERT_GE(moves.size(), 4u);

@@ -3,6 +3,11 @@
 #include <cstring>
 #include <string>
 
+#include "engine/board/keys.h"
+#include "engine/board/lines.h"
+#include "engine/board/variant.h"
+#include "engine/config/session.h"
+#include "engine/io/happens.h"
 #include "engine/rules/pieces.h"
 #include "engine/search/hash.h"
 #include "engine_fixture.h"

@@ -10,6 +10,7 @@
 
 #include "engine/rules/movegen.h"
 #include "engine/rules/pieces.h"
+#include "engine/search/search.h"
 #include "engine_fixture.h"
 
 using Move = std::pair<int, int>;
@@ -32,7 +33,7 @@ protected:
 
     // The root list of the loaded position, in list order.
     static MoveList root_moves() {
-        korvane::prepare_root_list();
+        korvane::search.prepare_root_list();
         MoveList moves;
         for (int i = 0; korvane::move_from[0][i] != korvane::LIST_END; ++i)
             moves.emplace_back(korvane::move_from[0][i], korvane::move_to[0][i]);

@@ -6,10 +6,11 @@
 #include <random>
 #include <string>
 
+#include "engine/board/makemove.h"
 #include "engine/config/settings.h"
 #include "engine/rules/attacks.h"
 #include "engine/rules/perft.h"
-#include "engine/search/makemove.h"
+#include "engine/search/search.h"
 #include "rules_fixture.h"
 
 using namespace korvane;
@@ -49,20 +50,20 @@ protected:
         for (int ply = 0; ply < plies; ++ply) {
             scan_side_that_moved();
             king_capture_flag = 0;
-            generate_list();
+            korvane::search.generate_list();
             int count = generated_count;
             ASSERT_LT(count, MOVE_ROW_ROOM);
             std::copy(board, board + 120, cells.begin());
             for (int i = 0; i < count; ++i) {
                 int from = move_from[current_ply][i], to = move_to[current_ply][i];
                 ASSERT_TRUE(is_board_square(from));
-                play_move(from, to);
-                take_back_move(from, to);
+                korvane::search.play_move(from, to);
+                korvane::search.take_back_move(from, to);
                 ASSERT_TRUE(std::equal(cells.begin(), cells.end(), board)) << last_position_text;
             }
             if (count == 0) return;
             int pick = static_cast<int>(random() % count);
-            play_move(move_from[current_ply][pick], move_to[current_ply][pick]);
+            korvane::search.play_move(move_from[current_ply][pick], move_to[current_ply][pick]);
         }
     }
 

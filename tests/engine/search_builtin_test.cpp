@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/console/console.h"
+#include "engine/search/search.h"
 #include "search_fixture.h"
 
 using namespace korvane;
@@ -52,7 +53,7 @@ protected:
     static void search_row(char key, int brute_force, int selective) {
         const char* position = row_position(key);
         ASSERT_NE(position, nullptr) << key;
-        selective_depth = selective;
+        korvane::search.selective_depth = selective;
         search(position, brute_force);
     }
 };
@@ -63,8 +64,8 @@ TEST_P(BuiltInTest, FindsTheCaptionMove) {
     const BuiltInCase& c = GetParam();
     search_row(c.key, c.brute_force, c.selective);
     ASSERT_NE(solution_to, 0);
-    EXPECT_EQ(best_from[0], solution_from) << best_move();
-    EXPECT_EQ(best_to[0], solution_to) << best_move();
+    EXPECT_EQ(korvane::search.ply[0].best_from, solution_from) << best_move();
+    EXPECT_EQ(korvane::search.ply[0].best_to, solution_to) << best_move();
     EXPECT_EQ(current_ply, 0);
 }
 
@@ -80,13 +81,13 @@ INSTANTIATE_TEST_SUITE_P(Rows, BuiltInTest, ::testing::ValuesIn(FOUND),
 TEST_F(BuiltInTest, ColourExchangedRowsSearchTheSameTree) {
     for (int depth = 1; depth <= 4; ++depth) {
         search_row('H', depth, 4);
-        const double black_nodes = node_count;
-        const int32_t black_value = ply_value[0];
-        const int from = best_from[0], to = best_to[0];
+        const double black_nodes = korvane::search.node_count;
+        const int32_t black_value = korvane::search.ply[0].value;
+        const int from = korvane::search.ply[0].best_from, to = korvane::search.ply[0].best_to;
         search_row('I', depth, 4);
-        EXPECT_EQ(node_count, black_nodes) << depth;
-        EXPECT_EQ(ply_value[0], -black_value) << depth;
-        EXPECT_EQ(best_from[0], from) << depth;
-        EXPECT_EQ(best_to[0], to) << depth;
+        EXPECT_EQ(korvane::search.node_count, black_nodes) << depth;
+        EXPECT_EQ(korvane::search.ply[0].value, -black_value) << depth;
+        EXPECT_EQ(korvane::search.ply[0].best_from, from) << depth;
+        EXPECT_EQ(korvane::search.ply[0].best_to, to) << depth;
     }
 }

@@ -5,11 +5,13 @@
 #include <string>
 
 #include "engine/board/board.h"
+#include "engine/board/notation.h"
+#include "engine/board/variant.h"
 #include "engine/config/settings.h"
 #include "engine/rules/pieces.h"
 #include "engine/search/hash.h"
 #include "engine/search/search.h"
-#include "engine/shell/notation.h"
+#include "engine/shell/shell.h"
 #include "engine/time/levels.h"
 #include "engine_fixture.h"
 
@@ -44,9 +46,9 @@ protected:
         return korvane::output_capture_end();
     }
     static std::string best_move() {
-        if (!korvane::is_board_square(korvane::best_from[0])) return "none";
+        if (!korvane::is_board_square(korvane::search.ply[0].best_from)) return "none";
         char text[8];
-        korvane::move_text(korvane::best_from[0], korvane::best_to[0], korvane::side_to_move, text);
+        korvane::move_text(korvane::search.ply[0].best_from, korvane::search.ply[0].best_to, korvane::side_to_move, text);
         return text;
     }
 };

@@ -2,8 +2,14 @@
 // rules and the determinism of the bench.
 #include <string>
 
+#include "engine/config/session.h"
+#include "engine/config/settings.h"
 #include "engine/rules/movegen.h"
-#include "engine/search/bench_positions.h"
+#include "engine/search/limits.h"
+#include "engine/search/lines.h"
+#include "engine/search/search.h"
+#include "engine/shell/announce.h"
+#include "engine/shell/bench_positions.h"
 #include "engine/shell/resign.h"
 #include "engine/shell/shell.h"
 #include "engine/shell/thinking.h"
@@ -39,12 +45,12 @@ TEST_F(SearchTest, ThinkingLineFromTheEnginesSide) {
     load(ORTHODOX_START);
     magic_number = 0;
     engine_side = BLACK;
-    iteration_depth = 1;
-    ply_value[0] = 35;
-    best_from[0] = SQUARE_E1 + 10 - 1;  // d2
-    best_to[0] = SQUARE_E1 + 30 - 1;    // d4
-    node_count = 17;
-    start_search_clock();
+    korvane::search.iteration_depth = 1;
+    korvane::search.ply[0].value = 35;
+    korvane::search.ply[0].best_from = SQUARE_E1 + 10 - 1;  // d2
+    korvane::search.ply[0].best_to = SQUARE_E1 + 30 - 1;    // d4
+    korvane::search.node_count = 17;
+    korvane::search.start_search_clock();
     const std::string line = captured(report_new_best);
     EXPECT_EQ(line.rfind("\n1 -35 ", 0), 0u) << line;
     EXPECT_NE(line.find(" 17  d2-d4  score: 35 n=17 time=0.00"), std::string::npos) << line;
@@ -69,8 +75,8 @@ TEST_F(SearchTest, AnnouncedPromotionsAndCaptures) {
         SCOPED_TRACE(c.text);
         load(c.position);
         xboard_mode = c.xboard;
-        best_from[0] = static_cast<int8_t>(c.from);
-        best_to[0] = static_cast<int8_t>(c.to);
+        korvane::search.ply[0].best_from = static_cast<int8_t>(c.from);
+        korvane::search.ply[0].best_to = static_cast<int8_t>(c.to);
         output_capture_begin();
         announce_move(0);
         EXPECT_EQ(output_capture_end(), c.text);
@@ -88,7 +94,7 @@ TEST_F(SearchTest, ResignsOnTheThirdLostMoveInARow) {
     int results[5];
     int i = 0;
     for (const Step& s : steps) {
-        ply_value[0] = s.value;
+        korvane::search.ply[0].value = s.value;
         output_capture_begin();
         results[i++] = consider_resigning();
         EXPECT_EQ(output_capture_end(), s.printed);
@@ -107,7 +113,7 @@ TEST_F(SearchTest, ResignationAndDrawOfferStandOnLinesOfTheirOwn) {
     output_capture_begin();
     out("\n9 -1300 150 123456 e2e4  score: -1300");  // a thinking line, left open
     for (int move = 0; move < 3; ++move) {
-        ply_value[0] = -1300;
+        korvane::search.ply[0].value = -1300;
         consider_resigning();
     }
     EXPECT_EQ(output_capture_end(),
@@ -118,7 +124,7 @@ TEST_F(SearchTest, ResignationAndDrawOfferStandOnLinesOfTheirOwn) {
 
 TEST_F(SearchTest, DrawOffersAndVariantsNeverResign) {
     engine_side = BLACK;
-    ply_value[0] = 0;
+    korvane::search.ply[0].value = 0;
     halfmoves_played = 220;
     output_capture_begin();
     EXPECT_EQ(consider_resigning(), 0);
@@ -128,7 +134,7 @@ TEST_F(SearchTest, DrawOffersAndVariantsNeverResign) {
     consider_resigning();
     EXPECT_EQ(output_capture_end(), "");
     variant_selected = 1;
-    ply_value[0] = 5000;  // lost for black
+    korvane::search.ply[0].value = 5000;  // lost for black
     for (int k = 0; k < 4; ++k) EXPECT_EQ(consider_resigning(), 0);
 }
 
@@ -139,7 +145,7 @@ protected:
         SearchTest::SetUp();
         use_hashtables = 1;
         clear_hash_table();
-        iteration_depth = 8;
+        korvane::search.iteration_depth = 8;
         for (int p : {4, 6}) {
             ply_state[p].key_a = 0x12345678;
             ply_state[p].key_b = 0x9abcdef0;
@@ -150,39 +156,39 @@ protected:
         move_from[ply][0] = static_cast<int8_t>(from);
         move_to[ply][0] = static_cast<int8_t>(to);
         move_from[ply][1] = static_cast<int8_t>(LIST_END);
-        move_index[ply] = 0;
-        null_move_request[ply] = NO_NULL_MOVE;
+        korvane::search.ply[ply].move_index = 0;
+        korvane::search.ply[ply].null_move_request = NO_NULL_MOVE;
     }
 };
 
 TEST_F(TableRuleTest, MateValuesAreMovedToTheProbingPly) {
-    store_entry(4, 29990);
-    EXPECT_TRUE(probe_table(6));
-    EXPECT_EQ(current_entry.value, 29988);
-    store_entry(4, -29990);  // same depth, same move, same half-move: refused
+    korvane::search.store_entry(4, 29990);
+    EXPECT_TRUE(korvane::search.probe_table(6));
+    EXPECT_EQ(korvane::search.current_entry.value, 29988);
+    korvane::search.store_entry(4, -29990);  // same depth, same move, same half-move: refused
     EXPECT_EQ(hash_counters.nowrite, 1);
     clear_hash_table();
-    store_entry(4, -29990);
-    EXPECT_TRUE(probe_table(6));
-    EXPECT_EQ(current_entry.value, -29988);
-    EXPECT_EQ(current_entry.final, 1);  // the move was the last of its list
+    korvane::search.store_entry(4, -29990);
+    EXPECT_TRUE(korvane::search.probe_table(6));
+    EXPECT_EQ(korvane::search.current_entry.value, -29988);
+    EXPECT_EQ(korvane::search.current_entry.final, 1);  // the move was the last of its list
 }
 
 TEST_F(TableRuleTest, ReplacementKeepsDeeperEntriesOfOtherPositions) {
-    iteration_depth = 9;
-    store_entry(4, 10);  // depth 5
+    korvane::search.iteration_depth = 9;
+    korvane::search.store_entry(4, 10);  // depth 5
     ply_state[6].key_a = 0x1111;  // another position, same slot
     set_move(6, 32, 42);
-    iteration_depth = 8;
-    store_entry(6, 20);  // depth 2: 2 + 2 < 5, refused
+    korvane::search.iteration_depth = 8;
+    korvane::search.store_entry(6, 20);  // depth 2: 2 + 2 < 5, refused
     EXPECT_EQ(hash_counters.nowrite, 1);
-    iteration_depth = 9;
-    store_entry(6, 30);  // depth 3: replaces
+    korvane::search.iteration_depth = 9;
+    korvane::search.store_entry(6, 30);  // depth 3: replaces
     EXPECT_EQ(hash_counters.write, 2);
     set_move(4, 33, 43);
-    store_entry(4, 40);  // depth 5 over another position's depth 3: written
-    EXPECT_TRUE(probe_table(4));
-    EXPECT_EQ(current_entry.from, 33);
+    korvane::search.store_entry(4, 40);  // depth 5 over another position's depth 3: written
+    EXPECT_TRUE(korvane::search.probe_table(4));
+    EXPECT_EQ(korvane::search.current_entry.from, 33);
 }
 
 TEST_F(SearchTest, BenchNodeCountsRepeatInOneProcess) {

@@ -4,11 +4,16 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/board/makemove.h"
+#include "engine/config/session.h"
+#include "engine/io/clock.h"
+#include "engine/io/happens.h"
 #include "engine/rules/attacks.h"
 #include "engine/rules/movegen.h"
 #include "engine/rules/pieces.h"
-#include "engine/search/bench_positions.h"
-#include "engine/search/makemove.h"
+#include "engine/search/limits.h"
+#include "engine/search/search.h"
+#include "engine/shell/bench_positions.h"
 #include "engine/shell/shell.h"
 #include "engine/time/timing.h"
 #include "search_fixture.h"
@@ -42,7 +47,7 @@ TEST_P(MateTest, FindsTheMateAndPrintsItsDistance) {
     use_hashtables = 1;
     const std::string printed = search(c.position, c.depth);
     EXPECT_EQ(best_move(), c.move);
-    EXPECT_TRUE(is_mate_for(side_to_move, ply_value[0]));
+    EXPECT_TRUE(is_mate_for(side_to_move, korvane::search.ply[0].value));
     EXPECT_NE(printed.find(std::string(c.score_text) + "  line="), std::string::npos) << printed;
     EXPECT_EQ(current_ply, 0);
 }
@@ -54,7 +59,7 @@ TEST_F(SearchTest, StalematingMoveIsAvoidedWhenWinning) {
     // Qb6 would stalemate the king in the corner.
     search("k7/8/2Q5/8/8/8/8/7K/w", 3);
     EXPECT_NE(best_move(), "c6b6");
-    EXPECT_GT(ply_value[0], 800);
+    EXPECT_GT(korvane::search.ply[0].value, 800);
 }
 
 TEST_F(SearchTest, PositionWithoutLegalMovesLeavesNoMove) {
@@ -62,7 +67,7 @@ TEST_F(SearchTest, PositionWithoutLegalMovesLeavesNoMove) {
     const std::string printed = search("k7/8/1Q6/8/8/8/8/7K/b", 3);
     EXPECT_EQ(best_move(), "none");
     EXPECT_EQ(happens[HAPPENS_NO_MOVE], '4');
-    EXPECT_EQ(ply_value[0], draw_score);  // stalemate, not a mate
+    EXPECT_EQ(korvane::search.ply[0].value, draw_score);  // stalemate, not a mate
     EXPECT_EQ(printed.find("\nmove "), std::string::npos);
 }
 
@@ -70,14 +75,14 @@ TEST_F(SearchTest, StalemateAndBareKingsScoreTheDrawValue) {
     draw_score = -40;
     // Kings alone: every root move is a draw by material.
     search("k7/8/8/8/8/8/8/7K/w", 3);
-    EXPECT_EQ(ply_value[0], draw_score);
+    EXPECT_EQ(korvane::search.ply[0].value, draw_score);
     // A lone queen cannot mate; Qb6 leaves the black king without a move.
     // With a draw worth more than the queen, the engine goes for it: the
     // stalemate after an exhausted list scores the draw value + 7.
     draw_score = 5000;
     search("k7/8/8/8/8/8/8/1Q5K/w", 2);
     EXPECT_EQ(best_move(), "b1b6");
-    EXPECT_EQ(ply_value[0], 5000 + STALEMATE_BONUS);
+    EXPECT_EQ(korvane::search.ply[0].value, 5000 + STALEMATE_BONUS);
     EXPECT_EQ(happens[HAPPENS_LIST_STALEMATE], '0');
 }
 
@@ -90,17 +95,17 @@ protected:
         SearchTest::SetUp();
         load(ORTHODOX_START);
         reset_root();
-        prepare_root_list();
-        iteration_depth = 10;
-        horizon = 10;
-        depth_limit = 16;
-        for (int p = 0; p < PLY_ROOM; ++p) mated_value[p] = p % 2 == 0 ? p - MATE_VALUE : MATE_VALUE - p;
-        ply_value[0] = mated_value[0];
+        korvane::search.prepare_root_list();
+        korvane::search.iteration_depth = 10;
+        korvane::search.horizon = 10;
+        korvane::search.depth_limit = 16;
+        for (int p = 0; p < PLY_ROOM; ++p) korvane::search.ply[p].mated_value = p % 2 == 0 ? p - MATE_VALUE : MATE_VALUE - p;
+        korvane::search.ply[0].value = korvane::search.ply[0].mated_value;
     }
     int enter(const char* from, const char* to) {
         const int f = square_of(from[0] - 'a' + 1, from[1] - '0');
         const int t = square_of(to[0] - 'a' + 1, to[1] - '0');
-        return enter_node(f, t, 0);
+        return korvane::search.enter_node(f, t, 0);
     }
 };
 
@@ -110,22 +115,22 @@ TEST_F(NodeEntryTest, RepetitionFourPliesLaterIsADraw) {
     EXPECT_EQ(enter("g8", "f6"), RESULT_CONTINUE);
     EXPECT_EQ(enter("f3", "g1"), RESULT_CONTINUE);  // two plies back: other side to move
     EXPECT_EQ(enter("f6", "g8"), RESULT_TERMINAL);
-    EXPECT_EQ(ply_value[4], 13);
-    EXPECT_EQ(repeat_count, 1);
+    EXPECT_EQ(korvane::search.ply[4].value, 13);
+    EXPECT_EQ(korvane::search.repeat_count, 1);
 }
 
 TEST_F(NodeEntryTest, FiftyMoveClockEndsTheGameWithoutARepetition) {
     ply_state[0].fifty_move_clock = 99;
     EXPECT_EQ(enter("g1", "f3"), RESULT_TERMINAL);
-    EXPECT_EQ(ply_value[1], draw_score);
-    EXPECT_EQ(repeat_count, 0);
+    EXPECT_EQ(korvane::search.ply[1].value, draw_score);
+    EXPECT_EQ(korvane::search.repeat_count, 0);
 }
 
 TEST_F(NodeEntryTest, QuietMoveAtTheDepthLimitIsALeafACheckIsExpanded) {
-    depth_limit = 1;
+    korvane::search.depth_limit = 1;
     EXPECT_EQ(enter("g1", "f3"), RESULT_CONTINUE);
-    EXPECT_EQ(legal_count[1], LEGAL_NOT_JUDGED);
-    EXPECT_EQ(move_count[1], 0);
+    EXPECT_EQ(korvane::search.ply[1].legal_count, LEGAL_NOT_JUDGED);
+    EXPECT_EQ(korvane::search.ply[1].move_count, 0);
 }
 
 // A bad code where the man just moved should stand: the check test at the
@@ -137,23 +142,23 @@ TEST_F(NodeEntryTest, BadCodeOnTheDestinationRingsTheBellAndEntryGoesOn) {
     GTEST_SKIP() << "a checked build stops on an inconsistent board";
 #endif
     const auto bells = [](const std::string& text) { return std::count(text.begin(), text.end(), '\a'); };
-    depth_limit = 1;
+    korvane::search.depth_limit = 1;
     const int g1 = square_of(7, 1), f3 = square_of(6, 3);
     for (const int8_t code : {int8_t{0}, int8_t{EDGE}, int8_t{KING + 2}, int8_t{-KING - 1}}) {
         SCOPED_TRACE(static_cast<int>(code));
         board[g1] = code;
         output_capture_begin();
-        enter_node(g1, f3, 1);
+        korvane::search.enter_node(g1, f3, 1);
         const std::string made = output_capture_end();
-        take_back_move(g1, f3);
-        const double nodes = node_count;
+        korvane::search.take_back_move(g1, f3);
+        const double nodes = korvane::search.node_count;
         output_capture_begin();
-        EXPECT_EQ(enter_node(g1, f3, 0), RESULT_CONTINUE);
+        EXPECT_EQ(korvane::search.enter_node(g1, f3, 0), RESULT_CONTINUE);
         const std::string entered = output_capture_end();
-        take_back_move(g1, f3);
+        korvane::search.take_back_move(g1, f3);
         EXPECT_EQ(bells(entered), bells(made) + 1);
-        EXPECT_EQ(legal_count[1], LEGAL_NOT_JUDGED);
-        EXPECT_EQ(node_count, nodes + 1);
+        EXPECT_EQ(korvane::search.ply[1].legal_count, LEGAL_NOT_JUDGED);
+        EXPECT_EQ(korvane::search.node_count, nodes + 1);
     }
 }
 
@@ -164,7 +169,7 @@ TEST_F(SearchTest, EveryVariantFromItsStartGivesALegalMove) {
         const BenchResult r = run_bench_position(i, 2);
         SCOPED_TRACE(p.label);
         EXPECT_STRNE(r.move, "none");
-        EXPECT_TRUE(move_is_legal(best_from[0], best_to[0]));
+        EXPECT_TRUE(korvane::search.move_is_legal(korvane::search.ply[0].best_from, korvane::search.ply[0].best_to));
         EXPECT_EQ(current_ply, 0);
     }
 }
@@ -173,9 +178,9 @@ TEST_F(SearchTest, MoreThanAHundredAndTwentyFiveLegalMoves) {
     // 218 legal moves for white.
     const char* position = "R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1/w";
     search(position, 2);
-    EXPECT_GT(move_count[0], 125);
-    EXPECT_TRUE(move_is_legal(best_from[0], best_to[0]));
-    EXPECT_TRUE(is_mate_for(WHITE, ply_value[0]));
+    EXPECT_GT(korvane::search.ply[0].move_count, 125);
+    EXPECT_TRUE(korvane::search.move_is_legal(korvane::search.ply[0].best_from, korvane::search.ply[0].best_to));
+    EXPECT_TRUE(is_mate_for(WHITE, korvane::search.ply[0].value));
 }
 
 TEST_F(SearchTest, BrokenRootPositionsEndAtOnce) {
@@ -194,8 +199,8 @@ TEST_F(SearchTest, BrokenRootPositionsEndAtOnce) {
         SCOPED_TRACE(c.position);
         search(c.position, 4);
         EXPECT_EQ(best_move(), "none");
-        EXPECT_EQ(ply_value[0], c.value);
-        EXPECT_EQ(node_count, 0);
+        EXPECT_EQ(korvane::search.ply[0].value, c.value);
+        EXPECT_EQ(korvane::search.node_count, 0);
         EXPECT_EQ(current_ply, 0);
     }
 }
@@ -220,7 +225,7 @@ TEST_F(SearchTest, ExtensionsNeverPassTheLastPlyOfTheStack) {
         st_command(line);
         run();
         EXPECT_EQ(current_ply, 0);
-        EXPECT_TRUE(move_is_legal(best_from[0], best_to[0]));
+        EXPECT_TRUE(korvane::search.move_is_legal(korvane::search.ply[0].best_from, korvane::search.ply[0].best_to));
         deepest = 1;
         while (deepest <= MAX_SEARCH_PLY && ply_state[deepest].ep_square != EP_UNREACHED) ++deepest;
     }
@@ -240,8 +245,8 @@ TEST_F(SearchTest, InterfaceSecondsPerMoveStopsTheSearchInTime) {
     const double before = read_clock();
     run();
     const double spent = read_clock() - before;
-    EXPECT_TRUE(move_is_legal(best_from[0], best_to[0]));
-    EXPECT_TRUE(time_out_flag);
+    EXPECT_TRUE(korvane::search.move_is_legal(korvane::search.ply[0].best_from, korvane::search.ply[0].best_to));
+    EXPECT_TRUE(korvane::search.time_out_flag);
     EXPECT_LE(spent, 205);  // stopped inside the two seconds (hundredths)
     EXPECT_EQ(current_ply, 0);
 }
@@ -268,8 +273,8 @@ TEST_F(SearchTest, SearchDepthCapsEveryLevel) {
         engine_side = side_to_move;
         c.set();
         run();
-        EXPECT_EQ(root_move_depth, c.cap);
-        EXPECT_TRUE(move_is_legal(best_from[0], best_to[0]));
+        EXPECT_EQ(korvane::search.root_move_depth, c.cap);
+        EXPECT_TRUE(korvane::search.move_is_legal(korvane::search.ply[0].best_from, korvane::search.ply[0].best_to));
     }
 }
 
@@ -287,8 +292,8 @@ TEST_F(SearchTest, ToldClockEndsAFixedDepthSearchInTime) {
     const double before = read_clock();
     run();
     const double spent = read_clock() - before;
-    EXPECT_TRUE(move_is_legal(best_from[0], best_to[0]));
-    EXPECT_TRUE(time_out_flag);
+    EXPECT_TRUE(korvane::search.move_is_legal(korvane::search.ply[0].best_from, korvane::search.ply[0].best_to));
+    EXPECT_TRUE(korvane::search.time_out_flag);
     EXPECT_LT(spent, 100);  // the clock it was given (hundredths); the cap is an eighth of it
     EXPECT_EQ(current_ply, 0);
 }
@@ -309,7 +314,7 @@ TEST_F(SearchTest, ReportShowsTheBudgetStagesOfAMovesInLevel) {
         << printed;
     EXPECT_EQ(best_move(), "d1h5");
     EXPECT_NE(printed.find("End of mate-search"), std::string::npos);
-    EXPECT_EQ(time_budget, 0);  // a clock level's budget ends with the move
+    EXPECT_EQ(korvane::search.time_budget, 0);  // a clock level's budget ends with the move
 }
 
 TEST_F(SearchTest, ReportLinesAtTheConsole) {
@@ -320,20 +325,20 @@ TEST_F(SearchTest, ReportLinesAtTheConsole) {
     EXPECT_NE(printed.find("\nbest move so far: Ra1-a8  mate in 1"), std::string::npos);
     EXPECT_EQ(printed.find("( happens="), std::string::npos);
     EXPECT_EQ(printed.find("  line="), std::string::npos);  // table off: no expected line
-    EXPECT_EQ(computed_moves, 1);
+    EXPECT_EQ(korvane::search.computed_moves, 1);
 }
 
 TEST_F(SearchTest, IllegalRootMovesLeaveTheListEvenWhenRefutedByStandPat) {
     // Bxa6 would win the queen, but the bishop is pinned to its king by the
     // rook on e8.  Rxa6 wins it legally and is searched first; beyond the
-    // horizon the reply to Bxa6 could then refute it on its static value
+    // korvane::search.horizon the reply to Bxa6 could then refute it on its static value
     // alone.  It must still be found illegal and taken out of the root list,
     // which the command loop reads as the list of legal moves.
     for (int depth = 1; depth <= 2; ++depth) {
         SCOPED_TRACE(depth);
         search("4r1k1/8/q7/8/8/8/4B3/R3K3/w", depth);
-        EXPECT_TRUE(move_is_legal(best_from[0], best_to[0]));
-        for (int i = 0; i < move_count[0]; ++i)
+        EXPECT_TRUE(korvane::search.move_is_legal(korvane::search.ply[0].best_from, korvane::search.ply[0].best_to));
+        for (int i = 0; i < korvane::search.ply[0].move_count; ++i)
             EXPECT_FALSE(move_from[0][i] == 35 && move_to[0][i] == 71) << "Be2xa6 still listed";
     }
 }

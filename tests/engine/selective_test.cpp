@@ -4,8 +4,10 @@
 // horizon, the null move's conditions and the stand-pat decision itself.
 #include <string>
 
+#include "engine/config/experiments.h"
 #include "engine/rules/attacks.h"
 #include "engine/rules/movegen.h"
+#include "engine/search/search.h"
 #include "engine/search/selective.h"
 #include "search_fixture.h"
 
@@ -40,8 +42,8 @@ TEST_P(QuietTest, HangingPiecesMakeThePositionRestless) {
     const QuietCase& c = GetParam();
     load(c.position);
     build_node_maps();
-    EXPECT_EQ(quiet_test(), c.quiet);
-    EXPECT_EQ(quiet_flag, c.quiet ? 1 : 0);
+    EXPECT_EQ(korvane::search.quiet_test(), c.quiet);
+    EXPECT_EQ(korvane::search.quiet_flag, c.quiet ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, QuietTest, ::testing::ValuesIn(QUIET_CASES),
@@ -77,11 +79,11 @@ class CounterTest : public SearchTest, public ::testing::WithParamInterface<Coun
 
 TEST_P(CounterTest, FewMovesRaiseTheExtensionCounter) {
     const CounterCase& c = GetParam();
-    horizon = c.horizon;
-    stand_pat_node[c.ply] = c.stands_pat ? 1 : 0;
-    extension_counter[c.ply] = c.before;
-    update_extension_counter(c.ply, c.moves);
-    EXPECT_EQ(extension_counter[c.ply], c.after);
+    korvane::search.horizon = c.horizon;
+    korvane::search.ply[c.ply].stand_pat_node = c.stands_pat ? 1 : 0;
+    korvane::search.ply[c.ply].extension_counter = c.before;
+    korvane::search.update_extension_counter(c.ply, c.moves);
+    EXPECT_EQ(korvane::search.ply[c.ply].extension_counter, c.after);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, CounterTest, ::testing::ValuesIn(COUNTER_CASES),
@@ -93,15 +95,15 @@ namespace {
 // to move): how many of them the filter lets the walk search.
 int moves_searched(int ply, int count, int32_t prevalue) {
     side_to_move = WHITE;
-    move_count[ply] = static_cast<int16_t>(count);
-    move_index[ply] = 0;
-    ply_value[ply] = 0;
-    mated_value[ply + 1] = MATE_VALUE - (ply + 1);
-    for (int i = 0; i < count; ++i) ply_prevalue[ply][i] = prevalue;
+    korvane::search.ply[ply].move_count = static_cast<int16_t>(count);
+    korvane::search.ply[ply].move_index = 0;
+    korvane::search.ply[ply].value = 0;
+    korvane::search.ply[ply + 1].mated_value = MATE_VALUE - (ply + 1);
+    for (int i = 0; i < count; ++i) korvane::search.ply[ply].prevalue[i] = prevalue;
     int searched = 0;
-    while (move_index[ply] < count) {
+    while (korvane::search.ply[ply].move_index < count) {
         ++searched;
-        advance_to_next_move(ply);
+        korvane::search.advance_to_next_move(ply);
     }
     return searched;
 }
@@ -109,31 +111,31 @@ int moves_searched(int ply, int count, int32_t prevalue) {
 }  // namespace
 
 TEST_F(SearchTest, StandPatNodesFarBeyondTheHorizonSearchOnlyTheirFirstMoves) {
-    horizon = 2;
-    stand_pat_node[10] = stand_pat_node[14] = stand_pat_node[9] = 1;
+    korvane::search.horizon = 2;
+    korvane::search.ply[10].stand_pat_node = korvane::search.ply[14].stand_pat_node = korvane::search.ply[9].stand_pat_node = 1;
     EXPECT_EQ(moves_searched(10, 6, 0), 3);  // horizon + 8
     EXPECT_EQ(moves_searched(14, 6, 0), 2);  // horizon + 12
     EXPECT_EQ(moves_searched(9, 6, 0), 6);   // horizon + 7: no limit yet
     // Moves that lose material by their prevalue are left out, but the first
     // is always searched; with magic number 11 they all stay.
     EXPECT_EQ(moves_searched(9, 6, -50), 1);
-    magic_number = MAGIC_NO_PREVALUE_FILTER;
+    magic_number = number_of(Experiment::NO_PREVALUE_FILTER);
     EXPECT_EQ(moves_searched(9, 6, -50), 6);
     magic_number = 1;
     // A node that does not stand pat searches everything.
-    stand_pat_node[10] = 0;
+    korvane::search.ply[10].stand_pat_node = 0;
     EXPECT_EQ(moves_searched(10, 6, -500), 6);
 }
 
 TEST_F(SearchTest, MateAtTheNextPlyEndsTheList) {
-    horizon = 2;
+    korvane::search.horizon = 2;
     side_to_move = WHITE;
-    move_count[3] = 5;
-    move_index[3] = 0;
-    mated_value[4] = MATE_VALUE - 4;
-    ply_value[3] = mated_value[4];
-    advance_to_next_move(3);
-    EXPECT_EQ(move_index[3], LIST_ABANDONED);
+    korvane::search.ply[3].move_count = 5;
+    korvane::search.ply[3].move_index = 0;
+    korvane::search.ply[4].mated_value = MATE_VALUE - 4;
+    korvane::search.ply[3].value = korvane::search.ply[4].mated_value;
+    korvane::search.advance_to_next_move(3);
+    EXPECT_EQ(korvane::search.ply[3].move_index, LIST_ABANDONED);
 }
 
 namespace {
@@ -145,27 +147,27 @@ protected:
     void SetUp() override {
         SearchTest::SetUp();
         start(ORTHODOX_START);
-        iteration_depth = 10;
-        horizon = 10;
-        depth_limit = 16;
-        dynamic_limit = 100;
-        for (int p = 0; p < PLY_ROOM; ++p) mated_value[p] = p % 2 == 0 ? p - MATE_VALUE : MATE_VALUE - p;
-        ply_value[0] = mated_value[0];
+        korvane::search.iteration_depth = 10;
+        korvane::search.horizon = 10;
+        korvane::search.depth_limit = 16;
+        korvane::search.dynamic_limit = 100;
+        for (int p = 0; p < PLY_ROOM; ++p) korvane::search.ply[p].mated_value = p % 2 == 0 ? p - MATE_VALUE : MATE_VALUE - p;
+        korvane::search.ply[0].value = korvane::search.ply[0].mated_value;
     }
     // A fresh root: the position loaded, its list generated, no null move
     // pending at the root.
     static void start(const char* position) {
         load(position);
         reset_root();
-        prepare_root_list();
-        null_move_request[0] = NO_NULL_MOVE;
+        korvane::search.prepare_root_list();
+        korvane::search.ply[0].null_move_request = NO_NULL_MOVE;
     }
     // Enters one move by hand (the walk's own list position is not used, so
     // the tests start each case from a fresh root instead of leaving nodes).
     static int enter(const char* from, const char* to) {
         const int f = square_of(from[0] - 'a' + 1, from[1] - '0');
         const int t = square_of(to[0] - 'a' + 1, to[1] - '0');
-        return enter_node(f, t, 0);
+        return korvane::search.enter_node(f, t, 0);
     }
 };
 
@@ -173,21 +175,21 @@ protected:
 
 TEST_F(SelectiveEntryTest, NullMoveLowersTheLimitsOfTheWholeNodeButNeverFollowsItself) {
     EXPECT_EQ(enter("g1", "f3"), RESULT_CONTINUE);
-    EXPECT_LT(null_move_request[1], NO_NULL_MOVE);
-    EXPECT_EQ(ply_horizon[1], 9);  // every move of ply 1 is searched one ply shorter
-    EXPECT_EQ(ply_depth_limit[1], 15);
+    EXPECT_LT(korvane::search.ply[1].null_move_request, NO_NULL_MOVE);
+    EXPECT_EQ(korvane::search.ply[1].entry_horizon, 9);  // every move of ply 1 is searched one ply shorter
+    EXPECT_EQ(korvane::search.ply[1].entry_depth_limit, 15);
     // The reply to the null move may not pass in turn, whatever the material.
-    enter_node(NULL_MOVE_SQUARE, NULL_MOVE_SQUARE, 0);
-    EXPECT_EQ(null_move_done[2], 1);
-    EXPECT_EQ(null_move_request[2], NO_NULL_MOVE);
-    EXPECT_EQ(ply_horizon[2], 9);
+    korvane::search.enter_node(NULL_MOVE_SQUARE, NULL_MOVE_SQUARE, 0);
+    EXPECT_EQ(korvane::search.ply[2].null_move_done, 1);
+    EXPECT_EQ(korvane::search.ply[2].null_move_request, NO_NULL_MOVE);
+    EXPECT_EQ(korvane::search.ply[2].entry_horizon, 9);
 }
 
 TEST_F(SelectiveEntryTest, NoNullMoveCloseToTheHorizonOrWithoutMaterial) {
-    horizon = 2;  // ply 1 is closer to the horizon than two plies
+    korvane::search.horizon = 2;  // ply 1 is closer to the horizon than two plies
     enter("g1", "f3");
-    EXPECT_EQ(null_move_request[1], NO_NULL_MOVE);
-    EXPECT_EQ(ply_horizon[1], 2);
+    EXPECT_EQ(korvane::search.ply[1].null_move_request, NO_NULL_MOVE);
+    EXPECT_EQ(korvane::search.ply[1].entry_horizon, 2);
     // Each side needs more than 800 besides its king: a lone black rook is
     // too little, a rook and a queen are enough.
     struct Case {
@@ -196,23 +198,23 @@ TEST_F(SelectiveEntryTest, NoNullMoveCloseToTheHorizonOrWithoutMaterial) {
     };
     for (const Case& c : {Case{"4k2r/8/8/8/8/8/8/R2QK3/w", false}, Case{"3qk2r/8/8/8/8/8/8/R2QK3/w", true}}) {
         start(c.position);
-        horizon = 10;
-        depth_limit = 16;
+        korvane::search.horizon = 10;
+        korvane::search.depth_limit = 16;
         enter("a1", "a2");
-        EXPECT_EQ(null_move_request[1] < NO_NULL_MOVE, c.passes) << c.position;
-        EXPECT_EQ(ply_horizon[1], c.passes ? 9 : 10) << c.position;
+        EXPECT_EQ(korvane::search.ply[1].null_move_request < NO_NULL_MOVE, c.passes) << c.position;
+        EXPECT_EQ(korvane::search.ply[1].entry_horizon, c.passes ? 9 : 10) << c.position;
     }
 }
 
 TEST_F(SelectiveEntryTest, QuietNodeBeyondTheHorizonStandsPatAndKeepsOnlyForcingMoves) {
-    horizon = 1;
-    depth_limit = 7;
+    korvane::search.horizon = 1;
+    korvane::search.depth_limit = 7;
     EXPECT_EQ(enter("g1", "f3"), RESULT_CONTINUE);
-    EXPECT_EQ(stand_pat_node[1], 1);
+    EXPECT_EQ(korvane::search.ply[1].stand_pat_node, 1);
     // Black has no capture, check or pawn advance here: every move is left
     // out, and the empty list must not read as a stalemate.
-    EXPECT_EQ(move_count[1], 0);
+    EXPECT_EQ(korvane::search.ply[1].move_count, 0);
     EXPECT_GT(rejected_count, 0);
-    EXPECT_EQ(legal_count[1], LEGAL_NOT_JUDGED);
-    EXPECT_EQ(ply_best[1], ply_value[1]);
+    EXPECT_EQ(korvane::search.ply[1].legal_count, LEGAL_NOT_JUDGED);
+    EXPECT_EQ(korvane::search.ply[1].best, korvane::search.ply[1].value);
 }

@@ -66,8 +66,8 @@ protected:
         using namespace korvane;
         list_every_root_move();
         std::vector<std::string> moves;
-        for (int i = 0; i < move_count[0] && move_from[0][i] != LIST_END; ++i) {
-            if (!move_is_legal(move_from[0][i], move_to[0][i])) continue;
+        for (int i = 0; i < korvane::search.ply[0].move_count && move_from[0][i] != LIST_END; ++i) {
+            if (!korvane::search.move_is_legal(move_from[0][i], move_to[0][i])) continue;
             char text[UCI_MOVE_TEXT_SIZE];
             uci_move_text(move_from[0][i], move_to[0][i], text);
             moves.emplace_back(text);

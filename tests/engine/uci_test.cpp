@@ -367,8 +367,8 @@ TEST_F(UciTest, TheSearchGoesAsWithoutTheFrontEnd) {
     output_capture_begin();
     compute_move();
     output_capture_end();
-    EXPECT_EQ(static_cast<long long>(node_count), nodes);
+    EXPECT_EQ(static_cast<long long>(korvane::search.node_count), nodes);
     char text[UCI_MOVE_TEXT_SIZE];
-    uci_move_text(best_from[0], best_to[0], text);
+    uci_move_text(korvane::search.ply[0].best_from, korvane::search.ply[0].best_to, text);
     EXPECT_EQ(move, text);
 }

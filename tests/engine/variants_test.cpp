@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/board/variant.h"
 #include "engine/config/settings.h"
 #include "engine/rules/pieces.h"
 #include "engine_fixture.h"

@@ -8,8 +8,8 @@
 // "Nodes/second: M".
 #include <cstdio>
 
-#include "engine/search/bench_positions.h"
 #include "engine/search/search.h"
+#include "engine/shell/bench_positions.h"
 #include "tools/korvane-dev/search_command.h"
 
 namespace korvane_dev {

@@ -14,10 +14,11 @@
 
 #include "engine/board/board.h"
 #include "engine/eval/eval.h"
+#include "engine/io/output.h"
 #include "engine/rules/attacks.h"
 #include "engine/rules/movegen.h"
 #include "engine/rules/pieces.h"
-#include "engine/shell/output.h"
+#include "engine/search/search.h"
 #include "engine/shell/shell.h"
 #include "engine/time/levels.h"
 
@@ -37,7 +38,7 @@ int eval_command(int argc, char** argv) {
     load_position();
     build_node_maps();
     home_piece_count = count_home_pieces();
-    const int32_t value = evaluate();
+    const int32_t value = search.evaluate();
     for (int term = 0; term < EVAL_TERM_COUNT; ++term) {
         const int32_t previous = term == TERM_MATERIAL ? 0 : eval_total[term - 1];
         out("%s %d\n", eval_term_label[term], eval_total[term] - previous);

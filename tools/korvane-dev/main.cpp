@@ -1,7 +1,7 @@
 // korvane-dev: developer commands on the engine's own tables.
 //
-//   korvane-dev perft [--qn] [--quick] DEPTH "POSITION"
-//   korvane-dev divide [--qn] [--quick] DEPTH "POSITION"
+//   korvane-dev perft [--qn] [--scan] DEPTH "POSITION"
+//   korvane-dev divide [--qn] [--scan] DEPTH "POSITION"
 //   korvane-dev eval "POSITION"           (eval_command.cpp)
 //   korvane-dev search [-d DEPTH | -t SECONDS] "POSITION"   (search_command.cpp)
 //   korvane-dev bench [DEPTH]             (bench_command.cpp)
@@ -11,8 +11,9 @@
 // game is applied; POSITION is a position string as the engine loads it.  All
 // four promotion pieces are counted, or with --qn only queen and knight (as
 // the engine searches by default).  Every move is judged by the engine's own
-// test, a scan of the reply side after the move; --quick skips that scan at
-// the last ply for moves that cannot uncover the king (orthodox rules).  The
+// test, a scan of the reply side after the move, except at the last ply under
+// orthodox rules, where the moves are judged from bitboards of the men;
+// --scan judges those by the scan as well.  The
 // count is the last line of standard output; the time taken goes to standard
 // error, and so do warnings about parts of POSITION that the loader ignores
 // (position_check.cpp).
@@ -23,11 +24,11 @@
 #include <cstring>
 
 #include "engine/board/board.h"
+#include "engine/board/notation.h"
+#include "engine/io/output.h"
 #include "engine/rules/movegen.h"
 #include "engine/rules/perft.h"
 #include "engine/rules/pieces.h"
-#include "engine/shell/notation.h"
-#include "engine/shell/output.h"
 #include "engine/shell/shell.h"
 #include "tools/korvane-dev/eval_command.h"
 #include "tools/korvane-dev/position_check.h"
@@ -39,8 +40,8 @@ using namespace korvane;
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: korvane-dev perft [--qn] [--quick] DEPTH \"POSITION\"\n"
-                 "       korvane-dev divide [--qn] [--quick] DEPTH \"POSITION\"\n"
+                 "usage: korvane-dev perft [--qn] [--scan] DEPTH \"POSITION\"\n"
+                 "       korvane-dev divide [--qn] [--scan] DEPTH \"POSITION\"\n"
                  "       korvane-dev eval \"POSITION\"\n"
                  "       korvane-dev search [-d DEPTH | -t SECONDS] \"POSITION\"\n"
                  "       korvane-dev bench [DEPTH]\n");
@@ -83,12 +84,12 @@ int main(int argc, char** argv) {
     if (!divide && std::strcmp(argv[1], "perft") != 0) return usage();
     int next = 2;
     bool all_promotions = true;
-    bool quick = false;
+    bool scan = false;
     for (; next < argc && argv[next][0] == '-' && argv[next][1] == '-'; ++next) {
         if (std::strcmp(argv[next], "--qn") == 0)
             all_promotions = false;
-        else if (std::strcmp(argv[next], "--quick") == 0)
-            quick = true;
+        else if (std::strcmp(argv[next], "--scan") == 0)
+            scan = true;
         else
             return usage();
     }
@@ -99,7 +100,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     set_up_position(argv[next + 1], all_promotions);
-    perft_leaf_test = quick ? LEAF_SKIP_SAFE_MOVES : LEAF_SCAN_ALWAYS;
+    perft_leaf_test = scan ? LEAF_SCAN_ALWAYS : LEAF_BY_SETS;
 
     auto start = std::chrono::steady_clock::now();
     uint64_t count = divide && depth > 0 ? perft_divide(depth, report_root_move) : perft(depth);

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "engine/board/board.h"
-#include "engine/shell/output.h"
+#include "engine/io/output.h"
 
 namespace korvane_dev {
 

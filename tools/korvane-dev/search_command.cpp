@@ -14,12 +14,12 @@
 #include <cstring>
 
 #include "engine/board/board.h"
+#include "engine/board/notation.h"
 #include "engine/config/settings.h"
+#include "engine/io/output.h"
 #include "engine/rules/attacks.h"
 #include "engine/search/hash.h"
 #include "engine/search/search.h"
-#include "engine/shell/notation.h"
-#include "engine/shell/output.h"
 #include "engine/shell/shell.h"
 #include "engine/time/levels.h"
 #include "engine/time/timing.h"

@@ -1,14 +1,14 @@
 #include "tools/korvane-dev/search_setup.h"
 
 #include "engine/board/board.h"
+#include "engine/board/notation.h"
 #include "engine/config/settings.h"
+#include "engine/io/output.h"
 #include "engine/rules/attacks.h"
 #include "engine/rules/movegen.h"
 #include "engine/rules/pieces.h"
 #include "engine/search/hash.h"
 #include "engine/search/search.h"
-#include "engine/shell/notation.h"
-#include "engine/shell/output.h"
 #include "engine/shell/shell.h"
 #include "engine/time/timing.h"
 
@@ -37,7 +37,7 @@ void load_search_position(const char* position) {
 
 bool king_capture_flag_at_root() {
     reset_root();
-    prepare_root_list();
+    search.prepare_root_list();
     const bool flag = king_capture_flag != 0;
     king_capture_flag = 0;
     return flag;
@@ -45,8 +45,8 @@ bool king_capture_flag_at_root() {
 
 void print_result_line() {
     char text[8] = "none";
-    if (is_board_square(best_from[0])) move_text(best_from[0], best_to[0], side_to_move, text);
-    out("\n%s %d %.0f\n", text, ply_value[0], node_count);
+    if (is_board_square(search.ply[0].best_from)) move_text(search.ply[0].best_from, search.ply[0].best_to, side_to_move, text);
+    out("\n%s %d %.0f\n", text, search.ply[0].value, search.node_count);
 }
 
 }  // namespace korvane_dev

@@ -1,16 +1,17 @@
-#include "engine/search/bench_positions.h"
+#include "engine/shell/bench_positions.h"
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 
 #include "engine/board/board.h"
+#include "engine/board/notation.h"
+#include "engine/board/variant.h"
 #include "engine/config/settings.h"
+#include "engine/io/output.h"
 #include "engine/rules/pieces.h"
 #include "engine/search/hash.h"
 #include "engine/search/search.h"
-#include "engine/shell/notation.h"
-#include "engine/shell/output.h"
 #include "engine/shell/shell.h"
 #include "engine/time/levels.h"
 
@@ -69,12 +70,12 @@ BenchResult search_loaded(int depth) {
     compute_move();
     output_capture_end();
     BenchResult r{};
-    if (is_board_square(best_from[0]))
-        move_text(best_from[0], best_to[0], side_to_move, r.move);
+    if (is_board_square(search.ply[0].best_from))
+        move_text(search.ply[0].best_from, search.ply[0].best_to, side_to_move, r.move);
     else
         std::strcpy(r.move, "none");
-    r.value = ply_value[0];
-    r.nodes = node_count;
+    r.value = search.ply[0].value;
+    r.nodes = search.node_count;
     return r;
 }
 

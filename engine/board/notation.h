@@ -1,8 +1,19 @@
-// Move notation: square texts, reading the opponent's move, the lookup of a
-// move in the root list, and the written forms of a move.
+// Notation of squares and moves: square texts, promotion codes, the reading
+// of a move word and the coordinate text of a move.
 #pragma once
 
 namespace korvane {
+
+// Promotion codes.
+constexpr int PROMOTE_LEFT = 111;      // capture towards +9 (white) / -9 (black)
+constexpr int PROMOTE_STRAIGHT = 116;
+constexpr int PROMOTE_RIGHT = 121;     // capture towards +11 / -11
+constexpr bool is_promotion_code(int to) { return to > 98; }
+// Pawn step (9, 10 or 11) and new piece code (6, 5, 4, 3) of a promotion
+// code; codes the generator never makes are read safely as queen moves of
+// the nearest group.
+int promotion_step(int to_code);
+int promotion_piece(int to_code);
 
 // Square text ("e4") of a square, written into text_buffer (output layer).
 void square_to_text(int square);
@@ -13,20 +24,6 @@ void square_to_rank_file(int square, int& rank, int& file);
 // The piece letter of |code| with "%1c", at the console only (nothing in
 // xboard mode).
 void print_piece_letter(int code);
-
-// Index of (from, to-code) in the root move list (ply 0), searched up to its
-// end marker; -1 after printing "\nLooooooooooop! find-move-index\n\n" and
-// marking the happens line when it is not there.
-int find_move(int from, int to);
-
-// Announces the first move of the principal variation (best_from[0],
-// best_to[0]).  Kind 1 is the engine's move at the end of a computation:
-// resignation and draw rules, the "move" prefix and the game record; kind 0
-// prints the move alone.
-void announce_move(int kind);
-// Plays a move of a printed line on the search stack (make only) and, with
-// print_flag 1, prints it.
-void play_line_move(int from, int to, int print_flag);
 
 // Reads a move word such as "e2e4" or "e7e8n": from- and to-square from the
 // first four characters (file letters in either case).  A pawn moving to the

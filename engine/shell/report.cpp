@@ -1,21 +1,32 @@
 // The end-of-move report: booked after every move computation, before the
 // caller plays the move.
-#include "engine/time/report.h"
+#include "engine/shell/report.h"
 
 #include <cstdio>
 #include <cstring>
 #include <utility>
 
 #include "engine/board/board.h"
+#include "engine/board/makemove.h"
+#include "engine/board/notation.h"
+#include "engine/board/random.h"
+#include "engine/config/experiments.h"
+#include "engine/config/session.h"
 #include "engine/config/settings.h"
+#include "engine/console/console.h"
+#include "engine/io/clock.h"
+#include "engine/io/happens.h"
+#include "engine/io/output.h"
+#include "engine/io/records.h"
 #include "engine/rules/attacks.h"
+#include "engine/rules/game_end.h"
 #include "engine/rules/movegen.h"
 #include "engine/search/diagnostics.h"
 #include "engine/search/hash.h"
-#include "engine/search/makemove.h"
+#include "engine/search/limits.h"
+#include "engine/search/lines.h"
 #include "engine/search/search.h"
-#include "engine/shell/notation.h"
-#include "engine/shell/output.h"
+#include "engine/shell/announce.h"
 #include "engine/shell/shell.h"
 #include "engine/shell/thinking.h"
 #include "engine/time/levels.h"
@@ -36,25 +47,25 @@ double raw_elapsed = 0;  // hundredths, as read at the start of the report
 int32_t engine_view(int32_t value) { return engine_side == BLACK ? -value : value; }
 
 void book_time() {
-    read_search_clock();
-    raw_elapsed = clock_elapsed;
+    search.read_search_clock();
+    raw_elapsed = search.clock_elapsed;
     const double t = raw_elapsed <= 0 ? 1 : raw_elapsed;
-    computed_moves += 1;
-    total_move_time += t;
-    if (t > longest_move_time) longest_move_time = t;
+    search.computed_moves += 1;
+    search.total_move_time += t;
+    if (t > search.longest_move_time) search.longest_move_time = t;
 }
 
 void print_statistics() {
-    out("\nnodes: %8.0f;  ", node_count);
-    out("     of these pseudomoves: %8.0f", pseudomove_count);
-    out("\nnodes at last ply: %8.0f", last_ply_count);
-    out("       cut-off's: %8.0f;  ", cutoff_count);
-    if (cutoff_count == 0) cutoff_count = 1;
-    out("\n %8.1f nodes/cut-off.", node_count / cutoff_count);
-    out("   repeat:%5.0f", repeat_count);
+    out("\nnodes: %8.0f;  ", search.node_count);
+    out("     of these pseudomoves: %8.0f", search.pseudomove_count);
+    out("\nnodes at last ply: %8.0f", search.last_ply_count);
+    out("       cut-off's: %8.0f;  ", search.cutoff_count);
+    if (search.cutoff_count == 0) search.cutoff_count = 1;
+    out("\n %8.1f nodes/cut-off.", search.node_count / search.cutoff_count);
+    out("   repeat:%5.0f", search.repeat_count);
 }
 
-bool line_wanted() { return use_hashtables > 0 && bishop_pair != BISHOP_PAIR_NO_LINE; }
+bool line_wanted() { return use_hashtables > 0 && !bishop_pair_switch(BishopPairSwitch::NO_EXPECTED_LINE); }
 
 // Takes back the moves of a printed line, which stand at index 0 of their plies.
 void take_back_line() {
@@ -66,50 +77,50 @@ void take_back_line() {
         unmake_move(parent, move_from[parent][0], move_to[parent][0]);
     }
     king_capture_flag = 0;
-    result_code = RESULT_CONTINUE;
+    search.result_code = RESULT_CONTINUE;
 }
 
 // The stored move of the position at the current ply, when it belongs to it,
 // is a real move and is legal there.
 bool stored_line_move(int& from, int& to) {
     if (current_ply >= LINE_PLY_LIMIT) return false;
-    read_slot(ply_state[current_ply].key_b & hash_maxindex);
-    const HashEntry& e = current_entry;
+    search.read_slot(ply_state[current_ply].key_b & hash_maxindex);
+    const HashEntry& e = search.current_entry;
     if (e.key_a != ply_state[current_ply].key_a || e.key_b != ply_state[current_ply].key_b) return false;
     if (e.from == LIST_END || e.to > 98) return false;
     from = e.from;
     to = e.to;
-    return move_is_legal(from, to);
+    return search.move_is_legal(from, to);
 }
 
 void print_closing_lines() {
-    if (play_mode == 3) out("  ");
+    if (play_mode == PLAY_SELF) out("  ");
     announce_move(1);
-    if (play_mode != 3) out("\n");
-    if (quiet_experiment != 0 && play_mode != 3) out("\n  sel.depth=%d", reported_selective_depth + 2);
+    if (play_mode != PLAY_SELF) out("\n");
+    if (quiet_experiment != 0 && play_mode != PLAY_SELF) out("\n  sel.depth=%d", search.reported_selective_depth + 2);
     rules_draw_test();
     if (trace_file_depth > 0 && korvane_trc != nullptr) {
-        elapsed_text();
+        search.elapsed_text();
         std::fprintf(korvane_trc, "%scalculation of move ended\n\n\n", text_buffer);
     }
-    if (in_command_loop == 1 && list_refresh == 0 && play_mode != 4) {
-        read_search_clock();
-        gameinfo_printf("\n%8.2f sec.   calculation of move ended\n\n", clock_elapsed / 100);
+    if (in_command_loop == 1 && list_refresh == 0 && play_mode != PLAY_ENDLESS) {
+        search.read_search_clock();
+        gameinfo_printf("\n%8.2f sec.   calculation of move ended\n\n", search.clock_elapsed / 100);
     }
     if (engine_side == side_to_move) {
-        read_search_clock();
-        out("%d %d %d %8.0f ", root_move_depth, engine_view(ply_value[0]), static_cast<int>(clock_elapsed),
-            node_count);
+        search.read_search_clock();
+        out("%d %d %d %8.0f ", search.root_move_depth, engine_view(search.ply[0].value),
+            static_cast<int>(search.clock_elapsed), search.node_count);
         if (ics_mode) {
             out_line_start();
-            out("tellics whisper kibitz %d %d %d %8.0f ", root_move_depth, engine_view(ply_value[0]),
-                time_budget, node_count);
+            out("tellics whisper kibitz %d %d %d %8.0f ", search.root_move_depth, engine_view(search.ply[0].value),
+                search.time_budget, search.node_count);
         }
         out("\nbest move so far: ");
         announce_move(0);
-        print_score(ply_value[0]);
+        print_score(search.ply[0].value);
     }
-    if (line_wanted()) print_expected_line(play_mode == 3 ? 0 : 1);
+    if (line_wanted()) print_expected_line(play_mode == PLAY_SELF ? 0 : 1);
 }
 
 void print_diagnostics() {
@@ -129,13 +140,13 @@ void print_diagnostics() {
     minutes_text(moves_in_ms, session);
     out("(seconds_per_move %s * %d %d %d %d final secprmove %d - max_time=%d time_left=%.0f moves_left=%d "
         "bm=%d wm=%d 2k=%d sm=%d ml=%d)",
-        move_time, b.before_opening, b.after_opening, b.after_adjust, b.after_scaling, time_budget, max_time,
-        b.time_left, b.moves_left, b.black_material, b.white_material, b.double_king, b.start_material,
-        b.material_moves);
+        move_time, b.before_opening, b.after_opening, b.after_adjust, b.after_scaling, search.time_budget,
+        max_time, b.time_left, b.moves_left, b.black_material, b.white_material, b.double_king,
+        b.start_material, b.material_moves);
     out(SEPARATOR);
     out("(Fischerstart, move: %s %s ///", base, increment);
-    out(" game in %s minutes /// mate in %d /// %d moves in %s minutes)", game, mate_in_moves, moves_in_moves,
-        session);
+    out(" game in %s minutes /// mate in %d /// %d moves in %s minutes)", game, search.mate_in_moves,
+        moves_in_moves, session);
     for (int line = 0; line < 4; ++line) {
         out(SEPARATOR);
         print_hash_report_line(line);
@@ -145,19 +156,19 @@ void print_diagnostics() {
 }  // namespace
 
 void print_expected_line(int print_flag) {
-    move_index[0] = 0;
-    if (best_from[0] == LIST_END || !is_board_square(best_from[0])) {
+    search.ply[0].move_index = 0;
+    if (search.ply[0].best_from == LIST_END || !is_board_square(search.ply[0].best_from)) {
         happens[HAPPENS_NO_MOVE] = '4';
         return;
     }
-    const int found = find_move(best_from[0], best_to[0]);
+    const int found = find_move(search.ply[0].best_from, search.ply[0].best_to);
     if (found < 0) {
         happens[HAPPENS_MOVE_NOT_LISTED] = '5';
         return;
     }
     std::swap(move_from[0][found], move_from[0][0]);
     std::swap(move_to[0][found], move_to[0][0]);
-    play_line_move(best_from[0], best_to[0], print_flag);
+    play_line_move(search.ply[0].best_from, search.ply[0].best_to, print_flag);
     int from, to;
     while (stored_line_move(from, to)) play_line_move(from, to, print_flag);
     take_back_line();
@@ -168,10 +179,10 @@ namespace {
 // What a walk along the expected line touches besides the plies it plays:
 // kept before it and put back after.
 struct WalkScratch {
-    int32_t seed = random_seed, root_term = root_random;
-    double nodes = node_count;
+    int32_t seed = random_seed, root_term = search.root_random;
+    double nodes = search.node_count;
     HashCounters counters = hash_counters;
-    int32_t walk_horizon = horizon, walk_depth_limit = depth_limit, code = result_code;
+    int32_t walk_horizon = search.horizon, walk_depth_limit = search.depth_limit, code = search.result_code;
     int8_t capture_flag = king_capture_flag, check_ray = check_indicator, checker = checking_square;
     int8_t checked_king = king_in_check_square, second_ray = second_check_direction, mode = generation_mode;
     int16_t generated = generated_count;
@@ -190,12 +201,12 @@ struct WalkScratch {
     void restore() const {
         for (int p = 1; p < LINE_PLY_LIMIT + 2; ++p) ply_state[p].ep_square = reached[p];
         random_seed = seed;
-        root_random = root_term;
-        node_count = nodes;
+        search.root_random = root_term;
+        search.node_count = nodes;
         hash_counters = counters;
-        horizon = walk_horizon;
-        depth_limit = walk_depth_limit;
-        result_code = code;
+        search.horizon = walk_horizon;
+        search.depth_limit = walk_depth_limit;
+        search.result_code = code;
         king_capture_flag = capture_flag;
         check_indicator = check_ray;
         checking_square = checker;
@@ -208,6 +219,7 @@ struct WalkScratch {
         current_key_b = key_b;
         std::memcpy(white_attacks, white_map, sizeof white_map);
         std::memcpy(black_attacks, black_map, sizeof black_map);
+        note_maps_written();  // the maps are those of before: a snapshot of them must be read again
         std::memcpy(check_line, line, sizeof line);
     }
 };
@@ -215,14 +227,14 @@ struct WalkScratch {
 }  // namespace
 
 int expected_line_moves(int8_t* from, int8_t* to, int room) {
-    if (room <= 0 || current_ply != 0 || !is_board_square(best_from[0])) return 0;
+    if (room <= 0 || current_ply != 0 || !is_board_square(search.ply[0].best_from)) return 0;
     const WalkScratch scratch;
     int count = 0;
-    if (move_is_legal(best_from[0], best_to[0])) {
-        from[count] = best_from[0];
-        to[count] = best_to[0];
+    if (search.move_is_legal(search.ply[0].best_from, search.ply[0].best_to)) {
+        from[count] = search.ply[0].best_from;
+        to[count] = search.ply[0].best_to;
         ++count;
-        play_line_move(best_from[0], best_to[0], 0);
+        play_line_move(search.ply[0].best_from, search.ply[0].best_to, 0);
         int f, t;
         while (count < room && stored_line_move(f, t)) {
             from[count] = static_cast<int8_t>(f);
@@ -244,23 +256,23 @@ int expected_line_moves(int8_t* from, int8_t* to, int room) {
 
 void end_of_move_report() {
     book_time();
-    if (mate_in_solution_value != NO_MATE_SOLUTION) {
-        ply_value[0] = mate_in_solution_value;
-        best_from[0] = mate_in_solution_from;
-        best_to[0] = mate_in_solution_to;
+    if (search.mate_in_solution_value != NO_MATE_SOLUTION) {
+        search.ply[0].value = search.mate_in_solution_value;
+        search.ply[0].best_from = search.mate_in_solution_from;
+        search.ply[0].best_to = search.mate_in_solution_to;
     }
     if (list_refresh == 1) return;
-    if (play_mode == 3) {
+    if (play_mode == PLAY_SELF) {
         print_closing_lines();
         return;
     }
     if (in_command_loop != 1) print_statistics();
     print_closing_lines();
-    if (magic_number == MAGIC_STATISTICS) print_diagnostics();
-    out("\n%d %d %d %d ", iteration_depth - 1, engine_view(ply_value[0]), static_cast<int>(raw_elapsed),
-        static_cast<int>(node_count));
+    if (experiment(Experiment::STATISTICS)) print_diagnostics();
+    out("\n%d %d %d %d ", search.iteration_depth - 1, engine_view(search.ply[0].value), static_cast<int>(raw_elapsed),
+        static_cast<int>(search.node_count));
     announce_move(0);
-    print_score(ply_value[0]);
+    print_score(search.ply[0].value);
     if (line_wanted()) {
         out("  line=");
         print_expected_line(1);

@@ -1,4 +1,4 @@
-#include "engine/shell/input.h"
+#include "engine/io/input.h"
 
 #include <poll.h>
 #include <termios.h>
@@ -9,7 +9,6 @@
 #include <cstring>
 #include <string>
 
-#include "engine/shell/shell.h"
 
 namespace korvane {
 
@@ -88,17 +87,6 @@ int raw_terminal_key() {
     return got == 1 ? c : EOF;
 }
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-// Whether the complete line pending[from..to) asks the search to stop.
-bool line_stops_search(int from, int to) {
-    while (from < to && is_blank(pending[from])) ++from;
-    if (from == to) return false;  // an empty line asks nothing
-    if (analyze_mode) return true;
-    int word_end = from;
-    while (word_end < to && !is_blank(pending[word_end])) ++word_end;
-    return word_end - from == 4 && std::memcmp(pending + from, "quit", 4) == 0;
-}
 
 }  // namespace
 
@@ -142,13 +130,13 @@ bool input_line_ready() {
     return source_ended || pending_end - pending_start >= PENDING_ROOM;
 }
 
-bool input_stop_requested() {
+bool waiting_line_matches(LineTest matches) {
     while (fill_pending(false) > 0) {
     }
     int line_start = pending_start;
     for (int i = pending_start; i < pending_end; ++i) {
         if (pending[i] != '\n') continue;
-        if (line_stops_search(line_start, i)) return true;
+        if (matches(pending + line_start, i - line_start)) return true;
         line_start = i + 1;
     }
     return false;

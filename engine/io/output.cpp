@@ -1,4 +1,4 @@
-#include "engine/shell/output.h"
+#include "engine/io/output.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,16 +1,17 @@
-// The game record games.txt, the protocol trace handle, and where the
-// record files are created.
+// The record files: their handles and the folder they are created in.
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
-#include "engine/shell/output.h"
-#include "engine/shell/shell.h"
+#include "engine/io/output.h"
+#include "engine/io/records.h"
 
 namespace korvane {
 
 FILE* games_file = nullptr;
 FILE* gameinfo_file = nullptr;
+FILE* korvane_trc = nullptr;
+int32_t trace_file_depth = 0;
 int32_t games_file_open = 0;
 
 namespace {
@@ -63,6 +64,14 @@ void gameinfo_printf(const char* format, ...) {
     va_list args;
     va_start(args, format);
     std::vfprintf(gameinfo_file, format, args);
+    va_end(args);
+}
+
+void trace_printf(const char* format, ...) {
+    if (korvane_trc == nullptr) return;
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(korvane_trc, format, args);
     va_end(args);
 }
 

@@ -1,16 +1,27 @@
-// Move notation.
-#include "engine/shell/notation.h"
+// Notation of squares and moves.
+#include "engine/board/notation.h"
 
 #include <cctype>
 
 #include "engine/board/board.h"
-#include "engine/rules/movegen.h"
-#include "engine/rules/pieces.h"
-#include "engine/search/hash.h"
-#include "engine/shell/output.h"
-#include "engine/shell/shell.h"
+#include "engine/board/variant.h"
+#include "engine/config/session.h"
+#include "engine/io/output.h"
 
 namespace korvane {
+
+int promotion_step(int to_code) {
+    int group = (to_code - PROMOTE_LEFT) / 5;
+    if (group < 0) group = 0;
+    if (group > 2) group = 2;
+    return 9 + group;
+}
+
+int promotion_piece(int to_code) {
+    int place = (to_code - PROMOTE_LEFT) % 5;
+    if (place < 0 || place > 3) place = 0;
+    return QUEEN - place;
+}
 
 void square_to_text(int square) {
     text_buffer[0] = static_cast<char>('a' - 1 + (square - 10) % 10);
@@ -33,14 +44,6 @@ void print_piece_letter(int code) {
     int kind = code < 0 ? -code : code;
     if (kind > KING) kind = 1;  // no piece: a blank
     out("%1c", piece_letters[kind]);
-}
-
-int find_move(int from, int to) {
-    for (int i = 0; i < MOVE_ROW_ROOM && move_from[0][i] != LIST_END; ++i)
-        if (move_from[0][i] == from && move_to[0][i] == to) return i;
-    out("\nLooooooooooop! find-move-index\n\n");
-    happens[1] = '!';
-    return -1;
 }
 
 namespace {

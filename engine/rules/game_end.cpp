@@ -1,14 +1,16 @@
-// Game end (draws by rule and the variant ends) and the new-game procedure.
+// Game end: draws by rule and the variant ends.
+#include "engine/rules/game_end.h"
+
 #include <cstdio>
 
 #include "engine/board/board.h"
+#include "engine/board/lines.h"
+#include "engine/board/variant.h"
+#include "engine/config/session.h"
 #include "engine/config/settings.h"
+#include "engine/io/happens.h"
+#include "engine/io/output.h"
 #include "engine/rules/pieces.h"
-#include "engine/search/hash.h"
-#include "engine/search/search.h"
-#include "engine/shell/output.h"
-#include "engine/shell/shell.h"
-#include "engine/time/timing.h"
 
 namespace korvane {
 
@@ -58,38 +60,7 @@ bool some_kind_extinct() {
     return false;
 }
 
-void report_last_game() {
-    int32_t value = ply_value[0];
-    if (engine_side == BLACK) value = -value;
-    if (value >= -29999 && value <= 29999)
-        out("\n\nReady for a new game now...\n\n");
-    else if (halfmoves_played > 0)
-        out("\ncomputer mates\n");
-}
-
-void write_record_separator() {
-    if (!games_file_open) return;
-    std::fprintf(games_file, "\n");
-    if (self_play_limit == 160)
-        std::fprintf(games_file, "\ntime: white:%6.2f black:%6.2f %s", white_time_used, black_time_used,
-                     happens);
-    std::fprintf(games_file, "\n\n[Event \"x\"]\n");
-}
-
 }  // namespace
-
-const char* start_position_of_variant() {
-    if (variant_shatranj) return SHATRANJ_START;
-    if (variant_knightmate) return KNIGHTMATE_START;
-    if (variant_nightrider) return NIGHTRIDER_START;
-    return ORTHODOX_START;
-}
-
-int square_colour(int square) {
-    int file = (square - 10) % 10;
-    int rank = (square - 10) / 10;
-    return (file % 2) == (rank % 2) ? -1 : 1;
-}
 
 int bishops_on_one_colour(const PieceList& bishops) {
     if (variant_selected) return 1;
@@ -133,25 +104,6 @@ int game_end_test() {
     if (variant_number == ROOKSQUARE) return rooksquare_won() ? 1 : 0;
     if (variant_number == EXTINCT) return (extinction_flag == 0 || some_kind_extinct()) ? 1 : 0;
     return 0;
-}
-
-void new_game() {
-    if (!analyze_mode) report_last_game();
-    clear_hash_table();
-    if (position_set) {
-        position_set = 0;
-    } else if (!analyze_mode) {
-        reset_castling_rights();
-        set_position_text(start_position_of_variant());
-        load_position();
-    }
-    out("\n");
-    machine_speed_test();
-    random_seed = static_cast<int32_t>(100 * speed_test_time);
-    start_material = 8120;
-    write_record_separator();
-    white_time_used = 0;
-    black_time_used = 0;
 }
 
 }  // namespace korvane

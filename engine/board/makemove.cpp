@@ -1,33 +1,18 @@
 // Make and unmake move over the ply stack.
-#include "engine/search/makemove.h"
+#include "engine/board/makemove.h"
 
 #include <cstddef>
 #include <cstring>
 
 #include "engine/board/board.h"
-#include "engine/rules/movegen.h"
-#include "engine/rules/pieces.h"
-#include "engine/search/hash.h"
-#include "engine/search/search.h"
-#include "engine/shell/output.h"
+#include "engine/board/keys.h"
+#include "engine/board/men_sets.h"
+#include "engine/board/notation.h"
+#include "engine/board/variant.h"
+#include "engine/io/happens.h"
+#include "engine/io/output.h"
 
 namespace korvane {
-
-// Rows of ten cells from a1's row down; the border rows and columns are 0.
-const int8_t centre_table[120] = {
-    0, 0,  0,  0,  0,  0,  0,  0,  0,  0,  //
-    0, 0,  0,  0,  0,  0,  0,  0,  0,  0,  //
-    0, 0,  4,  8,  12, 12, 8,  4,  0,  0,  // rank 1
-    0, 4,  8,  12, 16, 16, 12, 8,  4,  0,  // rank 2
-    0, 8,  12, 16, 20, 20, 16, 12, 8,  0,  // rank 3
-    0, 12, 16, 20, 24, 24, 20, 16, 12, 0,  // rank 4
-    0, 12, 16, 20, 24, 24, 20, 16, 12, 0,  // rank 5
-    0, 8,  12, 16, 20, 20, 16, 12, 8,  0,  // rank 6
-    0, 4,  8,  12, 16, 16, 12, 8,  4,  0,  // rank 7
-    0, 0,  4,  8,  12, 12, 8,  4,  0,  0,  // rank 8
-    0, 0,  0,  0,  0,  0,  0,  0,  0,  0,  //
-    0, 0,  0,  0,  0,  0,  0,  0,  0,  0,
-};
 
 namespace {
 
@@ -132,6 +117,8 @@ void move_castling_rook(int from, int to, int side, bool with_keys) {
     if (board[from] != rook || board[to] != EMPTY) return;
     board[to] = rook;
     board[from] = EMPTY;
+    toggle_man(men_sets, from, rook);
+    toggle_man(men_sets, to, rook);
     replace_square(list_of(rook), from, to);
     if (with_keys && (from == SQUARE_A1 || from == SQUARE_H1 || from == SQUARE_A8 || from == SQUARE_H8)) {
         toggle_key(from, rook);
@@ -202,31 +189,6 @@ void update_castling_rights(PlyState& state, int from, int to) {
     if (from == SQUARE_D8 && to == SQUARE_C8) state.castle_black_long = 0;
 }
 
-// A new queen deep in the tree extends the search, more so at the depth
-// limit where it would otherwise go unseen.
-void extend_for_queen_promotion(int ply) {
-    int32_t& counter = extension_counter[ply];
-    int32_t quarter = dynamic_limit / 4;
-    if (ply < depth_limit - 1)
-        counter += 3;
-    else if (ply == depth_limit)
-        counter += 2 * quarter + 2;
-    else
-        counter += quarter + 3;
-}
-
-void extend_for_capture(int ply, int captured) {
-    int value = value_of(captured);
-    if (value == piece_value[QUEEN])
-        extension_counter[ply] += 5;
-    else if (value == piece_value[ROOK])
-        extension_counter[ply] += 4;
-    else if (value == piece_value[BISHOP] || value == piece_value[KNIGHT])
-        extension_counter[ply] += 3;
-    else
-        extension_counter[ply] += 1;
-}
-
 inline int32_t& material_of(int side, int ply) {
     return side == WHITE ? white_material[ply] : black_material[ply];
 }
@@ -262,7 +224,6 @@ void make_move(int from, int to) {
                 to = from + side * promotion_step(to);
                 placed = side * piece;
                 promotion = true;
-                if (piece == QUEEN && ply > 3) extend_for_queen_promotion(ply);
                 material_of(side, ply) += piece_value[piece] - piece_value[PAWN];
             } else if (distance == 20) {
                 state.ep_square = static_cast<int8_t>((from + to) / 2);
@@ -272,6 +233,7 @@ void make_move(int from, int to) {
                 int taken = to - 10 * side;
                 remove_square(list_of(board[taken]), taken);
                 toggle_key(taken, board[taken]);
+                toggle_man(men_sets, taken, board[taken]);
                 board[taken] = EMPTY;
                 material_of(-side, ply) -= piece_value[PAWN];
             }
@@ -287,12 +249,14 @@ void make_move(int from, int to) {
         if (captured != EMPTY) {
             if (captured != KING && captured != -KING) remove_square(list_of(captured), to);
             toggle_key(to, captured);
+            toggle_man(men_sets, to, captured);
             material_of(-side, ply) -= value_of(captured);
-            extend_for_capture(ply, captured);
         }
 
         board[to] = static_cast<int8_t>(placed);
         board[from] = EMPTY;
+        toggle_man(men_sets, from, mover);
+        toggle_man(men_sets, to, placed);
         if (promotion) {
             remove_square(list_of(mover), from);
             add_square(list_of(placed), to);
@@ -329,6 +293,9 @@ void unmake_move(int ply, int from, int to) {
         relocate(mover, to, from);
     }
     const int captured = captured_piece[ply];
+    toggle_man(men_sets, to, board[to]);  // the mover, or the man it became
+    toggle_man(men_sets, from, mover);
+    if (captured != EMPTY) toggle_man(men_sets, to, captured);
     board[to] = static_cast<int8_t>(captured);
     if (is_man(captured) && captured != KING && captured != -KING) add_square(list_of(captured), to);
 
@@ -340,19 +307,19 @@ void unmake_move(int ply, int from, int to) {
     if (mover == side * PAWN && distance != 10 && distance != 20 && board[to] == EMPTY) {
         int taken = to - 10 * side;
         board[taken] = static_cast<int8_t>(-side * PAWN);
+        toggle_man(men_sets, taken, -side * PAWN);
         add_square(list_of(-side * PAWN), taken);
     }
 }
 
-void play_move(int from, int to) {
+void push_move(int from, int to) {
     ++current_ply;
     ++parent_ply;
-    extension_counter[current_ply] = extension_counter[current_ply - 1];
     make_move(from, to);
     side_to_move = static_cast<int8_t>(-side_to_move);
 }
 
-void take_back_move(int from, int to) {
+void pop_move(int from, int to) {
     side_to_move = static_cast<int8_t>(-side_to_move);
     --current_ply;
     --parent_ply;

@@ -42,13 +42,12 @@ bool input_waiting();
 // its end has come.
 bool input_line_ready();
 
-// The search's input stop test, asked between root moves: true when a
-// complete line waiting in the input asks the engine to stop thinking.  In
-// analysis mode every line does (the interface wants its command served);
-// otherwise only `quit` does.  Ordinary protocol traffic (time, otim, ping,
-// post, hard, easy ...) never stops a move computation.  Nothing is taken
-// away from the input: the loop reads every line afterwards, in order.
-bool input_stop_requested();
+// Whether a complete line waiting in the input (not yet read by the loop)
+// satisfies `matches`, which is given the line without its line end.
+// Nothing is taken away from the input: the lines are read later, in order.
+// The search's input stop test (engine/shell/loop.h) is built on it.
+using LineTest = bool (*)(const char* line, int length);
+bool waiting_line_matches(LineTest matches);
 
 // Test feed: from now on input comes from `text` (copied), until it is used
 // up, which reads as the end of input.  input_feed_stop() returns to stdin.

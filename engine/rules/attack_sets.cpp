@@ -1,0 +1,303 @@
+#include "engine/rules/attack_sets.h"
+
+#include <cstring>
+#include <initializer_list>
+
+#include "engine/rules/attacks.h"
+#include "engine/rules/pieces.h"
+#include "engine/rules/slider_sets.h"
+
+namespace korvane {
+
+namespace {
+
+template <int S>
+struct Own {
+    static const Bitboard* kinds(const BoardSets& b) { return S > 0 ? b.white_kind : b.black_kind; }
+    static Bitboard men(const BoardSets& b) { return S > 0 ? b.white : b.black; }
+    static Bitboard pawn_attacks(Bitboard pawns) {
+        return S > 0 ? white_pawn_attacks(pawns) : black_pawn_attacks(pawns);
+    }
+    static const PieceList& list(int white_index) { return piece_list[white_index + (S > 0 ? 0 : 5)]; }
+    static int king_square() { return S > 0 ? white_king_square : black_king_square; }
+    static int enemy_king_square() { return S > 0 ? black_king_square : white_king_square; }
+};
+
+// The direction in which a man moving by `sets` from bit s first reaches bit
+// k: the first offset of the table whose step (leaper) or line (rider) gets
+// there.  Asked only when the man does reach k.
+int direction_to(const TableSets& sets, int s, int k, Bitboard occupied) {
+    const Bitboard target = Bitboard{1} << k;
+    for (int i = 0; i < sets.count; ++i) {
+        const int line = sets.lines[i];
+        const Bitboard reach = sets.rider ? line_attacks(line, s, occupied) : LINES.step[line][s];
+        if (reach & target) return LINE_OFFSETS[line];
+    }
+    return 0;
+}
+
+// The running state of one pass: the sets so far, the map's value on the
+// enemy king's square, and what the pass has recorded.
+struct Pass {
+    AttackSets out;
+    Bitboard king_bit;  // the enemy king's square, 0 when there is none
+    int king_index;
+    int king_cell;
+    int on_king;        // the code the map holds on the enemy king's square
+    Bitboard occupied;
+    Bitboard frozen;    // men that stand still (knightwazir)
+};
+
+// One man of code `code` (positive) on cell `from`, moving by `sets`.
+template <int S, bool GEN>
+inline void add_man(Pass& pass, const TableSets& sets, int from, int code) {
+    const int s = bit_index(from);
+    if (s < 0) return;
+    if (pass.frozen & (Bitboard{1} << s)) return;
+    const Bitboard reach = man_reach(sets, s, pass.occupied);
+    pass.out.by_code[code] |= reach;
+    if (!(reach & pass.king_bit) || code >= pass.on_king) return;
+    pass.on_king = code;
+    if (GEN) {
+        pass.out.king_capture = true;
+        return;
+    }
+    CheckRecord& check = pass.out.check;
+    const int direction = direction_to(sets, s, pass.king_index, pass.occupied);
+    if (check.indicator == 0) {
+        check.indicator = static_cast<int8_t>(direction);
+        check.checking_square = static_cast<int8_t>(from);
+        check.king_square = static_cast<int8_t>(pass.king_cell);
+    } else {
+        check.second_direction = static_cast<int8_t>(direction);
+    }
+}
+
+template <int S, bool GEN>
+inline void add_list(Pass& pass, const TableSets& sets, int white_index, int code) {
+    const PieceList& list = Own<S>::list(white_index);
+    const int count = list.count < PIECE_LIST_ROOM ? list.count : PIECE_LIST_ROOM;
+    for (int i = 0; i < count; ++i) {
+        if (GEN && pass.out.king_capture) return;
+        add_man<S, GEN>(pass, sets, list.squares[i], code);
+    }
+}
+
+// The pawns, all at once; a scan then names the pawn that gives check.
+template <int S, bool GEN>
+void add_pawns(Pass& pass, const BoardSets& b) {
+    const Bitboard pawns = Own<S>::kinds(b)[PAWN] & ~pass.frozen;
+    const Bitboard reach = Own<S>::pawn_attacks(pawns);
+    pass.out.by_code[PAWN] = reach;
+    if (!(reach & pass.king_bit)) return;
+    pass.on_king = PAWN;
+    if (GEN) return;  // a pawn's reach of the king raises no flag
+    const PieceList& list = Own<S>::list(WHITE_PAWNS);
+    const int count = list.count < PIECE_LIST_ROOM ? list.count : PIECE_LIST_ROOM;
+    CheckRecord& check = pass.out.check;
+    for (int i = 0; i < count; ++i) {
+        const int from = list.squares[i];
+        if (pass.frozen & cell_bit(from)) continue;
+        for (int step : {9, 11}) {
+            if (from + S * step != pass.king_cell) continue;
+            check.indicator = static_cast<int8_t>(S * step);
+            check.checking_square = static_cast<int8_t>(from);
+            check.king_square = static_cast<int8_t>(pass.king_cell);
+        }
+    }
+}
+
+template <int S, bool GEN>
+AttackSets build(const BoardSets& b, int second_check_direction, bool king_capture_before) {
+    Pass pass{};
+    pass.occupied = b.occupied;
+    pass.king_cell = Own<S>::enemy_king_square();
+    pass.king_bit = pass.king_cell != 0 ? cell_bit(pass.king_cell) : 0;
+    pass.king_index = pass.king_bit != 0 ? lowest_bit(pass.king_bit) : 0;
+    pass.on_king = 8;
+    pass.out.king_capture = king_capture_before;
+    const bool wazir_rules = variant_number == KNIGHTWAZIR;
+    if (wazir_rules && variant_selected != 0) {
+        // A man guarded by an own pawn is one a pawn of its own side attacks.
+        pass.frozen = Own<S>::men(b) & Own<S>::pawn_attacks(Own<S>::kinds(b)[PAWN]);
+    }
+    int king = Own<S>::king_square();
+    if (king != 0 && board[king] != S * KING) king = 0;
+    if (GEN && second_check_direction != 0 && !(variant_selected != 0 && wazir_rules)) {
+        if (king != 0) add_man<S, GEN>(pass, table_sets.king, king, KING);
+    } else if (!(GEN ? pass.out.king_capture : king_capture_before)) {
+        add_pawns<S, GEN>(pass, b);
+        add_list<S, GEN>(pass, table_sets.rook, WHITE_ROOKS, ROOK);
+        add_list<S, GEN>(pass, table_sets.bishop, WHITE_BISHOPS, BISHOP);
+        add_list<S, GEN>(pass, table_sets.knight, WHITE_KNIGHTS, KNIGHT);
+        if (!(GEN && pass.out.king_capture) && king != 0 && !wazir_rules)
+            add_man<S, GEN>(pass, table_sets.king, king, KING);
+        const bool leaps_too =
+            variant_selected != 0 && (variant_number == CHANCELLOR || variant_number == ARCHBISHOP);
+        const PieceList& queens = Own<S>::list(WHITE_QUEENS);
+        const int count = queens.count < PIECE_LIST_ROOM ? queens.count : PIECE_LIST_ROOM;
+        for (int i = 0; i < count; ++i) {
+            if (GEN && pass.out.king_capture) break;
+            add_man<S, GEN>(pass, table_sets.queen, queens.squares[i], QUEEN);
+            if (leaps_too) add_man<S, GEN>(pass, table_sets.knight, queens.squares[i], QUEEN);
+        }
+    }
+    Bitboard so_far = 0;
+    for (int code = PAWN; code <= KING; ++code) {
+        so_far |= pass.out.by_code[code];
+        pass.out.at_most[code] = so_far;
+    }
+    return pass.out;
+}
+
+template <int S>
+bool reaches(int cell, const BoardSets& b) {
+    const int s = bit_index(cell);
+    if (s < 0) return false;
+    const Bitboard target = Bitboard{1} << s;
+    const Bitboard* kinds = Own<S>::kinds(b);
+    Bitboard frozen = 0;
+    const bool wazir_rules = variant_number == KNIGHTWAZIR;
+    if (wazir_rules && variant_selected != 0) frozen = Own<S>::men(b) & Own<S>::pawn_attacks(kinds[PAWN]);
+    // The pawns that take onto the square stand where a pawn of the other
+    // colour on the square would take.
+    const Bitboard pawn_origins = S > 0 ? black_pawn_attacks(target) : white_pawn_attacks(target);
+    if (pawn_origins & kinds[PAWN] & ~frozen) return true;
+    const Bitboard occupied = b.occupied;
+    if (man_reach(table_sets.knight, s, occupied) & kinds[KNIGHT] & ~frozen) return true;
+    if (man_reach(table_sets.bishop, s, occupied) & kinds[BISHOP] & ~frozen) return true;
+    if (man_reach(table_sets.rook, s, occupied) & kinds[ROOK] & ~frozen) return true;
+    Bitboard queens = kinds[QUEEN] & ~frozen;
+    if (queens != 0) {
+        if (man_reach(table_sets.queen, s, occupied) & queens) return true;
+        const bool leaps_too = variant_selected != 0 && (variant_number == CHANCELLOR || variant_number == ARCHBISHOP);
+        if (leaps_too && (man_reach(table_sets.knight, s, occupied) & queens)) return true;
+    }
+    // The king is walked from its square when it stands there (not in
+    // knightwazir); a man other than the king on that square is no king.
+    const int king = Own<S>::king_square();
+    if (king == 0 || board[king] != S * KING || wazir_rules) return false;
+    return (man_reach(table_sets.king, s, occupied) & cell_bit(king) & ~frozen) != 0;
+}
+
+}  // namespace
+
+AttackSets build_attack_sets(int side, PassKind kind, const BoardSets& sets, int second_check_direction,
+                             bool king_capture_before) {
+    const bool gen = kind == PassKind::Generation;
+    if (side > 0)
+        return gen ? build<WHITE, true>(sets, second_check_direction, king_capture_before)
+                   : build<WHITE, false>(sets, second_check_direction, king_capture_before);
+    return gen ? build<BLACK, true>(sets, second_check_direction, king_capture_before)
+               : build<BLACK, false>(sets, second_check_direction, king_capture_before);
+}
+
+bool side_reaches(int side, int cell, const BoardSets& sets) {
+    return side > 0 ? reaches<WHITE>(cell, sets) : reaches<BLACK>(cell, sets);
+}
+
+namespace {
+
+// Colour C's at_most sets from its map.  A pass leaves 2..8 on every board
+// square of white's map and -2..-8 on black's (the maps start as zeros, read
+// as the cheapest attacker).  Each entry is taken as a number of four bits,
+// e for white and -e - 1 (the bits of e inverted) for black, so that both are
+// small; the four bits of the 64 entries are gathered into four sets (a rank
+// at a time: one multiplication gathers the same bit of eight bytes), and
+// "within code k" is then a comparison of those sets with the constant.
+constexpr uint64_t LOW_BITS = 0x0101010101010101ull;
+inline uint64_t rank_bits(uint64_t low_bits) { return (low_bits * 0x0102040810204080ull) >> 56; }
+
+// The squares whose four-bit number v is at most Limit, from the sets of
+// its bits (plane[3] the highest), compared from the highest bit down.
+template <int Limit>
+[[gnu::always_inline]] inline Bitboard at_most_of(const Bitboard (&plane)[4]) {
+    Bitboard above = 0, equal = ~Bitboard{0};
+    if constexpr ((Limit >> 3) & 1) equal &= plane[3]; else { above |= plane[3]; equal &= ~plane[3]; }
+    if constexpr ((Limit >> 2) & 1) equal &= plane[2]; else { above |= equal & plane[2]; equal &= ~plane[2]; }
+    if constexpr ((Limit >> 1) & 1) equal &= plane[1]; else { above |= equal & plane[1]; equal &= ~plane[1]; }
+    if constexpr (Limit & 1) equal &= plane[0]; else above |= equal & plane[0];
+    return ~above;
+}
+
+// One rank's eight entries into the four planes.
+[[gnu::always_inline]] inline void add_rank(Bitboard (&plane)[4], uint64_t row, int rank) {
+    plane[0] |= rank_bits(row & LOW_BITS) << (8 * rank);
+    plane[1] |= rank_bits((row >> 1) & LOW_BITS) << (8 * rank);
+    plane[2] |= rank_bits((row >> 2) & LOW_BITS) << (8 * rank);
+    plane[3] |= rank_bits((row >> 3) & LOW_BITS) << (8 * rank);
+}
+
+template <int C>
+void read_map(Bitboard* at_most) {
+    const int8_t* map = C == WHITE ? white_attacks : black_attacks;
+    Bitboard plane[4] = {};
+#pragma GCC unroll 8
+    for (int rank = 0; rank < 8; ++rank) {
+        uint64_t row;
+        std::memcpy(&row, map + SQUARE_A1 + 10 * rank, 8);
+        add_rank(plane, C == BLACK ? ~row : row, rank);
+    }
+    // Black: -e - 1 is 1..7 for the entries -2..-8, and 15 for a zero entry,
+    // which counts as attacked whatever the code.
+    if (C == WHITE) {
+        at_most[2] = at_most_of<2>(plane);
+        at_most[3] = at_most_of<3>(plane);
+        at_most[4] = at_most_of<4>(plane);
+        at_most[5] = at_most_of<5>(plane);
+        at_most[6] = at_most_of<6>(plane);
+        at_most[7] = at_most_of<7>(plane);
+    } else {
+        const Bitboard zero = plane[0] & plane[1] & plane[2] & plane[3];
+        at_most[2] = at_most_of<1>(plane) | zero;
+        at_most[3] = at_most_of<2>(plane) | zero;
+        at_most[4] = at_most_of<3>(plane) | zero;
+        at_most[5] = at_most_of<4>(plane) | zero;
+        at_most[6] = at_most_of<5>(plane) | zero;
+        at_most[7] = at_most_of<6>(plane) | zero;
+    }
+}
+
+// The sets and the passes they were read after.
+struct MapSnapshot {
+    uint64_t white_read = ~uint64_t{0};
+    uint64_t black_read = ~uint64_t{0};
+    MapSets sets;
+};
+MapSnapshot snapshot;
+
+}  // namespace
+
+MapSets map_sets_from_maps() {
+    MapSets sets;
+    read_map<WHITE>(sets.white_at_most);
+    read_map<BLACK>(sets.black_at_most);
+    return sets;
+}
+
+const MapSets& snapshot_map_sets() {
+    if (snapshot.white_read != map_writes.white) {
+        read_map<WHITE>(snapshot.sets.white_at_most);
+        snapshot.white_read = map_writes.white;
+    }
+    if (snapshot.black_read != map_writes.black) {
+        read_map<BLACK>(snapshot.sets.black_at_most);
+        snapshot.black_read = map_writes.black;
+    }
+    return snapshot.sets;
+}
+
+void write_attack_map(int side, const AttackSets& attacks, int8_t* map) {
+    const int8_t* templ = side > 0 ? white_attack_template : black_attack_template;
+    std::memcpy(map + 21, templ + 21, 79);
+    // Each attacked square once, with the code of its cheapest attacker.
+    Bitboard cheaper = 0;
+    for (int code = PAWN; code <= KING; ++code) {
+        const int8_t mark = static_cast<int8_t>(side * code);
+        for (Bitboard squares = attacks.by_code[code] & ~cheaper; squares != 0; squares &= squares - 1)
+            map[cell_of_bit(lowest_bit(squares))] = mark;
+        cheaper |= attacks.by_code[code];
+    }
+}
+
+}  // namespace korvane

@@ -1,0 +1,226 @@
+// The bitboard attack sets and the mask-based piece walk against the
+// routines they stand in for: on positions of every variant reached by
+// seeded random play, the maps, check state and king-capture news of the
+// generator's passes, and the five accumulators of the piece walk, must come
+// out the same.
+#include <array>
+#include <random>
+#include <string>
+
+#include "engine/eval/activity_masks.h"
+#include "engine/eval/eval.h"
+#include "engine/rules/attack_sets.h"
+#include "engine/rules/perft.h"
+#include "engine/rules/slider_sets.h"
+#include "random_play.h"
+#include "rules_fixture.h"
+
+using namespace korvane;
+
+namespace {
+
+using Map = std::array<int8_t, 120>;
+
+Map copy_map(const int8_t* map) {
+    Map m;
+    std::copy(map, map + 120, m.begin());
+    return m;
+}
+
+// The board squares on which two maps differ, as "square:expected/found".
+std::string map_differences(const Map& expected, const int8_t* found) {
+    std::string text;
+    for (int square = 21; square <= 98; ++square)
+        if (is_board_square(square) && expected[square] != found[square])
+            text += std::to_string(square) + ":" + std::to_string(expected[square]) + "/" +
+                    std::to_string(found[square]) + " ";
+    return text;
+}
+
+// The squares of each map whose entry is within `code`, square by square.
+MapSets plain_map_sets(int code) {
+    MapSets sets;
+    for (int index = 0; index < 64; ++index) {
+        const int cell = cell_of_bit(index);
+        if (white_attacks[cell] <= code) sets.white_at_most[code] |= Bitboard{1} << index;
+        if (black_attacks[cell] >= -code) sets.black_at_most[code] |= Bitboard{1} << index;
+    }
+    return sets;
+}
+
+std::string where() { return std::string(last_position_text) + " ply " + std::to_string(current_ply); }
+
+class BitboardSetsTest : public RulesTest, public ::testing::WithParamInterface<int> {
+protected:
+    std::mt19937 random{19};
+    int checks_seen = 0;
+    int captures_seen = 0;
+    int double_checks_seen = 0;
+
+    // The node's two passes (the side that has just moved scanned, the side
+    // to move generated), then the same from the sets.
+    void compare_passes() {
+        const int mover = -side_to_move;
+        scan_side_that_moved();
+        const Map scanned = copy_map(mover > 0 ? white_attacks : black_attacks);
+        const CheckRecord check{check_indicator, checking_square, king_in_check_square, second_check_direction};
+        king_capture_flag = 0;
+        generation_mode = GENERATION_MODE;
+        generate_moves();
+        const Map generated = copy_map(side_to_move > 0 ? white_attacks : black_attacks);
+        const bool captured = king_capture_flag != 0;
+        clear_check_line();
+        checks_seen += check.indicator != 0;
+        double_checks_seen += check.second_direction != 0;
+        captures_seen += captured;
+
+        const BoardSets men = board_sets();
+        int8_t map[120] = {};
+        const AttackSets scan = build_attack_sets(mover, PassKind::Scan, men);
+        write_attack_map(mover, scan, map);
+        ASSERT_EQ(map_differences(scanned, map), "") << "scan " << where();
+        EXPECT_EQ(scan.check.indicator, check.indicator) << where();
+        // Without a check the scan leaves the checking and king squares as
+        // they were; they are read only while the indicator is set.
+        if (check.indicator != 0) {
+            EXPECT_EQ(scan.check.checking_square, check.checking_square) << where();
+            EXPECT_EQ(scan.check.king_square, check.king_square) << where();
+        }
+        EXPECT_EQ(scan.check.second_direction, check.second_direction) << where();
+        for (int square = 21; square <= 98; ++square) {
+            if (!is_board_square(square)) continue;
+            ASSERT_EQ(side_reaches(mover, square, men), attacked_by(mover, square)) << square << " " << where();
+        }
+        const AttackSets gen = build_attack_sets(side_to_move, PassKind::Generation, men, check.second_direction);
+        write_attack_map(side_to_move, gen, map);
+        ASSERT_EQ(map_differences(generated, map), "") << "generation " << where();
+        EXPECT_EQ(gen.king_capture, captured) << where();
+    }
+
+    // The piece walk on the maps as they stand, the board as it stands: by
+    // masks from sets read afresh, and as the evaluation counts it, from the
+    // sets kept by make and unmake and the maps' snapshot.
+    void compare_activity() {
+        phase = static_cast<int32_t>(random() % 11);
+        const MapSets read = map_sets_from_maps();
+        const MapSets& kept = snapshot_map_sets();
+        for (int code = PAWN; code <= KING; ++code) {
+            const MapSets plain = plain_map_sets(code);
+            ASSERT_EQ(read.white_at_most[code], plain.white_at_most[code]) << code << " " << where();
+            ASSERT_EQ(read.black_at_most[code], plain.black_at_most[code]) << code << " " << where();
+            ASSERT_EQ(kept.white_at_most[code], read.white_at_most[code]) << code << " " << where();
+            ASSERT_EQ(kept.black_at_most[code], read.black_at_most[code]) << code << " " << where();
+        }
+        piece_activity_by_walk();
+        const ActivityScores expected{pin_score, cover_score, mobility_score, safe_squares, centre_score};
+        piece_activity();
+        const ActivityScores counted{pin_score, cover_score, mobility_score, safe_squares, centre_score};
+        const ActivityScores found = activity_by_masks(board_sets(), read);
+        for (const ActivityScores& masks : {found, counted}) {
+            EXPECT_EQ(masks.pin, expected.pin) << where();
+            EXPECT_EQ(masks.cover, expected.cover) << where();
+            EXPECT_EQ(masks.mobility, expected.mobility) << where();
+            EXPECT_EQ(masks.safe, expected.safe) << where();
+            EXPECT_EQ(masks.centre, expected.centre) << where();
+        }
+    }
+};
+
+TEST_P(BitboardSetsTest, PassesMatchTheGeneratorsInEveryVariant) {
+    for (int game = 0; game < 6; ++game) {
+        random_play::set_up_variant(GetParam());
+        refresh_table_sets();
+        random_play::play(random, 100, [&] { compare_passes(); });
+        if (HasFatalFailure()) return;
+    }
+    // The games must have reached the cases that matter.
+    EXPECT_GT(checks_seen, 50);
+    EXPECT_GT(captures_seen, 0);
+}
+
+TEST_P(BitboardSetsTest, PieceWalkMatchesWithFreshAndStaleMaps) {
+    for (int game = 0; game < 6; ++game) {
+        random_play::set_up_variant(GetParam());
+        refresh_table_sets();
+        // Before each position's own passes the maps are those of the
+        // position one move up, as at a leaf; after them they are fresh, as
+        // at a node that stands pat.
+        random_play::play(random, 100, [&] {
+            compare_activity();
+            random_play::list_moves();
+            compare_activity();
+        });
+    }
+}
+
+// Perft's last ply judged from the sets counts the same as judged by a scan
+// after every move, in every position of seeded games under orthodox rules
+// (the variants with rules of their own are judged by the scan in both).
+TEST_F(BitboardSetsTest, PerftLeavesJudgedFromSetsCountTheSame) {
+    int positions = 0;
+    for (int v = 0; v < random_play::variant_count(); ++v) {
+        random_play::set_up_variant(v);
+        if (variant_selected != 0) continue;
+        for (int game = 0; game < 2; ++game) {
+            random_play::set_up_variant(v);
+            random_play::play(random, 100, [&] {
+                perft_leaf_test = LEAF_SCAN_ALWAYS;
+                const uint64_t scanned = perft(1);
+                perft_leaf_test = LEAF_BY_SETS;
+                ASSERT_EQ(perft(1), scanned) << where();
+                ++positions;
+            });
+            if (HasFatalFailure()) return;
+        }
+    }
+    EXPECT_GT(positions, 10000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, BitboardSetsTest, ::testing::Range(0, random_play::variant_count()),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(random_play::variant_start(info.param).label);
+                         });
+
+// Hand-made checks the random games meet seldom: the double checks of the
+// rules' worked examples and a check by two pieces of one kind.
+TEST_F(BitboardSetsTest, DoubleChecksAndChecksByTwoOfAKind) {
+    const char* positions[] = {
+        "4k3/8/3N4/1B6/8/8/8/4K3/b",     // bishop and knight (discovered)
+        "4k3/3P4/5N2/8/8/8/8/4K3/b",     // pawn and knight: recorded as the pawn's
+        "4k3/8/8/8/8/8/8/R3R1K1/b",      // rook and rook on one rank (not on the king)
+        "4k3/8/8/8/8/8/8/4RK1R/b",       // two rooks, one on the file
+        "R3k3/8/8/8/8/8/8/4R1K1/b",      // rook on the rank and rook on the file
+        "4k3/8/3N1N2/1B6/8/8/8/4K3/b",   // bishop and two knights: the second knight records nothing
+        "4k3/8/8/1B6/8/8/8/4R1K1/b",     // rook, then the cheaper bishop: a double check
+        "4k3/8/3N4/8/Q7/8/8/4K3/b",      // knight, then the dearer queen: a single check
+    };
+    refresh_table_sets();
+    for (const char* position : positions) {
+        load_game(position);
+        compare_passes();
+    }
+    EXPECT_EQ(double_checks_seen, 3);
+}
+
+// The one-look-up reach of rooks and bishops against the reach walked line by
+// line, for every pattern of men on the squares that can stop them, from
+// every square.
+TEST(SliderSetsTest, LookUpEqualsTheLinesForEveryPattern) {
+    for (int s = 0; s < 64; ++s) {
+        for (const bool rook : {true, false}) {
+            const SliderIndex& index = rook ? SLIDERS.rook[s] : SLIDERS.bishop[s];
+            int wrong = 0;
+            Bitboard pattern = 0;
+            do {
+                // Men outside the blocking squares must not matter either.
+                const Bitboard men = pattern | ~index.blockers;
+                const Bitboard walked = rook ? rook_reach_by_lines(s, men) : bishop_reach_by_lines(s, men);
+                wrong += (rook ? rook_reach(s, men) : bishop_reach(s, men)) != walked;
+                pattern = (pattern - index.blockers) & index.blockers;
+            } while (pattern != 0);
+            EXPECT_EQ(wrong, 0) << (rook ? "rook on " : "bishop on ") << s;
+        }
+    }
+}
+
+}  // namespace
