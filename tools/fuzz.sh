@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of fuzz/ with clang (in build-fuzz/, apart
-# from the gcc builds) and runs each target for SECONDS (default 60), one
-# after the other.  Each run starts from the seeds kept in
+# from the gcc builds) and runs each target for SECONDS (default 60), JOBS
+# (default 2) at a time.  Each run starts from the seeds kept in
 # fuzz/corpus/TARGET and adds what it finds to build-fuzz/corpus/TARGET;
 # a crash or sanitizer report leaves its input in build-fuzz/artifacts/ and
 # fails the run.
@@ -32,17 +32,36 @@ if [ ${#targets[@]} -eq 0 ]; then
     for source in fuzz/*_fuzz.cpp; do targets+=("$(basename "$source" .cpp)"); done
 fi
 
-passed=0
-failed=0
-mkdir -p "$build/artifacts" "$build/logs"
-for target in "${targets[@]}"; do
-    work="$build/corpus/$target"
+# One target's run; its exit status goes to build-fuzz/logs/TARGET.status.
+run_target() {
+    local target=$1
+    local work="$build/corpus/$target"
     mkdir -p "$work" "fuzz/corpus/$target"
-    log="$build/logs/$target.log"
     ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         "$build/$target" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
-        -artifact_prefix="$build/artifacts/$target-" "$work" "fuzz/corpus/$target" >"$log" 2>&1
-    status=$?
+        -artifact_prefix="$build/artifacts/$target-" "$work" "fuzz/corpus/$target" >"$build/logs/$target.log" 2>&1
+    echo $? >"$build/logs/$target.status"
+}
+
+# Runs the targets JOBS at a time (each is one process on one core), so
+# the whole takes SECONDS times the targets divided by JOBS.
+mkdir -p "$build/artifacts" "$build/logs"
+running=0
+for target in "${targets[@]}"; do
+    run_target "$target" &
+    running=$((running + 1))
+    if [ "$running" -ge "$jobs" ]; then
+        wait -n
+        running=$((running - 1))
+    fi
+done
+wait
+
+passed=0
+failed=0
+for target in "${targets[@]}"; do
+    log="$build/logs/$target.log"
+    status=$(cat "$build/logs/$target.status" 2>/dev/null || echo 1)
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
     if [ "$status" -eq 0 ]; then
