@@ -5,7 +5,7 @@
 //
 // Two things of the real program do not suit a fuzzer, and the link of this
 // target takes them over (fuzz/CMakeLists.txt, --wrap):
-//   - at the end of its input the program ends the process with exit(0);
+//   - at the end of its input the program ends the process with _Exit(0);
 //     here that returns to the fuzzer instead (a longjmp out of the menus,
 //     which hold nothing that needs unwinding);
 //   - a solve or the speed test may search for hours; here a solve runs only
@@ -13,7 +13,9 @@
 //     report in play.
 // The longjmp cannot stop threads, so the solves here run on one thread: a
 // page break at the end of the input would otherwise leave the search's
-// threads walking a queue that is gone.
+// threads walking a queue that is gone.  (Anything else that ends the
+// process through _Exit, the fuzzer's own crash exits among them, goes on
+// to the real one.)
 #include <csetjmp>
 #include <cstddef>
 #include <cstdint>
@@ -41,13 +43,13 @@ bool in_dialogue = false;
 
 extern "C" {
 
-[[noreturn]] void __real_exit(int status);
+[[noreturn]] void __real__Exit(int status);
 void __real__ZN8marvelon5solveEv();
 void __real__ZN8marvelon15enumerate_linesEi(int depth);
 
-[[noreturn]] void __wrap_exit(int status) {
+[[noreturn]] void __wrap__Exit(int status) {
     if (in_dialogue) std::longjmp(end_of_input, 1);
-    __real_exit(status);
+    __real__Exit(status);
 }
 
 void __wrap__ZN8marvelon5solveEv() {

@@ -1,6 +1,7 @@
 #include "input.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 
 #include "output.h"
@@ -18,7 +19,13 @@ int put_back_character = NOTHING_PUT_BACK;
 // Input text given by a test, nullptr while reading stdin.
 const char* input_text = nullptr;
 
-[[noreturn]] void end_program_at_end_of_input() { std::exit(0); }
+// The process ends here and now, its output flushed, without running the
+// destructors of static objects: when the input ends at a page break of the
+// solutions, the search's threads are still walking with some of them.
+[[noreturn]] void end_program_at_end_of_input() {
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
 
 int next_byte(bool as_key) {
     if (put_back_character != NOTHING_PUT_BACK) {

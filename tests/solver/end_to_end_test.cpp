@@ -384,5 +384,18 @@ TEST(EndToEnd, EndOfInputAtAnyPromptEndsCleanly) {
     }
 }
 
+// The input ends at the first page break of a typed helpmate with hundreds
+// of solutions while two threads are still walking: the program ends at
+// once, and it must end cleanly however far the threads have got. Repeated,
+// since the moment the threads are caught at differs from run to run.
+TEST(EndToEnd, EndOfInputAtAPageBreakWhileThreadsSearchEndsCleanly) {
+    const std::string input = "3\nA\n8/2pN4/p7/kP5R/8/1K6/8/8/b\n\nX\n2\n6\n6\n1\n";
+    for (int run = 0; run < 6; ++run) {
+        const ProgramRun result = run_marvelon(input, "--threads 2");
+        EXPECT_EQ(result.exit_status, 0) << "run " << run;
+        EXPECT_EQ(count_of(result.output, PRESS_RETURN), 2) << "run " << run;
+    }
+}
+
 }  // namespace
 }  // namespace marvelon_test
