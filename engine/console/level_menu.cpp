@@ -19,22 +19,22 @@ namespace {
 // minutes:seconds ("1:30").
 void set_seconds_per_move() {
     out("\nseconds pr. move\n? ");
-    console_read_seconds(move_time_ms);
-    const int64_t seconds = move_time_ms / 1000;
+    console_read_seconds(levels.move_time_ms);
+    const int64_t seconds = levels.move_time_ms / 1000;
     search.time_budget =
         static_cast<int32_t>(seconds > INT32_MAX ? INT32_MAX : seconds < INT32_MIN ? INT32_MIN : seconds);
 }
 
 void set_game_in_minutes() {
     out("\nminutes pr. game\n? ");
-    console_read_minutes(game_in_ms);
+    console_read_minutes(levels.game_in_ms);
 }
 
 void set_moves_in_minutes() {
     out("\nnumber of moves\n? ");
-    console_read_number(moves_in_moves);
+    console_read_number(levels.moves_in_moves);
     out("\nin minutes\n? ");
-    console_read_minutes(moves_in_ms);
+    console_read_minutes(levels.moves_in_ms);
 }
 
 // Fixed depth: the three depths of the "(x,x,x)" line.

@@ -25,29 +25,29 @@ namespace {
 enum class MenuStep { SHOW_AGAIN, LEAVE };
 
 bool level_is_fixed_depth() {
-    return move_time_ms == 0 && game_in_ms == 0 && search.mate_in_moves == 0 && moves_in_moves == 0 &&
-           fischer_base_ms == 0;
+    return levels.move_time_ms == 0 && levels.game_in_ms == 0 && search.mate_in_moves == 0 && levels.moves_in_moves == 0 &&
+           levels.fischer_base_ms == 0;
 }
 
 void show_level_line() {
     char time[TIME_TEXT_SIZE], increment[TIME_TEXT_SIZE];
     out("\n 0  Level: ");
-    if (move_time_ms > 0) {
-        seconds_text(move_time_ms, time);
+    if (levels.move_time_ms > 0) {
+        seconds_text(levels.move_time_ms, time);
         out(" %s seconds pr. move", time);
     }
-    if (game_in_ms > 0) {
-        minutes_text(game_in_ms, time);
+    if (levels.game_in_ms > 0) {
+        minutes_text(levels.game_in_ms, time);
         out(" Game in %s minutes", time);
     }
-    if (fischer_base_ms > 0) {
-        minutes_text(fischer_base_ms, time);
-        seconds_text(fischer_increment_ms, increment);
+    if (levels.fischer_base_ms > 0) {
+        minutes_text(levels.fischer_base_ms, time);
+        seconds_text(levels.fischer_increment_ms, increment);
         out(" Game in %s minutes plus %s seconds pr. move", time, increment);
     }
-    if (moves_in_moves > 0) {
-        minutes_text(moves_in_ms, time);
-        out(" %d moves in %s minutes", moves_in_moves, time);
+    if (levels.moves_in_moves > 0) {
+        minutes_text(levels.moves_in_ms, time);
+        out(" %d moves in %s minutes", levels.moves_in_moves, time);
     }
     if (search.mate_in_moves > 0) out(" Mate in %d moves", search.mate_in_moves);
     if (!level_is_fixed_depth()) return;

@@ -167,16 +167,15 @@ void refresh_root_moves() {
     const int8_t depth = brute_force_depth;
     const int32_t selective = search.selective_depth, check = check_search_depth, mate = mate_search_depth,
                   info = screen_info, iterative = iterativ_search, hashing = use_hashtables;
-    const int64_t times[] = {move_time_ms, game_in_ms, fischer_base_ms, fischer_increment_ms, moves_in_ms,
-                             move_time_limit_ms};
-    const int32_t levels[] = {moves_in_moves,     search.mate_in_moves, max_time,
-                              search.time_budget, moves_to_go,          search.search_depth_cap};
+    const Levels level = levels;
+    const int32_t mate_in = search.mate_in_moves, budget = search.time_budget, depth_cap = search.search_depth_cap;
     const double hard_limit = search.hard_time_limit;
     brute_force_depth = 1;
     search.selective_depth = 1;
     check_search_depth = mate_search_depth = screen_info = iterativ_search = use_hashtables = 0;
-    move_time_ms = game_in_ms = fischer_base_ms = fischer_increment_ms = moves_in_ms = move_time_limit_ms = 0;
-    moves_in_moves = search.mate_in_moves = max_time = search.time_budget = moves_to_go = search.search_depth_cap = 0;
+    clear_level();
+    levels.max_time = 0;
+    search.search_depth_cap = 0;
     search.hard_time_limit = NO_HARD_LIMIT;
     engine_side = static_cast<int8_t>(-engine_side);
     compute_move();
@@ -188,23 +187,15 @@ void refresh_root_moves() {
     screen_info = info;
     iterativ_search = iterative;
     use_hashtables = hashing;
-    move_time_ms = times[0];
-    game_in_ms = times[1];
-    fischer_base_ms = times[2];
-    fischer_increment_ms = times[3];
-    moves_in_ms = times[4];
-    move_time_limit_ms = times[5];
-    moves_in_moves = levels[0];
-    search.mate_in_moves = levels[1];
-    max_time = levels[2];
-    search.time_budget = levels[3];
-    moves_to_go = levels[4];
-    search.search_depth_cap = levels[5];
+    levels = level;
+    search.mate_in_moves = mate_in;
+    search.time_budget = budget;
+    search.search_depth_cap = depth_cap;
     search.hard_time_limit = hard_limit;
 }
 
 Flow start_analysis() {
-    max_time = CLOCK_UNLIMITED;
+    levels.max_time = CLOCK_UNLIMITED;
     analyze_mode = 1;
     play_mode = PLAY_FORCE;
     screen_trace_depth = ANALYSIS_TRACE_DEPTH;

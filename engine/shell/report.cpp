@@ -133,20 +133,20 @@ void print_diagnostics() {
     // times as minutes:seconds and decimal seconds.
     char move_time[TIME_TEXT_SIZE], base[TIME_TEXT_SIZE], increment[TIME_TEXT_SIZE];
     char game[TIME_TEXT_SIZE], session[TIME_TEXT_SIZE];
-    seconds_text(move_time_ms, move_time);
-    minutes_text(fischer_base_ms, base);
-    seconds_text(fischer_increment_ms, increment);
-    minutes_text(game_in_ms, game);
-    minutes_text(moves_in_ms, session);
+    seconds_text(levels.move_time_ms, move_time);
+    minutes_text(levels.fischer_base_ms, base);
+    seconds_text(levels.fischer_increment_ms, increment);
+    minutes_text(levels.game_in_ms, game);
+    minutes_text(levels.moves_in_ms, session);
     out("(seconds_per_move %s * %d %d %d %d final secprmove %d - max_time=%d time_left=%.0f moves_left=%d "
         "bm=%d wm=%d 2k=%d sm=%d ml=%d)",
         move_time, b.before_opening, b.after_opening, b.after_adjust, b.after_scaling, search.time_budget,
-        max_time, b.time_left, b.moves_left, b.black_material, b.white_material, b.double_king,
+        levels.max_time, b.time_left, b.moves_left, b.black_material, b.white_material, b.double_king,
         b.start_material, b.material_moves);
     out(SEPARATOR);
     out("(Fischerstart, move: %s %s ///", base, increment);
     out(" game in %s minutes /// mate in %d /// %d moves in %s minutes)", game, search.mate_in_moves,
-        moves_in_moves, session);
+        levels.moves_in_moves, session);
     for (int line = 0; line < 4; ++line) {
         out(SEPARATOR);
         print_hash_report_line(line);

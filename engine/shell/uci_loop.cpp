@@ -188,7 +188,7 @@ void enter_session() {
     uci.input_ended = uci.quit = uci.stop = false;
     uci.deferred.clear();
     uci.settings = UciSearchSettings{brute_force_depth, search.selective_depth, check_search_depth,
-                                     mate_search_depth, full_evaluation, move_time_ms};
+                                     mate_search_depth, full_evaluation, levels.move_time_ms};
     uci_start_position();
 }
 

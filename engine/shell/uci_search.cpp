@@ -126,23 +126,23 @@ void take_clock(int64_t clock, int64_t increment, int64_t moves_to_control) {
     const int64_t ms = clock > 0 ? clock : 1;
     set_own_clock(clamp_to_int32(ms / 10 > 0 ? ms / 10 : 1));
     if (moves_to_control > 0) {
-        moves_in_moves = clamp_to_int32(moves_to_control);
-        moves_in_ms = ms;
-        moves_to_go = moves_in_moves;
+        levels.moves_in_moves = clamp_to_int32(moves_to_control);
+        levels.moves_in_ms = ms;
+        levels.moves_to_go = levels.moves_in_moves;
     } else if (increment > 0) {
-        fischer_base_ms = ms;
-        fischer_increment_ms = increment;
+        levels.fischer_base_ms = ms;
+        levels.fischer_increment_ms = increment;
     } else {
-        game_in_ms = ms;
+        levels.game_in_ms = ms;
     }
 }
 
 // movetime: the engine's seconds per move, and the interface's hard limit
 // (0 ms leaves the search no time at all).
 void take_move_time(int64_t movetime) {
-    move_time_ms = movetime > 0 ? movetime : 1;
-    move_time_limit_ms = move_time_ms;
-    search.time_budget = clamp_to_int32(move_time_ms / 1000);
+    levels.move_time_ms = movetime > 0 ? movetime : 1;
+    levels.move_time_limit_ms = levels.move_time_ms;
+    search.time_budget = clamp_to_int32(levels.move_time_ms / 1000);
 }
 
 // The mate-in level as the console menu sets it: a full-width search of
@@ -159,8 +159,8 @@ void take_mate(int64_t moves) {
 
 void set_level(const GoRequest& go) {
     clear_level();
-    clock_told = 0;
-    max_time = 0;
+    levels.clock_told = 0;
+    levels.max_time = 0;
     search.node_limit = 0;
     search.search_depth_cap = 0;
     const bool white = uci.root_side == WHITE;
@@ -177,8 +177,8 @@ void set_level(const GoRequest& go) {
         take_clock(clock, increment, go.movestogo);
     } else if (go.mate <= 0 && go.depth <= 0 && go.nodes <= 0) {
         // A bare go: the engine's own level of the session's start.
-        move_time_ms = uci.settings.move_time_ms;
-        search.time_budget = clamp_to_int32(move_time_ms / 1000);
+        levels.move_time_ms = uci.settings.move_time_ms;
+        search.time_budget = clamp_to_int32(levels.move_time_ms / 1000);
     }
     if (go.mate > 0) take_mate(go.mate);
     if (go.depth > 0) {
@@ -308,7 +308,7 @@ void go_command(const char* arguments) {
         return;
     }
     const UciSearchSettings saved{brute_force_depth, search.selective_depth, check_search_depth,
-                                  mate_search_depth, full_evaluation, move_time_ms};
+                                  mate_search_depth, full_evaluation, levels.move_time_ms};
     uci.root_side = side_to_move;
     uci.completed_depth = 0;
     uci.stop = false;

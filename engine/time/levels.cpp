@@ -21,29 +21,10 @@
 
 namespace korvane {
 
-int64_t move_time_ms = 6000;
-int64_t game_in_ms = 0;
-int64_t fischer_base_ms = 0;
-int64_t fischer_increment_ms = 0;
-int32_t moves_in_moves = 0;
-int64_t moves_in_ms = 0;
-int32_t max_time = 0;
-
-int32_t clock_told = 0;
-int32_t moves_to_go = 0;
-
-int64_t move_time_limit_ms = 0;
-
+Levels levels;
 BudgetTrace budget_trace = {};
 
 namespace {
-
-// The three numbers of the last `level` line.  A number the line does not
-// hold keeps its previous value, so "level 0 3" keeps the increment of the
-// line before.
-int32_t level_moves = 0;
-int64_t level_base_ms = 0;
-int64_t level_increment_ms = 0;
 
 // Under a running clock no move may take more than an eighth of the time
 // left plus most of one increment, and never more than a quarter of the
@@ -59,7 +40,7 @@ constexpr int32_t LAST_MOVE_DIVISOR = 2;
 constexpr double ST_MARGIN_SHARE = 0.05;
 
 bool clock_level_in_force() {
-    return game_in_ms > 0 || moves_in_moves > 0 || fischer_base_ms > 0;
+    return levels.game_in_ms > 0 || levels.moves_in_moves > 0 || levels.fischer_base_ms > 0;
 }
 
 // 10 in the starting position, falling as material is exchanged.
@@ -106,19 +87,19 @@ int32_t opening_reduction(int32_t b) {
 // The budget of a clock with 1 second per move ends on the own clock alone.
 bool one_second_time_up() {
     const double e = search.clock_now - search.search_start;
-    if (game_in_ms > 0 || fischer_increment_ms == 1000) {
-        return max_time < 800 || (max_time < 1000 && e > 20) || (max_time < 2000 && e > 30);
+    if (levels.game_in_ms > 0 || levels.fischer_increment_ms == 1000) {
+        return levels.max_time < 800 || (levels.max_time < 1000 && e > 20) || (levels.max_time < 2000 && e > 30);
     }
-    return max_time < 200;
+    return levels.max_time < 200;
 }
 
 // Moves the own clock must last before it is filled again.
 int32_t clock_share_divisor() {
     int32_t moves = 0;
-    if (moves_to_go > 0)
-        moves = moves_to_go;
-    else if (moves_in_moves > 0)
-        moves = moves_in_moves - (halfmoves_played / 2) % moves_in_moves;
+    if (levels.moves_to_go > 0)
+        moves = levels.moves_to_go;
+    else if (levels.moves_in_moves > 0)
+        moves = levels.moves_in_moves - (halfmoves_played / 2) % levels.moves_in_moves;
     if (moves <= 0 || moves + 1 >= CLOCK_SHARE_DIVISOR) return CLOCK_SHARE_DIVISOR;
     return moves + 1 < LAST_MOVE_DIVISOR ? LAST_MOVE_DIVISOR : moves + 1;
 }
@@ -126,17 +107,17 @@ int32_t clock_share_divisor() {
 // The longest a move may take on the own clock, in hundredths: the time
 // left less the interface's delay, shared out as above.
 double clock_limit() {
-    const double available = max_time - move_overhead / 10.0;
+    const double available = levels.max_time - move_overhead / 10.0;
     if (available <= 0) return 0;
     const int32_t divisor = clock_share_divisor();
-    const double share = available / divisor + fischer_increment_ms / 10.0 * INCREMENT_SHARE;
+    const double share = available / divisor + levels.fischer_increment_ms / 10.0 * INCREMENT_SHARE;
     const double ceiling = available / (divisor < CLOCK_CEILING_DIVISOR ? divisor : CLOCK_CEILING_DIVISOR);
     return share < ceiling ? share : ceiling;
 }
 
 // The time per move an interface enforces, less a margin, in hundredths.
 double move_time_limit() {
-    const double given = move_time_limit_ms / 10.0;
+    const double given = levels.move_time_limit_ms / 10.0;
     double margin = given * ST_MARGIN_SHARE;
     if (margin < move_overhead / 10.0) margin = move_overhead / 10.0;
     return given > margin ? given - margin : 0;
@@ -147,8 +128,8 @@ double move_time_limit() {
 void set_hard_limit() {
     search.hard_time_limit = NO_HARD_LIMIT;
     if (!xboard_mode || analyze_mode) return;
-    if (move_time_limit_ms > 0 && move_time_ms == move_time_limit_ms) search.hard_time_limit = move_time_limit();
-    if (clock_told && max_time > 0 && max_time < CLOCK_UNLIMITED) {
+    if (levels.move_time_limit_ms > 0 && levels.move_time_ms == levels.move_time_limit_ms) search.hard_time_limit = move_time_limit();
+    if (levels.clock_told && levels.max_time > 0 && levels.max_time < CLOCK_UNLIMITED) {
         const double limit = clock_limit();
         if (search.hard_time_limit == NO_HARD_LIMIT || limit < search.hard_time_limit) search.hard_time_limit = limit;
     }
@@ -158,10 +139,10 @@ void set_hard_limit() {
 void budget_of_level() {
     if (search.mate_in_moves > 0) return;
     int64_t b = 0;
-    if (clock_level_in_force() || move_time_ms > 0) {
+    if (clock_level_in_force() || levels.move_time_ms > 0) {
         const int64_t budget = compute_budget();
-        b = move_time_ms > 0 ? budget * adjust_time / 100 : budget;
-    } else if (game_in_ms == 0 && moves_in_moves == 0 && fischer_base_ms == 0 && move_time_ms == 0) {
+        b = levels.move_time_ms > 0 ? budget * adjust_time / 100 : budget;
+    } else if (levels.game_in_ms == 0 && levels.moves_in_moves == 0 && levels.fischer_base_ms == 0 && levels.move_time_ms == 0) {
         return;  // fixed depth
     } else {
         b = search.time_budget;  // a level setting below 0: the budget as it stands
@@ -195,12 +176,12 @@ bool read_level_numbers(const char* line) {
     char* end = nullptr;
     const long moves = std::strtol(p, &end, 10);
     if (end == p) return false;
-    level_moves = static_cast<int32_t>(moves > INT32_MAX ? INT32_MAX : moves < INT32_MIN ? INT32_MIN : moves);
+    levels.level_moves = static_cast<int32_t>(moves > INT32_MAX ? INT32_MAX : moves < INT32_MIN ? INT32_MIN : moves);
     p = end;
     while (*p == ' ' || *p == '\t') ++p;
-    if (!read_minutes_text(p, level_base_ms)) return false;
+    if (!read_minutes_text(p, levels.level_base_ms)) return false;
     while (*p == ' ' || *p == '\t') ++p;
-    read_seconds_text(p, level_increment_ms);
+    read_seconds_text(p, levels.level_increment_ms);
     return true;
 }
 
@@ -208,46 +189,46 @@ bool read_level_numbers(const char* line) {
 
 void clear_level() {
     search.time_budget = 0;
-    game_in_ms = 0;
-    fischer_base_ms = 0;
-    fischer_increment_ms = 0;
+    levels.game_in_ms = 0;
+    levels.fischer_base_ms = 0;
+    levels.fischer_increment_ms = 0;
     search.mate_in_moves = 0;
-    moves_in_moves = 0;
-    moves_in_ms = 0;
-    move_time_ms = 0;
-    move_time_limit_ms = 0;
-    moves_to_go = 0;
+    levels.moves_in_moves = 0;
+    levels.moves_in_ms = 0;
+    levels.move_time_ms = 0;
+    levels.move_time_limit_ms = 0;
+    levels.moves_to_go = 0;
 }
 
 void level_command(const char* line) {
     // The base is scanned straight into the own clock (its whole minutes),
     // which so holds the minutes until the next `time` line.
     if (read_level_numbers(line)) {
-        const int64_t minutes = level_base_ms / 60000;
-        max_time = static_cast<int32_t>(minutes > INT32_MAX ? INT32_MAX : minutes < INT32_MIN ? INT32_MIN : minutes);
+        const int64_t minutes = levels.level_base_ms / 60000;
+        levels.max_time = static_cast<int32_t>(minutes > INT32_MAX ? INT32_MAX : minutes < INT32_MIN ? INT32_MIN : minutes);
     }
     search.time_budget = 0;
     search.mate_in_moves = 0;
-    move_time_ms = 0;
-    move_time_limit_ms = 0;
-    moves_to_go = 0;
-    if (level_moves != 0) {
-        moves_in_moves = level_moves;
-        moves_in_ms = level_base_ms;
-        fischer_base_ms = 0;
-        fischer_increment_ms = 0;
-        game_in_ms = 0;
+    levels.move_time_ms = 0;
+    levels.move_time_limit_ms = 0;
+    levels.moves_to_go = 0;
+    if (levels.level_moves != 0) {
+        levels.moves_in_moves = levels.level_moves;
+        levels.moves_in_ms = levels.level_base_ms;
+        levels.fischer_base_ms = 0;
+        levels.fischer_increment_ms = 0;
+        levels.game_in_ms = 0;
     } else {
-        moves_in_moves = 0;
-        moves_in_ms = 0;
-        if (level_increment_ms > 0) {
-            game_in_ms = 0;
-            fischer_base_ms = level_base_ms;
-            fischer_increment_ms = level_increment_ms;
+        levels.moves_in_moves = 0;
+        levels.moves_in_ms = 0;
+        if (levels.level_increment_ms > 0) {
+            levels.game_in_ms = 0;
+            levels.fischer_base_ms = levels.level_base_ms;
+            levels.fischer_increment_ms = levels.level_increment_ms;
         } else {
-            fischer_base_ms = 0;
-            fischer_increment_ms = 0;
-            game_in_ms = level_base_ms;
+            levels.fischer_base_ms = 0;
+            levels.fischer_increment_ms = 0;
+            levels.game_in_ms = levels.level_base_ms;
         }
     }
     happens[HAPPENS_LEVEL] = '7';
@@ -257,10 +238,10 @@ void st_command(const char* line) {
     clear_level();
     int32_t seconds = 0;
     if (std::sscanf(line, "st %d", &seconds) == 1) {
-        move_time_ms = static_cast<int64_t>(seconds) * 1000;
-        move_time_limit_ms = move_time_ms;
+        levels.move_time_ms = static_cast<int64_t>(seconds) * 1000;
+        levels.move_time_limit_ms = levels.move_time_ms;
     }
-    search.time_budget = whole_seconds(move_time_ms);
+    search.time_budget = whole_seconds(levels.move_time_ms);
     happens[HAPPENS_ST] = '9';
 }
 
@@ -270,7 +251,7 @@ void st_command(const char* line) {
 // depth cap keeps that search, like every other, within N plies.
 void sd_command(const char* line) {
     clear_level();
-    max_time = CLOCK_UNLIMITED;
+    levels.max_time = CLOCK_UNLIMITED;
     int32_t depth = 0;
     if (std::sscanf(line, "sd %d", &depth) == 1) {
         search.mate_in_moves = (depth - 2) / 2;
@@ -279,13 +260,13 @@ void sd_command(const char* line) {
 }
 
 void time_command(const char* line) {
-    if (std::sscanf(line, "time %d", &max_time) == 1) clock_told = 1;
+    if (std::sscanf(line, "time %d", &levels.max_time) == 1) levels.clock_told = 1;
     happens[HAPPENS_TIME] = '8';
 }
 
 void set_own_clock(int32_t hundredths) {
-    max_time = hundredths;
-    clock_told = 1;
+    levels.max_time = hundredths;
+    levels.clock_told = 1;
 }
 
 void otim_command(const char* line) {
@@ -297,34 +278,34 @@ void otim_command(const char* line) {
 int32_t compute_budget() {
     int32_t moves_left = 0;
     double time_left = 0;
-    if (moves_in_moves > 0) {
-        time_left = max_time / 100;
+    if (levels.moves_in_moves > 0) {
+        time_left = levels.max_time / 100;
         const int32_t full_moves = halfmoves_played / 2;
-        const int32_t to_control = moves_to_go > 0 ? moves_to_go : moves_in_moves - full_moves % moves_in_moves;
+        const int32_t to_control = levels.moves_to_go > 0 ? levels.moves_to_go : levels.moves_in_moves - full_moves % levels.moves_in_moves;
         moves_left = to_control + 2;
     }
     const int32_t level = material_level();
-    if (fischer_base_ms > 0) {
+    if (levels.fischer_base_ms > 0) {
         // With a whole number of seconds of increment this is the arithmetic
         // in whole seconds: s < 3 x increment + 10, s + increment x moves.
-        const int32_t s = max_time / 100;
-        if (static_cast<int64_t>(s) * 1000 < 3 * fischer_increment_ms + 10000) {
+        const int32_t s = levels.max_time / 100;
+        if (static_cast<int64_t>(s) * 1000 < 3 * levels.fischer_increment_ms + 10000) {
             moves_left = 4;
             time_left = s;
         } else {
             moves_left = fischer_moves_left(level);
-            time_left = s + static_cast<double>(fischer_increment_ms) / 1000 * moves_left;
+            time_left = s + static_cast<double>(levels.fischer_increment_ms) / 1000 * moves_left;
             record_material(level, moves_left);
         }
     }
-    if (game_in_ms > 0) {
-        time_left = max_time / 100;
+    if (levels.game_in_ms > 0) {
+        time_left = levels.max_time / 100;
         moves_left = game_in_moves_left(level);
         record_material(level, moves_left);
     }
     budget_trace.time_left = time_left;
     budget_trace.moves_left = moves_left;
-    int32_t b = whole_seconds(move_time_ms);
+    int32_t b = whole_seconds(levels.move_time_ms);
     if (b == 0) b = moves_left > 0 ? static_cast<int32_t>(time_left) / moves_left : 0;
     budget_trace.before_opening = b;
     b = opening_reduction(b);
@@ -369,29 +350,9 @@ bool time_up_at_checkpoint(int32_t iteration) {
 }
 
 void reset_level_state() {
-    home_piece_count = 0;
-    move_time_ms = 6000;
-    game_in_ms = 0;
-    fischer_base_ms = 0;
-    fischer_increment_ms = 0;
-    moves_in_moves = 0;
-    moves_in_ms = 0;
-    search.mate_in_moves = 0;
-    max_time = 0;
-    search.time_budget = 0;
-    clock_told = 0;
-    moves_to_go = 0;
-    search.search_depth_cap = 0;
-    search.hard_time_limit = NO_HARD_LIMIT;
-    move_time_limit_ms = 0;
+    levels = Levels{};
     budget_trace = {};
-    search.search_start = 0;
-    search.clock_now = 0;
-    search.clock_elapsed = 0;
-    search.iteration_one_percent = 0;
-    level_moves = 0;
-    level_base_ms = 0;
-    level_increment_ms = 0;
+    home_piece_count = 0;
 }
 
 }  // namespace korvane

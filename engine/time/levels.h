@@ -15,32 +15,41 @@
 
 namespace korvane {
 
-// Level settings (0 or below = that kind is not in force).  Times are held
-// in milliseconds, so that a level of "10 seconds plus 0.1 per move" or
-// "40 moves in 0:45" is held exactly; the budget arithmetic works in whole
-// seconds as before, and a whole number of minutes or seconds gives the
-// same budget it always gave.  The settings the search reads are its
-// fields (engine/search/search.h): the mate-in level mate_in_moves, the
-// budget time_budget, the hard limit hard_time_limit and the depth cap of
-// `sd N`, search_depth_cap.
-extern int64_t move_time_ms;          // "x seconds pr. move"; 6 seconds at program start
-extern int64_t game_in_ms;            // sudden death: the whole game
-extern int64_t fischer_base_ms;       // increment clock: base time
-extern int64_t fischer_increment_ms;  // increment clock: time added per move
-extern int32_t moves_in_moves;        // "y moves in x minutes": y
-extern int64_t moves_in_ms;           // "y moves in x minutes": x (shown only)
-extern int32_t max_time;              // own clock in hundredths, as the interface told it
-
-// Set once an interface has told the engine its own clock (`time`, or the
-// clock of a UCI `go`): from then on no move computation may run the clock
-// out, whatever the level.
-extern int32_t clock_told;
-// Moves to the next time control as the interface counts them (UCI
-// movestogo); 0 = counted from the moves-in level and the moves played.
-extern int32_t moves_to_go;
-// The time per move an interface enforces (`st N`, UCI movetime), in
-// milliseconds; 0 when another level replaced it.
-extern int64_t move_time_limit_ms;
+// The clock's state: the level in force and the clocks an interface tells.
+// Times are held in milliseconds, so that a level of "10 seconds plus 0.1
+// per move" or "40 moves in 0:45" is held exactly; the budget arithmetic
+// works in whole seconds as before, and a whole number of minutes or
+// seconds gives the same budget it always gave.  A level kind is in force
+// while its field is above 0.  The settings the search reads are its fields
+// (engine/search/search.h): the mate-in level mate_in_moves, the budget
+// time_budget, the hard limit hard_time_limit and the depth cap of `sd N`,
+// search_depth_cap.  The member initialisers are the program-start values.
+struct Levels {
+    int64_t move_time_ms = 6000;        // "x seconds pr. move"; 6 seconds at program start
+    int64_t game_in_ms = 0;             // sudden death: the whole game
+    int64_t fischer_base_ms = 0;        // increment clock: base time
+    int64_t fischer_increment_ms = 0;   // increment clock: time added per move
+    int32_t moves_in_moves = 0;         // "y moves in x minutes": y
+    int64_t moves_in_ms = 0;            // "y moves in x minutes": x (shown only)
+    int32_t max_time = 0;               // own clock in hundredths, as the interface told it
+    // Set once an interface has told the engine its own clock (`time`, or
+    // the clock of a UCI `go`): from then on no move computation may run
+    // the clock out, whatever the level.
+    int32_t clock_told = 0;
+    // Moves to the next time control as the interface counts them (UCI
+    // movestogo); 0 = counted from the moves-in level and the moves played.
+    int32_t moves_to_go = 0;
+    // The time per move an interface enforces (`st N`, UCI movetime), in
+    // milliseconds; 0 when another level replaced it.
+    int64_t move_time_limit_ms = 0;
+    // The three numbers of the last `level` line.  A number the line does
+    // not hold keeps its previous value, so "level 0 3" keeps the increment
+    // of the line before.
+    int32_t level_moves = 0;
+    int64_t level_base_ms = 0;
+    int64_t level_increment_ms = 0;
+};
+extern Levels levels;
 
 // Own-clock value that means "no clock" (set by `sd` and analysis).
 constexpr int32_t CLOCK_UNLIMITED = 1000000;
@@ -63,6 +72,7 @@ struct BudgetTrace {
     int32_t start_material;   // sm
     int32_t material_moves;   // ml: material level x 1000 + moves_left
 };
+// Zero until the first budget computation.
 extern BudgetTrace budget_trace;
 
 // Every level kind and the budget become 0.
@@ -100,7 +110,9 @@ bool time_up_at_checkpoint(int32_t iteration);
 // True once the hard wall-clock limit has passed (reads the clock).
 bool hard_time_limit_reached();
 
-// Program-start values of the level state.
+// Program-start values of the clock's state: a fresh Levels and budget
+// trace, and no home pieces counted.  The search's level fields start with
+// a fresh Search (reset_search_state).
 void reset_level_state();
 
 }  // namespace korvane

@@ -46,7 +46,7 @@ const std::string FIXED_DEPTH_LINE =
 
 void set_level(int32_t seconds) {
     clear_level();
-    move_time_ms = seconds * 1000;
+    levels.move_time_ms = seconds * 1000;
 }
 
 }  // namespace
@@ -69,28 +69,28 @@ TEST_F(ConsoleTest, LevelLineShowsEachKindInForce) {
         return printed.substr(0, printed.find("\n 1  Quit"));
     };
     clear_level();
-    game_in_ms = 5 * 60000;
-    moves_in_moves = 40;
-    moves_in_ms = 90 * 60000;
+    levels.game_in_ms = 5 * 60000;
+    levels.moves_in_moves = 40;
+    levels.moves_in_ms = 90 * 60000;
     korvane::search.mate_in_moves = 3;
     EXPECT_EQ(level_line(), "\n\n 0  Level:  Game in 5 minutes 40 moves in 90 minutes Mate in 3 moves");
 
     clear_level();
-    fischer_base_ms = 2 * 60000;
-    fischer_increment_ms = 12000;
+    levels.fischer_base_ms = 2 * 60000;
+    levels.fischer_increment_ms = 12000;
     EXPECT_EQ(level_line(), "\n\n 0  Level:  Game in 2 minutes plus 12 seconds pr. move");
 
     // Times that are no whole minutes or seconds show as an interface sent them.
     clear_level();
-    fischer_base_ms = 10000;
-    fischer_increment_ms = 100;
+    levels.fischer_base_ms = 10000;
+    levels.fischer_increment_ms = 100;
     EXPECT_EQ(level_line(), "\n\n 0  Level:  Game in 0:10 minutes plus 0.1 seconds pr. move");
     clear_level();
-    move_time_ms = 2500;
+    levels.move_time_ms = 2500;
     EXPECT_EQ(level_line(), "\n\n 0  Level:  2.5 seconds pr. move");
     clear_level();
-    moves_in_moves = 40;
-    moves_in_ms = 45000;
+    levels.moves_in_moves = 40;
+    levels.moves_in_ms = 45000;
     EXPECT_EQ(level_line(), "\n\n 0  Level:  40 moves in 0:45 minutes");
 }
 
@@ -99,7 +99,7 @@ TEST_F(ConsoleTest, LevelMenuSetsOneKind) {
     std::string printed = run("0\n9\n!\n", [] { main_menu(); });
     EXPECT_EQ(printed, "\n\n 0  Level:  6 seconds pr. move" + MENU_BODY + LEVEL_QUESTION +
                            FIXED_DEPTH_LINE + MENU_BODY);
-    EXPECT_EQ(move_time_ms, 0);
+    EXPECT_EQ(levels.move_time_ms, 0);
 
     printed = run("0\n4\n3\n5\n2\n!\n", [] { main_menu(); });
     EXPECT_NE(printed.find(LEVEL_QUESTION + "Brute-force depth\n? selektive depth\n? check-search depth\n? "),
@@ -109,18 +109,18 @@ TEST_F(ConsoleTest, LevelMenuSetsOneKind) {
     EXPECT_EQ(check_search_depth, 2);
 
     run("0\n1\n15\n!\n", [] { main_menu(); });
-    EXPECT_EQ(move_time_ms, 15000);
+    EXPECT_EQ(levels.move_time_ms, 15000);
     EXPECT_EQ(korvane::search.time_budget, 15);
 
     run("0\n2\n30\n!\n", [] { main_menu(); });
-    EXPECT_EQ(game_in_ms, 30 * 60000);
-    EXPECT_EQ(move_time_ms, 0);
+    EXPECT_EQ(levels.game_in_ms, 30 * 60000);
+    EXPECT_EQ(levels.move_time_ms, 0);
 
     printed = run("0\n3\n40\n120\n!\n", [] { main_menu(); });
     EXPECT_NE(printed.find("\nnumber of moves\n? \nin minutes\n? "), std::string::npos);
-    EXPECT_EQ(moves_in_moves, 40);
-    EXPECT_EQ(moves_in_ms, 120 * 60000);
-    EXPECT_EQ(game_in_ms, 0);
+    EXPECT_EQ(levels.moves_in_moves, 40);
+    EXPECT_EQ(levels.moves_in_ms, 120 * 60000);
+    EXPECT_EQ(levels.game_in_ms, 0);
 }
 
 // A person types fractions and minutes:seconds as readily as an interface.
@@ -131,20 +131,20 @@ TEST_F(ConsoleTest, LevelMenuReadsFractionsAndMinutesWithSeconds) {
         int64_t ms;
     };
     const Answer answers[] = {
-        {"0\n1\n2.5\n!\n", &move_time_ms, 2500},  {"0\n1\n0.25 s\n!\n", &move_time_ms, 250},
-        {"0\n2\n1:30\n!\n", &game_in_ms, 90000},   {"0\n2\n0.5\n!\n", &game_in_ms, 30000},
-        {"0\n3\n40\n0:45\n!\n", &moves_in_ms, 45000},
+        {"0\n1\n2.5\n!\n", &levels.move_time_ms, 2500},  {"0\n1\n0.25 s\n!\n", &levels.move_time_ms, 250},
+        {"0\n2\n1:30\n!\n", &levels.game_in_ms, 90000},   {"0\n2\n0.5\n!\n", &levels.game_in_ms, 30000},
+        {"0\n3\n40\n0:45\n!\n", &levels.moves_in_ms, 45000},
     };
     for (const Answer& answer : answers) {
         SCOPED_TRACE(answer.keys);
         run(answer.keys, [] { main_menu(); });
         EXPECT_EQ(*answer.level, answer.ms);
     }
-    EXPECT_EQ(moves_in_moves, 40);
+    EXPECT_EQ(levels.moves_in_moves, 40);
     run("0\n1\n2.5\n!\n", [] { main_menu(); });
     EXPECT_EQ(korvane::search.time_budget, 2);  // the budget stays whole seconds
     run("0\n1\nsoon\n!\n", [] { main_menu(); });
-    EXPECT_EQ(move_time_ms, 0);  // no time read: the cleared level stays
+    EXPECT_EQ(levels.move_time_ms, 0);  // no time read: the cleared level stays
 }
 
 TEST_F(ConsoleTest, MateInLevelSetsTheDepthFromTheMoves) {
@@ -155,7 +155,7 @@ TEST_F(ConsoleTest, MateInLevelSetsTheDepthFromTheMoves) {
     EXPECT_EQ(check_search_depth, 0);
     EXPECT_EQ(full_evaluation, 0);
     EXPECT_EQ(mate_search_depth, 0);
-    EXPECT_EQ(move_time_ms, 0);
+    EXPECT_EQ(levels.move_time_ms, 0);
 }
 
 TEST_F(ConsoleTest, SettingKeysAskTheirQuestionsAndChangeTheSettings) {
@@ -230,7 +230,7 @@ TEST_F(ConsoleTest, ToggleAndQuickTestKeys) {
     EXPECT_EQ(mate_search_depth, 0);
     EXPECT_EQ(open_random_moves_weight, 0);
     EXPECT_EQ(korvane::search.time_budget, 0);
-    EXPECT_EQ(move_time_ms, 6000);  // the level itself stays
+    EXPECT_EQ(levels.move_time_ms, 6000);  // the level itself stays
 }
 
 TEST_F(ConsoleTest, KeysWithoutActionRedrawTheMenu) {

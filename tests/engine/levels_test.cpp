@@ -95,12 +95,12 @@ TEST_F(LevelTest, LevelLinesReadEveryKindOfClock) {
     for (const LevelCase& c : cases) {
         SCOPED_TRACE(c.line);
         level_command(c.line);
-        EXPECT_EQ(moves_in_moves, c.moves);
-        EXPECT_EQ(moves_in_ms, c.moves_in);
-        EXPECT_EQ(game_in_ms, c.game_in);
-        EXPECT_EQ(fischer_base_ms, c.base);
-        EXPECT_EQ(fischer_increment_ms, c.increment);
-        EXPECT_EQ(max_time, c.own_clock);
+        EXPECT_EQ(levels.moves_in_moves, c.moves);
+        EXPECT_EQ(levels.moves_in_ms, c.moves_in);
+        EXPECT_EQ(levels.game_in_ms, c.game_in);
+        EXPECT_EQ(levels.fischer_base_ms, c.base);
+        EXPECT_EQ(levels.fischer_increment_ms, c.increment);
+        EXPECT_EQ(levels.max_time, c.own_clock);
         EXPECT_EQ(happens[7], '7');
     }
 }
@@ -121,7 +121,7 @@ TEST_F(LevelTest, SearchDepthCommandSetsMateInOrNothing) {
     brute_force_depth = 5;
     sd_command("sd 3");
     EXPECT_EQ(korvane::search.mate_in_moves, 0);
-    EXPECT_EQ(max_time, CLOCK_UNLIMITED);
+    EXPECT_EQ(levels.max_time, CLOCK_UNLIMITED);
     prepare_budget();
     EXPECT_EQ(korvane::search.time_budget, 0);
     EXPECT_EQ(brute_force_depth, 5);  // fixed depth stays
@@ -134,13 +134,13 @@ TEST_F(LevelTest, SearchDepthCommandSetsMateInOrNothing) {
 TEST_F(LevelTest, MissingNumbersLeaveValuesAsTheyWere) {
     time_command("time 4321");
     time_command("time");
-    EXPECT_EQ(max_time, 4321);
+    EXPECT_EQ(levels.max_time, 4321);
     level_command("level 0 5 0");
     level_command("level");
-    EXPECT_EQ(game_in_ms, 300000);
+    EXPECT_EQ(levels.game_in_ms, 300000);
     st_command("st");  // clears the level before the number fails
-    EXPECT_EQ(move_time_ms, 0);
-    EXPECT_EQ(game_in_ms, 0);
+    EXPECT_EQ(levels.move_time_ms, 0);
+    EXPECT_EQ(levels.game_in_ms, 0);
     EXPECT_EQ(korvane::search.time_budget, 0);
 }
 
@@ -166,7 +166,7 @@ TEST_F(LevelTest, OneSecondBudgetEndsAtIterationThreeOnALowClock) {
     korvane::search.start_search_clock();
     EXPECT_FALSE(time_up_before_root_move(2, true));
     EXPECT_TRUE(time_up_before_root_move(3, true));  // own clock never set: below 200
-    max_time = 50000;
+    levels.max_time = 50000;
     EXPECT_FALSE(time_up_before_root_move(3, true));
 }
 
@@ -284,7 +284,7 @@ TEST_F(LevelTest, ClockCapKeepsTheArithmeticWhereTheClockAllowsIt) {
     EXPECT_EQ(korvane::search.time_budget, 15);  // 300 / 27 x 14/10, as without the cap
     EXPECT_GT(korvane::search.hard_time_limit, 15 * 100);
     // Without a `time` line there is no clock to protect.
-    clock_told = 0;
+    levels.clock_told = 0;
     prepare_budget();
     EXPECT_EQ(korvane::search.hard_time_limit, NO_HARD_LIMIT);
 }
