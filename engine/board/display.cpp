@@ -24,7 +24,7 @@ char square_character(int square) {
 }  // namespace
 
 void print_board() {
-    if (xboard_mode) return;
+    if (session.xboard_mode) return;
     const PlyState& state = ply_state[current_ply];
     out("\n white 0-0 & 0-0-0: %s%s", castling_mark(state.castle_white_short),
         castling_mark(state.castle_white_long));

@@ -40,7 +40,7 @@ void square_to_rank_file(int square, int& rank, int& file) {
 }
 
 void print_piece_letter(int code) {
-    if (xboard_mode != 0) return;
+    if (session.xboard_mode != 0) return;
     int kind = code < 0 ? -code : code;
     if (kind > KING) kind = 1;  // no piece: a blank
     out("%1c", piece_letters[kind]);

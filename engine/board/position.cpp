@@ -342,7 +342,7 @@ void load_position() {
     remove_impossible_castling_rights();
     index_pieces();
     refresh_men_sets();
-    if (!xboard_mode) read_solution_move(side_index);
+    if (!session.xboard_mode) read_solution_move(side_index);
 
     reset_root_ply();
     // The keys are those of ply 0 whatever ply the search stood at.

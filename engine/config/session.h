@@ -15,9 +15,14 @@ enum PlayMode : int8_t {
     PLAY_SELF = 3,      // the engine plays both sides for a number of moves
     PLAY_ENDLESS = 4,   // self-play that never ends
 };
-extern int8_t play_mode;
-extern int32_t xboard_mode;    // 1 once the interface said `xboard`
-extern int32_t analyze_mode;   // 1 while the interface analyses
-extern int32_t info_mode;      // protocol: thinking statistics wanted
+// The mode of this run; the member initialisers are the program-start
+// values (no interface, the engine answering, no analysis).
+struct Session {
+    int8_t play_mode = PLAY_NORMAL;
+    int32_t xboard_mode = 0;    // 1 once the interface said `xboard`
+    int32_t analyze_mode = 0;   // 1 while the interface analyses
+    int32_t info_mode = 0;      // protocol: thinking statistics wanted
+};
+extern Session session;
 
 }  // namespace korvane

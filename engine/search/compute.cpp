@@ -157,7 +157,7 @@ void Search::run_iterations(int first) {
 }
 
 void Search::print_mate_pass() {
-    if (play_mode == PLAY_SELF || play_mode == PLAY_ENDLESS || (xboard_mode != 0 && info_mode == 0)) return;
+    if (session.play_mode == PLAY_SELF || session.play_mode == PLAY_ENDLESS || (session.xboard_mode != 0 && session.info_mode == 0)) return;
     int deepest = 1;
     while (deepest <= MAX_SEARCH_PLY && ply_state[deepest].ep_square != EP_UNREACHED) ++deepest;
     out(" max depth reached = %d halfmoves.", deepest - 1);
@@ -274,7 +274,7 @@ void Search::search_move(bool searchable) {
     stop_flag = 0;
     time_out_flag = 0;
     clear_killers_and_marks();
-    always_cut = always_cut_search == 2 ? ((analyze_mode || brute_force_depth < 4) ? 1 : 0) : always_cut_search;
+    always_cut = always_cut_search == 2 ? ((session.analyze_mode || brute_force_depth < 4) ? 1 : 0) : always_cut_search;
     start_search_clock();
     zero_search_counters();
     previous_root_value = NO_ROOT_VALUE;

@@ -42,7 +42,7 @@ void Search::print_line_move(int k) {
     const int destination = destination_of(from, to, side);
     print_piece_letter(moved_piece[k]);
     print_square(from);
-    if (xboard_mode == 0) out("%c", captured_piece[k] == EMPTY ? '-' : 'x');
+    if (session.xboard_mode == 0) out("%c", captured_piece[k] == EMPTY ? '-' : 'x');
     print_square(destination);
     const bool check = ply[k + 1].in_check != 0;
     char mark = ply[k].cut_value != NO_CUT_VALUE ? (check ? '$' : 's') : (check ? '+' : ' ');

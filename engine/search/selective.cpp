@@ -70,7 +70,7 @@ bool Search::null_move_allowed(int p) {
     const int32_t needed = KING_VALUE + 800;
     if (white_material[p] <= needed || black_material[p] <= needed) return false;
     if (experiment(Experiment::NO_NULL_MOVE) || bishop_pair_switch(BishopPairSwitch::NO_NULL_MOVE)) return false;
-    return !(play_mode == PLAY_ENDLESS && engine_side != WHITE);
+    return !(session.play_mode == PLAY_ENDLESS && engine_side != WHITE);
 }
 
 void Search::null_move(int p) {

@@ -418,7 +418,7 @@ void Search::print_banner() const {
 // iterations reports a deeper selective search.
 void Search::grow_reported_depth() {
     static constexpr double THRESHOLDS[4] = {500, 2500, 12500, 60000};
-    if (quiet_experiment == 0 || time_budget <= 0 || (play_mode == PLAY_ENDLESS && engine_side == BLACK)) return;
+    if (quiet_experiment == 0 || time_budget <= 0 || (session.play_mode == PLAY_ENDLESS && engine_side == BLACK)) return;
     if (iteration_depth >= 2 && iteration_depth <= 5 && node_count < THRESHOLDS[iteration_depth - 2])
         reported_selective_depth += 2;
 }

@@ -33,9 +33,9 @@ bool announced_destination(int from, int to, int& destination, char& letter) {
 
 void print_prefix() {
     const char* prefix = "";
-    if (engine_side == side_to_move) prefix = analyze_mode ? "" : "\nmove ";
-    if (engine_side == side_to_move && analyze_mode) out("\n");
-    if (ics_mode) {
+    if (engine_side == side_to_move) prefix = session.analyze_mode ? "" : "\nmove ";
+    if (engine_side == side_to_move && session.analyze_mode) out("\n");
+    if (protocol.ics_mode) {
         out_line_start();
         out("tellics whisper kibitz %d%s", halfmoves_played / 2 + 1, prefix);
     } else {
@@ -50,7 +50,7 @@ void record_move(int from, int destination, char letter) {
     square_to_text(destination);
     std::fprintf(games_file, "%s", text_buffer);
     std::fprintf(games_file, "%c ", letter);
-    if ((halfmoves_played + 1) % 10 == 0 && self_play_limit != 16) std::fprintf(games_file, "\n");
+    if ((halfmoves_played + 1) % 10 == 0 && protocol.self_play_limit != 16) std::fprintf(games_file, "\n");
 }
 
 }  // namespace
@@ -62,14 +62,14 @@ void announce_move(int kind) {
     char letter;
     if (!is_board_square(from)) return;  // no move was found
     const bool has_destination = announced_destination(from, to, destination, letter);
-    if (kind == 1 && play_mode != PLAY_SELF) {
+    if (kind == 1 && session.play_mode != PLAY_SELF) {
         if (consider_resigning() == 1) return;
         print_prefix();
     }
     const int at_from = board[from];
-    if (xboard_mode == 0) print_piece_letter(at_from != EMPTY ? at_from : (has_destination ? board[destination] : 0));
+    if (session.xboard_mode == 0) print_piece_letter(at_from != EMPTY ? at_from : (has_destination ? board[destination] : 0));
     print_square(from);
-    if (xboard_mode == 0 && at_from != EMPTY && has_destination) out("%c", board[destination] == EMPTY ? '-' : 'x');
+    if (session.xboard_mode == 0 && at_from != EMPTY && has_destination) out("%c", board[destination] == EMPTY ? '-' : 'x');
     if (has_destination) print_square(destination);
     out("%c", letter);
     if (kind == 1 && has_destination) record_move(from, destination, letter);
@@ -86,7 +86,7 @@ int find_move(int from, int to) {
 void play_line_move(int from, int to, int print_flag) {
     if (print_flag == 1) {
         if (current_ply == 0 || current_ply == 1) print_piece_letter(board[from]);
-        if (post_mode) {
+        if (protocol.post_mode) {
             print_square(from);
             print_square(destination_of(from, to, side_to_move));
             out(" ");

@@ -17,7 +17,7 @@ bool line_stops_search(const char* line, int length) {
     int from = 0;
     while (from < length && is_blank(line[from])) ++from;
     if (from == length) return false;  // an empty line asks nothing
-    if (analyze_mode) return true;
+    if (session.analyze_mode) return true;
     int word_end = from;
     while (word_end < length && !is_blank(line[word_end])) ++word_end;
     return word_end - from == 4 && std::memcmp(line + from, "quit", 4) == 0;

@@ -18,28 +18,22 @@ namespace korvane {
 
 char command_line[LINE_LIMIT];
 
-double white_score_total = 0;
-double black_score_total = 0;
-int32_t position_refused = 0;
-int32_t saved_screen_info = 0;
-int32_t ping_number = 0;
-
 namespace {
 
 // Every home piece of Black's back rank in place: a game can start here.
 constexpr int32_t FULL_HOME_COUNT = 8;
 
 void enter_loop() {
-    saved_screen_info = screen_info;
+    protocol.saved_screen_info = screen_info;
     screen_info = 0;
     screen_trace_depth = 0;
-    in_command_loop = 1;
-    analyze_mode = 0;
+    protocol.in_command_loop = 1;
+    session.analyze_mode = 0;
     open_gameinfo();
-    play_mode = PLAY_NORMAL;
+    session.play_mode = PLAY_NORMAL;
     if (count_home_pieces() < FULL_HOME_COUNT) new_game();
     engine_side = static_cast<int8_t>(-engine_side);
-    self_play_moves = 0;
+    protocol.self_play_moves = 0;
 }
 
 // The first word of the line (up to the first white space) into
@@ -55,7 +49,7 @@ void take_first_word() {
 Flow walk_rows(const CommandRow* rows, int count) {
     for (int i = 0; i < count; ++i) {
         const CommandRow& row = rows[i];
-        if (analyze_mode && row.skipped_in_analysis) continue;
+        if (session.analyze_mode && row.skipped_in_analysis) continue;
         if (row.word != nullptr && std::strcmp(row.word, position_text) != 0) continue;
         if (!row.action()) continue;
         if (row.then != Flow::NEXT) return row.then;
@@ -67,7 +61,7 @@ Flow walk_rows(const CommandRow* rows, int count) {
 
 Flow serve_line() {
     take_first_word();
-    if (analyze_mode) {
+    if (session.analyze_mode) {
         Flow flow = walk_rows(analysis_rows, analysis_row_count);
         if (flow != Flow::NEXT) return flow;
     }

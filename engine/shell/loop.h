@@ -38,14 +38,6 @@ extern const int command_row_count;
 // position_text, where the move parser and setboard work on it).
 extern char command_line[];
 
-// Loop state of this module.
-extern double white_score_total;   // endless self-play score accounts
-extern double black_score_total;
-extern int32_t position_refused;   // setboard refused a position: no moves until new or a good setboard
-extern int32_t saved_screen_info;  // screen info at loop entry, restored when self-play ends
-extern int32_t ping_number;        // last number read after ping
-extern int32_t gameinfo_reported;  // the trace file could not be created and that was said
-
 // Runs until standard input ends.  exit and quit end the process.
 void command_loop();
 // The root move list of the game position, by a move computation at minimum
@@ -83,7 +75,8 @@ void close_gameinfo();
 // away from the input: the loop reads every line afterwards, in order.
 bool input_stop_requested();
 
-// Program-start values of the loop's own state (reset_engine_state).
+// Program-start values of the loop's own state: a fresh Protocol, and the
+// protocol trace closed (reset_engine_state).
 void reset_loop_state();
 
 }  // namespace korvane

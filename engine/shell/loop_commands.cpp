@@ -45,12 +45,12 @@ void serve_as(const char* word) { std::snprintf(position_text, POSITION_TEXT_SIZ
 bool do_nothing() { return true; }
 
 bool go_command() {
-    play_mode = PLAY_NORMAL;
+    session.play_mode = PLAY_NORMAL;
     return true;
 }
 
 bool exit_analysis() {
-    analyze_mode = 0;
+    session.analyze_mode = 0;
     return true;
 }
 
@@ -63,13 +63,13 @@ bool new_game_in_analysis() {
 bool end_process() { std::exit(0); }
 
 bool new_command() {
-    play_mode = PLAY_NORMAL;
-    position_refused = 0;
+    session.play_mode = PLAY_NORMAL;
+    protocol.position_refused = 0;
     search.search_depth_cap = 0;  // the protocol's `new` lifts the depth limit of `sd`
     select_variant();
     new_game();
     flip_engine_side();
-    if (ics_mode) {
+    if (protocol.ics_mode) {
         out_line_start();
         out("%s", NEW_GAME_SERVER_TEXT);
     }
@@ -91,15 +91,15 @@ bool protover_command() {
 // ping N: the answer comes after everything sent before it has been served;
 // the word then goes on down the table and ends as an unknown move.
 bool ping_command() {
-    std::sscanf(command_line, "%*s %d", &ping_number);
-    out("\npong %d", ping_number);
+    std::sscanf(command_line, "%*s %d", &protocol.ping_number);
+    out("\npong %d", protocol.ping_number);
     return true;
 }
 
 bool draw_command() { return answer_draw_offer() != 0; }
 
 bool force_command() {
-    play_mode = PLAY_FORCE;
+    session.play_mode = PLAY_FORCE;
     return true;
 }
 
@@ -120,12 +120,12 @@ bool analyze_command() {
 }
 
 bool post_command() {
-    post_mode = 1;
+    protocol.post_mode = 1;
     return true;
 }
 
 bool nopost_command() {
-    post_mode = 0;
+    protocol.post_mode = 0;
     return true;
 }
 
@@ -143,14 +143,14 @@ bool told_command() {
 
 // "ics -" switches the server mode off; ics followed by a host switches it on.
 bool ics_command() {
-    ics_mode = std::strlen(command_line) >= 5 && command_line[4] == '-' ? 0 : 1;
+    protocol.ics_mode = std::strlen(command_line) >= 5 && command_line[4] == '-' ? 0 : 1;
     return true;
 }
 
 bool xboard_command() {
     out_line_start();
     out("%s", XBOARD_ANSWER);
-    xboard_mode = 1;
+    session.xboard_mode = 1;
     return true;
 }
 
@@ -175,18 +175,18 @@ bool savegames_command() {
 }
 
 bool info_command() {
-    if (info_mode == 1) {
-        info_mode = 0;
+    if (session.info_mode == 1) {
+        session.info_mode = 0;
         out("\nInfo is now OFF");
     } else {
-        info_mode = 1;
+        session.info_mode = 1;
         out("\nInfo is now ON");
     }
     return true;
 }
 
 bool self_play_of(int32_t limit) {
-    self_play_limit = limit;
+    protocol.self_play_limit = limit;
     serve_as("everplay");
     return true;
 }
@@ -195,19 +195,19 @@ bool e2_command() { return self_play_of(TINY_SELF_PLAY); }
 bool e60_command() { return self_play_of(MEDIUM_SELF_PLAY); }
 
 bool selfplay_command() {
-    play_mode = PLAY_SELF;
-    info_mode = -1;
-    self_play_moves = 0;
+    session.play_mode = PLAY_SELF;
+    session.info_mode = -1;
+    protocol.self_play_moves = 0;
     return true;
 }
 
 bool everplay_command() {
-    play_mode = PLAY_ENDLESS;
-    white_score_total = 0;
-    black_score_total = 0;
+    session.play_mode = PLAY_ENDLESS;
+    protocol.white_score_total = 0;
+    protocol.black_score_total = 0;
     close_gameinfo();
-    info_mode = -1;
-    self_play_moves = 0;
+    session.info_mode = -1;
+    protocol.self_play_moves = 0;
     return true;
 }
 

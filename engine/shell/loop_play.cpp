@@ -40,11 +40,6 @@ constexpr int32_t ENGINE_MOVE_DEPTH_LIMIT = 1;
 // Endless self-play scores a game by the last root value, capped here.
 constexpr int32_t SCORE_CAP = 300;
 
-// Set when a game-over handling ran and no line has been read since: a start
-// position that is itself over (a fault of the variant's set-up) then waits
-// for input instead of starting game after game.
-bool game_over_unanswered = false;
-
 bool root_list_empty() { return move_from[0][0] == LIST_END; }
 void mark_root_list_empty() { move_from[0][0] = LIST_END; }
 
@@ -58,9 +53,9 @@ void print_time_line() {
 bool record_line_ends() { return (halfmoves_played + 1) % 10 == 0; }
 
 void leave_self_play_state() {
-    screen_info = saved_screen_info;
+    screen_info = protocol.saved_screen_info;
     close_gameinfo();
-    in_command_loop = 0;
+    protocol.in_command_loop = 0;
     flip_engine_side();
 }
 
@@ -73,11 +68,11 @@ void score_self_play_game() {
     if (m > SCORE_CAP) m = SCORE_CAP;
     double p = 0.5 + m / 600.0;
     if (v > 0) {
-        white_score_total += p;
-        black_score_total += 1 - p;
+        protocol.white_score_total += p;
+        protocol.black_score_total += 1 - p;
     } else {
-        black_score_total += p;
-        white_score_total += 1 - p;
+        protocol.black_score_total += p;
+        protocol.white_score_total += 1 - p;
     }
 }
 
@@ -91,17 +86,17 @@ Flow score_or_leave_endless_play() {
     score_self_play_game();
     new_game();
     engine_side = BLACK;
-    self_play_moves = 0;
+    protocol.self_play_moves = 0;
     return Flow::THINK;
 }
 
 Flow continue_self_play() {
-    if (self_play_moves < self_play_limit && (!search.time_out_flag || magic_number > SELF_PLAY_IGNORES_TIME_OUT)) {
+    if (protocol.self_play_moves < protocol.self_play_limit && (!search.time_out_flag || magic_number > SELF_PLAY_IGNORES_TIME_OUT)) {
         move_start = read_clock();
         return Flow::THINK;
     }
-    if (play_mode == PLAY_SELF) {
-        play_mode = PLAY_NORMAL;
+    if (session.play_mode == PLAY_SELF) {
+        session.play_mode = PLAY_NORMAL;
         print_time_line();
         leave_self_play_state();
         return Flow::READ;
@@ -146,33 +141,33 @@ void charge_time(int side) {
 }
 
 Flow top_of_loop() {
-    list_refresh = 1;
+    protocol.list_refresh = 1;
     refresh_root_moves();
-    list_refresh = 0;
-    if (!game_over_unanswered && (game_end_test() || root_list_empty())) {
+    protocol.list_refresh = 0;
+    if (!protocol.game_over_unanswered && (game_end_test() || root_list_empty())) {
         mark_root_list_empty();
         return game_over();
     }
-    game_over_unanswered = false;
+    protocol.game_over_unanswered = false;
     move_start = read_clock();
     std::signal(SIGINT, ignore_interrupt);
-    if (!xboard_mode) out("> ");
+    if (!session.xboard_mode) out("> ");
     return Flow::READ;
 }
 
 Flow game_over() {
-    if (play_mode == PLAY_ENDLESS) return score_or_leave_endless_play();
+    if (session.play_mode == PLAY_ENDLESS) return score_or_leave_endless_play();
     new_game();
     engine_side = BLACK;
     out("\n Oh, the game is over...   ");
-    self_play_moves = 0;
-    game_over_unanswered = true;
+    protocol.self_play_moves = 0;
+    protocol.game_over_unanswered = true;
     return Flow::TOP;
 }
 
 Flow enter_opponent_move() {
     int from = 0, to = 0;
-    bool found = position_refused == 0 && read_move(position_text, POSITION_TEXT_SIZE, from, to);
+    bool found = protocol.position_refused == 0 && read_move(position_text, POSITION_TEXT_SIZE, from, to);
     if (found) {
         found = false;
         for (int i = 0; i < MOVE_ROW_ROOM && move_from[0][i] != LIST_END; ++i)
@@ -191,13 +186,13 @@ Flow enter_opponent_move() {
     search.enter_node(from, to, 1);
     commit_move();
     flip_engine_side();
-    return play_mode == PLAY_FORCE ? Flow::TOP : Flow::THINK;
+    return session.play_mode == PLAY_FORCE ? Flow::TOP : Flow::THINK;
 }
 
 Flow think() {
     // A refused position is not the interface's position: nothing is
     // computed on it.
-    if (position_refused) return Flow::TOP;
+    if (protocol.position_refused) return Flow::TOP;
     if (game_end_test()) {
         out("\n");
         mark_root_list_empty();
@@ -207,15 +202,15 @@ Flow think() {
     if (experiment(Experiment::CLEAR_TABLE)) clear_hash_table();
     compute_move();
     charge_time(engine_side);
-    if (play_mode != PLAY_SELF) print_time_line();
+    if (session.play_mode != PLAY_SELF) print_time_line();
     if (root_list_empty()) return game_over();
     if (!play_chosen_move()) {
         flip_engine_side();  // nothing was played: the opponent still moved last
         return Flow::TOP;
     }
-    ++self_play_moves;
-    if (play_mode == PLAY_SELF && self_play_moves % 8 == 0) out("\n");
-    if (play_mode == PLAY_SELF || play_mode == PLAY_ENDLESS) return continue_self_play();
+    ++protocol.self_play_moves;
+    if (session.play_mode == PLAY_SELF && protocol.self_play_moves % 8 == 0) out("\n");
+    if (session.play_mode == PLAY_SELF || session.play_mode == PLAY_ENDLESS) return continue_self_play();
     return Flow::TOP;
 }
 
@@ -234,18 +229,8 @@ int answer_draw_offer() {
 }
 
 void reset_loop_state() {
-    white_score_total = 0;
-    black_score_total = 0;
-    position_refused = 0;
-    saved_screen_info = 0;
-    ping_number = 0;
-    game_over_unanswered = false;
-    gameinfo_reported = 0;
+    protocol = Protocol{};
     close_gameinfo();
-    info_mode = 0;
-    in_command_loop = 0;
-    list_refresh = 0;
-    self_play_moves = 0;
 }
 
 }  // namespace korvane

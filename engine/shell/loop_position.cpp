@@ -129,7 +129,7 @@ bool pawn_attacks_enemy_king() {
 }
 
 void report_refused_position() {
-    if (xboard_mode) {
+    if (session.xboard_mode) {
         out_line_start();
         out("%s", ILLEGAL_POSITION_ANSWER);
     } else {
@@ -139,7 +139,6 @@ void report_refused_position() {
 
 }  // namespace
 
-int32_t gameinfo_reported = 0;
 
 bool position_can_be_played() { return position_is_playable() && !pawn_attacks_enemy_king(); }
 
@@ -152,12 +151,12 @@ Flow set_board_from_line() {
     // would mislead the search and the evaluation: it is never played.
     if (!position_can_be_played()) {
         restore_game_position(kept_position);
-        position_refused = 1;
+        protocol.position_refused = 1;
         report_refused_position();
         return Flow::TOP;
     }
-    position_refused = 0;
-    position_set = 1;
+    protocol.position_refused = 0;
+    protocol.position_set = 1;
     new_game();
     engine_side = static_cast<int8_t>(-engine_side);
     return Flow::TOP;
@@ -196,8 +195,8 @@ void refresh_root_moves() {
 
 Flow start_analysis() {
     levels.max_time = CLOCK_UNLIMITED;
-    analyze_mode = 1;
-    play_mode = PLAY_FORCE;
+    session.analyze_mode = 1;
+    session.play_mode = PLAY_FORCE;
     screen_trace_depth = ANALYSIS_TRACE_DEPTH;
     brute_force_depth = ANALYSIS_DEPTH;
     search.selective_depth = ANALYSIS_SELECTIVE_DEPTH;
@@ -224,7 +223,7 @@ Flow start_analysis() {
 
 void open_gameinfo() {
     if (gameinfo_file != nullptr) std::fclose(gameinfo_file);
-    gameinfo_file = create_record_file("gameinfo.trc", "no protocol trace this run", gameinfo_reported);
+    gameinfo_file = create_record_file("gameinfo.trc", "no protocol trace this run", protocol.gameinfo_reported);
 }
 
 void close_gameinfo() {

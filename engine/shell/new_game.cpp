@@ -33,7 +33,7 @@ void report_last_game() {
 void write_record_separator() {
     if (!games_file_open) return;
     std::fprintf(games_file, "\n");
-    if (self_play_limit == 160)
+    if (protocol.self_play_limit == 160)
         std::fprintf(games_file, "\ntime: white:%6.2f black:%6.2f %s", white_time_used, black_time_used,
                      happens);
     std::fprintf(games_file, "\n\n[Event \"x\"]\n");
@@ -42,11 +42,11 @@ void write_record_separator() {
 }  // namespace
 
 void new_game() {
-    if (!analyze_mode) report_last_game();
+    if (!session.analyze_mode) report_last_game();
     clear_hash_table();
-    if (position_set) {
-        position_set = 0;
-    } else if (!analyze_mode) {
+    if (protocol.position_set) {
+        protocol.position_set = 0;
+    } else if (!session.analyze_mode) {
         reset_castling_rights();
         set_position_text(start_position_of_variant());
         load_position();

@@ -94,16 +94,16 @@ bool stored_line_move(int& from, int& to) {
 }
 
 void print_closing_lines() {
-    if (play_mode == PLAY_SELF) out("  ");
+    if (session.play_mode == PLAY_SELF) out("  ");
     announce_move(1);
-    if (play_mode != PLAY_SELF) out("\n");
-    if (quiet_experiment != 0 && play_mode != PLAY_SELF) out("\n  sel.depth=%d", search.reported_selective_depth + 2);
+    if (session.play_mode != PLAY_SELF) out("\n");
+    if (quiet_experiment != 0 && session.play_mode != PLAY_SELF) out("\n  sel.depth=%d", search.reported_selective_depth + 2);
     rules_draw_test();
     if (trace_file_depth > 0 && korvane_trc != nullptr) {
         search.elapsed_text();
         std::fprintf(korvane_trc, "%scalculation of move ended\n\n\n", text_buffer);
     }
-    if (in_command_loop == 1 && list_refresh == 0 && play_mode != PLAY_ENDLESS) {
+    if (protocol.in_command_loop == 1 && protocol.list_refresh == 0 && session.play_mode != PLAY_ENDLESS) {
         search.read_search_clock();
         gameinfo_printf("\n%8.2f sec.   calculation of move ended\n\n", search.clock_elapsed / 100);
     }
@@ -111,7 +111,7 @@ void print_closing_lines() {
         search.read_search_clock();
         out("%d %d %d %8.0f ", search.root_move_depth, engine_view(search.ply[0].value),
             static_cast<int>(search.clock_elapsed), search.node_count);
-        if (ics_mode) {
+        if (protocol.ics_mode) {
             out_line_start();
             out("tellics whisper kibitz %d %d %d %8.0f ", search.root_move_depth, engine_view(search.ply[0].value),
                 search.time_budget, search.node_count);
@@ -120,7 +120,7 @@ void print_closing_lines() {
         announce_move(0);
         print_score(search.ply[0].value);
     }
-    if (line_wanted()) print_expected_line(play_mode == PLAY_SELF ? 0 : 1);
+    if (line_wanted()) print_expected_line(session.play_mode == PLAY_SELF ? 0 : 1);
 }
 
 void print_diagnostics() {
@@ -261,12 +261,12 @@ void end_of_move_report() {
         search.ply[0].best_from = search.mate_in_solution_from;
         search.ply[0].best_to = search.mate_in_solution_to;
     }
-    if (list_refresh == 1) return;
-    if (play_mode == PLAY_SELF) {
+    if (protocol.list_refresh == 1) return;
+    if (session.play_mode == PLAY_SELF) {
         print_closing_lines();
         return;
     }
-    if (in_command_loop != 1) print_statistics();
+    if (protocol.in_command_loop != 1) print_statistics();
     print_closing_lines();
     if (experiment(Experiment::STATISTICS)) print_diagnostics();
     out("\n%d %d %d %d ", search.iteration_depth - 1, engine_view(search.ply[0].value), static_cast<int>(raw_elapsed),

@@ -48,7 +48,7 @@ int consider_resigning() {
         out("computer resigns\n");
         // Interfaces that do not read the texts above end the game on the
         // protocol's own command.
-        if (xboard_mode) out("resign\n");
+        if (session.xboard_mode) out("resign\n");
         return 1;
     }
     return 0;

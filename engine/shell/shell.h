@@ -12,16 +12,30 @@
 
 namespace korvane {
 
-// Loop state.
-extern int32_t post_mode;
-extern int32_t ics_mode;
-extern int32_t position_set;
-extern int32_t self_play_limit;
-
-// Loop flags read by the search.
-extern int32_t in_command_loop;  // 1 while the protocol loop runs
-extern int32_t list_refresh;     // 1 while the loop only refreshes the root list
-extern int32_t self_play_moves;  // moves of the running self-play
+// The command loop's state: how the interface wants the engine to talk and
+// play, and what the loop keeps from one line to the next.  The member
+// initialisers are the program-start values; reset_loop_state() assigns a
+// fresh object.
+struct Protocol {
+    int32_t post_mode = 0;        // thinking lines wanted (`post`)
+    int32_t ics_mode = 0;         // playing on a chess server (`ics`)
+    int32_t position_set = 0;     // the game began from a set position
+    int32_t self_play_limit = 160;  // moves of self-play before it stops
+    int32_t in_command_loop = 0;  // 1 while the protocol loop runs
+    int32_t list_refresh = 0;     // 1 while the loop only refreshes the root list
+    int32_t self_play_moves = 0;  // moves of the running self-play
+    double white_score_total = 0;  // endless self-play score accounts
+    double black_score_total = 0;
+    int32_t position_refused = 0;   // setboard refused a position: no moves until new or a good setboard
+    int32_t saved_screen_info = 0;  // screen info at loop entry, restored when self-play ends
+    int32_t ping_number = 0;        // last number read after ping
+    int32_t gameinfo_reported = 0;  // the trace file could not be created and that was said
+    // Set when a game-over handling ran and no line has been read since: a
+    // start position that is itself over (a fault of the variant's set-up)
+    // then waits for input instead of starting game after game.
+    bool game_over_unanswered = false;
+};
+extern Protocol protocol;
 
 // Finds the engine's move in the game position: the search's root, the
 // clock's budget, mate search and iterations, the end-of-move report.  On

@@ -33,11 +33,6 @@
 
 namespace korvane {
 
-int32_t post_mode = 0;
-int32_t ics_mode = 0;
-int32_t position_set = 0;
-int32_t self_play_limit = 160;
-
 namespace {
 
 constexpr const char* CONFIGURATION_FILE = "korvane.ini";
@@ -93,7 +88,7 @@ void start_up() {
     engine_side = WHITE;
     orthodox_setup();
     double_king_value = 2 * piece_value[KING];
-    play_mode = PLAY_NORMAL;
+    session.play_mode = PLAY_NORMAL;
     open_game_record();
     // The first game is a game of the configured variant, set up as `new`
     // sets up every later one.
@@ -162,19 +157,13 @@ void reset_engine_state() {
     reset_level_state();
     reset_movegen_state();
     reset_record_state();
+    session = Session{};
     reset_loop_state();
     reset_console_state();
     connect_layers();
     // The tables start-up fills before any game: keys from seed 1, ray steps.
     random_seed = 1;
     fill_key_tables();
-    play_mode = PLAY_NORMAL;
-    xboard_mode = 0;
-    analyze_mode = 0;
-    post_mode = 0;
-    ics_mode = 0;
-    position_set = 0;
-    self_play_limit = 160;
     white_time_used = 0;
     black_time_used = 0;
     move_start = 0;
@@ -182,10 +171,6 @@ void reset_engine_state() {
     speed_factor = 0;
     speed_test_time = 0;
     start_material = 8120;
-    info_mode = 0;
-    in_command_loop = 0;
-    list_refresh = 0;
-    self_play_moves = 0;
     reset_line_state();
     resign_count = 0;
     reset_uci_session();

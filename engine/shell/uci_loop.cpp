@@ -181,10 +181,10 @@ void enter_session() {
     set_output_muted(true);
     // An interface drives the engine: no prompt and no piece letters, and
     // the interface's clock and per-move limits are hard limits.
-    xboard_mode = 1;
+    session.xboard_mode = 1;
     // UCI has no resignation or draw offer; the interface adjudicates.
     resign_in_lost_position = 0;
-    play_mode = 0;
+    session.play_mode = 0;
     uci.input_ended = uci.quit = uci.stop = false;
     uci.deferred.clear();
     uci.settings = UciSearchSettings{brute_force_depth, search.selective_depth, check_search_depth,

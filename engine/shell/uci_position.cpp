@@ -330,7 +330,7 @@ void uci_move_text(int from, int to_code, char* text) {
 }
 
 void uci_new_game() {
-    position_set = 0;
+    protocol.position_set = 0;
     new_game();
     uci.game = UciGame{};
     uci.refused = false;
@@ -368,7 +368,7 @@ void position_command(const char* arguments) {
     if (!extends && !uci.record_game_empty) {
         // A game the record did not hold: the new-game procedure keeps the
         // position set up and writes the record's header for it.
-        position_set = 1;
+        protocol.position_set = 1;
         new_game();
         uci.record_game_empty = true;
     }

@@ -127,7 +127,7 @@ double move_time_limit() {
 // arithmetic alone rules, and an analysis runs until the interface asks.
 void set_hard_limit() {
     search.hard_time_limit = NO_HARD_LIMIT;
-    if (!xboard_mode || analyze_mode) return;
+    if (!session.xboard_mode || session.analyze_mode) return;
     if (levels.move_time_limit_ms > 0 && levels.move_time_ms == levels.move_time_limit_ms) search.hard_time_limit = move_time_limit();
     if (levels.clock_told && levels.max_time > 0 && levels.max_time < CLOCK_UNLIMITED) {
         const double limit = clock_limit();

@@ -85,7 +85,7 @@ TEST_F(GameTest, DiagramOfVariantsEnPassantAndXboard) {
     EXPECT_NE(text.find(" R M B Q U B M R"), std::string::npos);
     EXPECT_NE(text.find(" r m b q u b m r"), std::string::npos);
     EXPECT_NE(text.find(" P P P P"), std::string::npos);
-    xboard_mode = 1;
+    session.xboard_mode = 1;
     output_capture_begin();
     print_board();
     EXPECT_EQ(output_capture_end(), "");
@@ -174,12 +174,12 @@ TEST_F(GameTest, NewGameLoadsTheVariantStartAndGrantsCastling) {
 
     // After setboard the set-up position stays, once.
     load("4k3/8/8/8/8/8/8/4K3/w");
-    position_set = 1;
+    protocol.position_set = 1;
     output_capture_begin();
     new_game();
     output_capture_end();
     EXPECT_EQ(board[SQUARE_A1], EMPTY);
-    EXPECT_EQ(position_set, 0);
+    EXPECT_EQ(protocol.position_set, 0);
 
     variant_shatranj = 1;
     output_capture_begin();

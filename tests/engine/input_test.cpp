@@ -61,7 +61,7 @@ TEST_F(InputTest, QuitStopsTheSearchOnceItsLineIsComplete) {
 }
 
 TEST_F(InputTest, AnyLineStopsAnAnalysis) {
-    analyze_mode = 1;
+    session.analyze_mode = 1;
     input_feed("\n\n");
     EXPECT_FALSE(input_stop_requested());  // empty lines ask nothing
     input_feed("\nexit\n");

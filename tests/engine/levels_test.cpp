@@ -191,7 +191,7 @@ TEST_F(LevelTest, InterfaceSecondsPerMoveIsAHardLimit) {
     st_command("st 2");
     prepare_budget();
     EXPECT_EQ(korvane::search.hard_time_limit, NO_HARD_LIMIT);  // at the console the arithmetic alone
-    xboard_mode = 1;
+    session.xboard_mode = 1;
     prepare_budget();
     EXPECT_GT(korvane::search.hard_time_limit, 100);
     EXPECT_LT(korvane::search.hard_time_limit, 200);
@@ -204,7 +204,7 @@ TEST_F(LevelTest, InterfaceSecondsPerMoveIsAHardLimit) {
 
 TEST_F(LevelTest, RunningClockCapsAMoveAtAShareOfTheTimeLeft) {
     load(FIVE_AT_HOME);
-    xboard_mode = 1;
+    session.xboard_mode = 1;
     level_command("level 0 2 12");
     time_command("time 4000");
     prepare_budget();
@@ -226,7 +226,7 @@ TEST_F(LevelTest, HugeSecondsPerMoveSaturateTheBudget) {
         load(START);
         adjust_time = 100;
         st_command(command);
-        xboard_mode = 1;
+        session.xboard_mode = 1;
         prepare_budget();
         EXPECT_EQ(korvane::search.time_budget, MAX_TIME_BUDGET);
         EXPECT_GT(korvane::search.hard_time_limit, 1e9);
@@ -250,7 +250,7 @@ class ToldClockTest : public LevelTest, public ::testing::WithParamInterface<Cap
 
 TEST_P(ToldClockTest, CapsTheMoveInsideTheClock) {
     load(FIVE_AT_HOME);
-    xboard_mode = 1;
+    session.xboard_mode = 1;
     GetParam().set();
     for (int32_t clock : {30000, 400, 80, 3}) {
         SCOPED_TRACE(clock);
@@ -277,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LevelTest, ClockCapKeepsTheArithmeticWhereTheClockAllowsIt) {
     load(FIVE_AT_HOME);
-    xboard_mode = 1;
+    session.xboard_mode = 1;
     level_command("level 0 5 0");
     time_command("time 30000");
     prepare_budget();
@@ -291,7 +291,7 @@ TEST_F(LevelTest, ClockCapKeepsTheArithmeticWhereTheClockAllowsIt) {
 
 TEST_F(LevelTest, ClockCapLeavesTheOverheadAndSharesTheMovesToTheControl) {
     load(FIVE_AT_HOME);
-    xboard_mode = 1;
+    session.xboard_mode = 1;
     move_overhead = 100;
     level_command("level 40 5 0");
     time_command("time 1000");
@@ -314,8 +314,8 @@ TEST_F(LevelTest, NoCapAtTheConsoleOrInAnalysis) {
     time_command("time 500");
     prepare_budget();
     EXPECT_EQ(korvane::search.hard_time_limit, NO_HARD_LIMIT);  // a person at the console
-    xboard_mode = 1;
-    analyze_mode = 1;
+    session.xboard_mode = 1;
+    session.analyze_mode = 1;
     prepare_budget();
     EXPECT_EQ(korvane::search.hard_time_limit, NO_HARD_LIMIT);  // the interface stops the analysis
 }

@@ -110,11 +110,11 @@ TEST_F(LoopTest, IcsSwitchesServerTalkOnAndOff) {
     } cases[] = {{"ics -", 0}, {"ics freechess.org", 1}, {"ics", 1}, {"ics x-", 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        ics_mode = 1 - c.mode;
+        protocol.ics_mode = 1 - c.mode;
         play(std::string("xboard\n") + c.line + "\n");
-        EXPECT_EQ(ics_mode, c.mode);
+        EXPECT_EQ(protocol.ics_mode, c.mode);
     }
-    ics_mode = 1;
+    protocol.ics_mode = 1;
     std::string output = run_loop("new\n");
     EXPECT_NE(output.find("tellics say Thanks for playing me!\n"), std::string::npos);
 }
@@ -138,7 +138,7 @@ TEST_F(LoopTest, SetboardKeepsItsPositionUntilNew) {
     close_game_record();
     play(std::string(set) + "new\n");
     expect_start_position();
-    EXPECT_EQ(play_mode, 0);
+    EXPECT_EQ(session.play_mode, 0);
 }
 
 TEST_F(LoopTest, SetboardReadsTheSideToMove) {
@@ -169,13 +169,13 @@ TEST_F(LoopTest, SetboardRefusesImpossiblePositions) {
         std::string output = play(std::string("xboard\nforce\n") + line + "\ne2e4\n");
         EXPECT_EQ(output, "> \nfeature done=0\ntellusererror Illegal position\n\n\n");
         expect_start_position();
-        EXPECT_EQ(position_refused, 1);
+        EXPECT_EQ(protocol.position_refused, 1);
         close_game_record();
     }
     // Black to move, white's king attacked by nothing: a good position clears
     // the refusal.
     run_loop("setboard k7/8/8/8/8/8/8/1Q5K b\na8a7\n");
-    EXPECT_EQ(position_refused, 0);
+    EXPECT_EQ(protocol.position_refused, 0);
     EXPECT_EQ(board[81], -KING);
 }
 
@@ -186,15 +186,15 @@ TEST_F(LoopTest, RefusedPositionAtTheConsoleGetsOneLineAndNewClearsIt) {
               "> \n\n> ");
     expect_start_position();
     run_loop("new\nforce\ne2e4\n");
-    EXPECT_EQ(position_refused, 0);
+    EXPECT_EQ(protocol.position_refused, 0);
     EXPECT_EQ(board[55], PAWN);
 }
 
 TEST_F(LoopTest, AnalysisExitKeepsForceAndQuitIsAMoveThere) {
     std::string output = play("xboard\nanalyze\nquit\nexit\n");
     EXPECT_NE(output.find("\n\n"), std::string::npos);  // quit refused as a move
-    EXPECT_EQ(analyze_mode, 0);
-    EXPECT_EQ(play_mode, 1);
+    EXPECT_EQ(session.analyze_mode, 0);
+    EXPECT_EQ(session.play_mode, 1);
 }
 
 TEST_F(LoopTest, VariantIsNoCommand) {
@@ -227,7 +227,7 @@ TEST_F(LoopTest, DeclinedDrawOfferGoesOnAsAMoveAndLateLevelGamesAccept) {
 TEST_F(LoopTest, InfoTogglesAndSavegamesKeepsTheOpenRecord) {
     std::string output = play("xboard\ninfo\ninfo\nsg\n");
     EXPECT_EQ(output, "> \nfeature done=0\n\nInfo is now ON\nInfo is now OFF");
-    EXPECT_EQ(info_mode, 0);
+    EXPECT_EQ(session.info_mode, 0);
     EXPECT_EQ(games_file_open, 1);
 }
 

@@ -52,7 +52,7 @@ TEST_F(LoopThinkTest, GoAfterForceMovesForTheSideToMove) {
     EXPECT_EQ(halfmoves_played, 2);
     EXPECT_EQ(side_to_move, WHITE);
     EXPECT_EQ(engine_side, BLACK);
-    EXPECT_EQ(play_mode, 0);
+    EXPECT_EQ(session.play_mode, 0);
     EXPECT_NE(output.find("\ntime: white:"), std::string::npos);
     close_game_record();
     EXPECT_NE(read_file("games.txt").find(" e2e4 " + move + "  "), std::string::npos) << read_file("games.txt");
@@ -86,18 +86,18 @@ TEST_F(LoopThinkTest, SelfPlayWordsSetTheirLimitAndThink) {
     start_game();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.word);
-        self_play_limit = 160;
-        white_score_total = black_score_total = 3;
+        protocol.self_play_limit = 160;
+        protocol.white_score_total = protocol.black_score_total = 3;
         open_gameinfo();
         std::snprintf(command_line, LINE_LIMIT, "%s", c.word);
         EXPECT_EQ(serve_line(), Flow::THINK);
-        EXPECT_EQ(play_mode, c.mode);
-        EXPECT_EQ(self_play_limit, c.limit);
-        EXPECT_EQ(info_mode, -1);
-        EXPECT_EQ(self_play_moves, 0);
+        EXPECT_EQ(session.play_mode, c.mode);
+        EXPECT_EQ(protocol.self_play_limit, c.limit);
+        EXPECT_EQ(session.info_mode, -1);
+        EXPECT_EQ(protocol.self_play_moves, 0);
         // Endless self-play starts its score accounts afresh and closes the trace.
         EXPECT_EQ(gameinfo_file == nullptr, c.mode == 4);
-        EXPECT_EQ(white_score_total == 0, c.mode == 4);
+        EXPECT_EQ(protocol.white_score_total == 0, c.mode == 4);
     }
 }
 
@@ -111,38 +111,38 @@ TEST_F(LoopThinkTest, EndlessSelfPlayScoresAGameAndStartsTheNext) {
     start_game();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
-        play_mode = 4;
+        session.play_mode = 4;
         korvane::search.time_out_flag = 0;
-        white_score_total = black_score_total = 0;
+        protocol.white_score_total = protocol.black_score_total = 0;
         korvane::search.ply[0].value = c.value;
         output_capture_begin();
         EXPECT_EQ(game_over(), Flow::THINK);
         output_capture_end();
-        EXPECT_DOUBLE_EQ(white_score_total, c.white);
-        EXPECT_DOUBLE_EQ(black_score_total, c.black);
+        EXPECT_DOUBLE_EQ(protocol.white_score_total, c.white);
+        EXPECT_DOUBLE_EQ(protocol.black_score_total, c.black);
         EXPECT_EQ(engine_side, BLACK);
-        EXPECT_EQ(self_play_moves, 0);
+        EXPECT_EQ(protocol.self_play_moves, 0);
     }
     // A game cut short by the clock is not scored: self-play is left.
     korvane::search.time_out_flag = 1;
-    in_command_loop = 1;
-    white_score_total = 0;
+    protocol.in_command_loop = 1;
+    protocol.white_score_total = 0;
     output_capture_begin();
     EXPECT_EQ(game_over(), Flow::READ);
     output_capture_end();
-    EXPECT_EQ(white_score_total, 0);
-    EXPECT_EQ(in_command_loop, 0);
+    EXPECT_EQ(protocol.white_score_total, 0);
+    EXPECT_EQ(protocol.in_command_loop, 0);
 }
 
 // Self-play of one engine move a side ends at its limit: back to normal
 // play, the time line printed, the trace file closed.
 TEST_F(LoopThinkTest, SelfPlayStopsAtItsLimit) {
     start_game();
-    self_play_limit = 2;
+    protocol.self_play_limit = 2;
     std::string output = run_loop("s\n");
     EXPECT_EQ(halfmoves_played, 2);
-    EXPECT_EQ(play_mode, 0);
-    EXPECT_EQ(in_command_loop, 0);
+    EXPECT_EQ(session.play_mode, 0);
+    EXPECT_EQ(protocol.in_command_loop, 0);
     EXPECT_EQ(gameinfo_file, nullptr);
     EXPECT_EQ(count_of(output, "\ntime: white:"), 1) << output;
 }

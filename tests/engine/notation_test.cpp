@@ -30,7 +30,7 @@ TEST_F(NotationTest, SquareTextsAndRankFile) {
     print_square(32);
     print_piece_letter(-KNIGHT);
     print_piece_letter(PAWN);
-    xboard_mode = 1;
+    session.xboard_mode = 1;
     print_piece_letter(QUEEN);
     EXPECT_EQ(output_capture_end(), "b2N ");
 }

@@ -128,7 +128,7 @@ TEST_F(PositionTest, SolutionMoveAfterTheSideLetter) {
     EXPECT_EQ(solution_from, 0);
     EXPECT_EQ(solution_to, 0);
     // In xboard mode the solution fields keep what they held.
-    xboard_mode = 1;
+    session.xboard_mode = 1;
     solution_from = 44;
     load("8/8/8/8/8/8/8/K6k/w a1a2?");
     EXPECT_EQ(solution_from, 44);

@@ -74,7 +74,7 @@ TEST_F(SearchTest, AnnouncedPromotionsAndCaptures) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         load(c.position);
-        xboard_mode = c.xboard;
+        session.xboard_mode = c.xboard;
         korvane::search.ply[0].best_from = static_cast<int8_t>(c.from);
         korvane::search.ply[0].best_to = static_cast<int8_t>(c.to);
         output_capture_begin();
@@ -107,7 +107,7 @@ TEST_F(SearchTest, ResignsOnTheThirdLostMoveInARow) {
 // and every line an interface must read starts a line of its own, even
 // after a thinking line that the next output was to end.
 TEST_F(SearchTest, ResignationAndDrawOfferStandOnLinesOfTheirOwn) {
-    xboard_mode = 1;
+    session.xboard_mode = 1;
     engine_side = WHITE;
     halfmoves_played = 220;
     output_capture_begin();

@@ -213,7 +213,7 @@ TEST_F(SearchTest, ExtensionsNeverPassTheLastPlyOfTheStack) {
     // until it does.
     selektiv_search_dynamic = 1;
     mate_search_depth = 0;  // from four seconds on it would find the mate at once
-    xboard_mode = 1;
+    session.xboard_mode = 1;
     speed_factor = 500;
     int deepest = 0;
     for (int seconds = 1; seconds <= 16 && deepest - 1 < MAX_SEARCH_PLY; seconds *= 2) {
@@ -233,7 +233,7 @@ TEST_F(SearchTest, ExtensionsNeverPassTheLastPlyOfTheStack) {
 }
 
 TEST_F(SearchTest, InterfaceSecondsPerMoveStopsTheSearchInTime) {
-    xboard_mode = 1;
+    session.xboard_mode = 1;
     speed_factor = 50000;  // the ordinary clock tests come rarely
     reset_castling_rights();
     // Every iteration here takes seconds: the budget alone would run over.
@@ -281,7 +281,7 @@ TEST_F(SearchTest, SearchDepthCapsEveryLevel) {
 // Under an interface that has told its clock, even a fixed-depth search (here
 // to 48 plies, which would take hours) ends inside that clock.
 TEST_F(SearchTest, ToldClockEndsAFixedDepthSearchInTime) {
-    xboard_mode = 1;
+    session.xboard_mode = 1;
     speed_factor = 50000;
     reset_castling_rights();
     load("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R/w");
