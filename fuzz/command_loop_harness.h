@@ -102,10 +102,10 @@ void __wrap__ZN7korvane12compute_moveEv() {
 void __wrap__ZN7korvane14prepare_budgetEv() {
     __real__ZN7korvane14prepare_budgetEv();
     clear_level();
-    brute_force_depth = 1;
+    settings.brute_force_depth = 1;
     search.selective_depth = 1;
-    check_search_depth = 0;
-    mate_search_depth = 0;
+    settings.check_search_depth = 0;
+    settings.mate_search_depth = 0;
 }
 
 }  // extern "C"

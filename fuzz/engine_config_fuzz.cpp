@@ -37,9 +37,9 @@ const std::string& input_file() {
 }
 
 const char* start_of_variant() {
-    if (variant_shatranj) return SHATRANJ_START;
-    if (variant_knightmate) return KNIGHTMATE_START;
-    if (variant_nightrider) return NIGHTRIDER_START;
+    if (settings.variant_shatranj) return SHATRANJ_START;
+    if (settings.variant_knightmate) return KNIGHTMATE_START;
+    if (settings.variant_nightrider) return NIGHTRIDER_START;
     return ORTHODOX_START;
 }
 

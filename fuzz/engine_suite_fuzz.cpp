@@ -46,10 +46,10 @@ void start_engine() {
     double_king_value = 2 * piece_value[KING];
     reset_castling_rights();
     clear_level();
-    brute_force_depth = 1;
+    settings.brute_force_depth = 1;
     search.selective_depth = 1;
-    check_search_depth = 0;
-    mate_search_depth = 0;
+    settings.check_search_depth = 0;
+    settings.mate_search_depth = 0;
 }
 
 }  // namespace

@@ -52,9 +52,9 @@ const char* const KNIGHTMATE_START = "rmbqubmr/pppppppp/8/8/8/8/PPPPPPPP/RMBQUBM
 const char* const NIGHTRIDER_START = "rhbqkbhr/pppppppp/8/8/8/8/PPPPPPPP/RHBQKBHR/w";
 
 const char* start_position_of_variant() {
-    if (variant_shatranj) return SHATRANJ_START;
-    if (variant_knightmate) return KNIGHTMATE_START;
-    if (variant_nightrider) return NIGHTRIDER_START;
+    if (settings.variant_shatranj) return SHATRANJ_START;
+    if (settings.variant_knightmate) return KNIGHTMATE_START;
+    if (settings.variant_nightrider) return NIGHTRIDER_START;
     return ORTHODOX_START;
 }
 

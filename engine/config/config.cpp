@@ -97,13 +97,13 @@ void apply_switch(const KeyEntry& entry, int32_t value) {
 // is echoed only then.
 void apply_quiet_depth(const KeyEntry& entry, int32_t value) {
     *entry.setting = value;
-    if (value != 0 && quiet_experiment != 0) out("%s%d\n", entry.label, value);
+    if (value != 0 && settings.quiet_experiment != 0) out("%s%d\n", entry.label, value);
 }
 
 // The depth is a byte: the low eight bits of the number, taken as signed.
 void apply_brute_force_depth(const KeyEntry& entry, int32_t value) {
-    brute_force_depth = static_cast<int8_t>(static_cast<uint8_t>(static_cast<uint32_t>(value) & 0xFFu));
-    out("%s%d ply\n", entry.label, brute_force_depth);
+    settings.brute_force_depth = static_cast<int8_t>(static_cast<uint8_t>(static_cast<uint32_t>(value) & 0xFFu));
+    out("%s%d ply\n", entry.label, settings.brute_force_depth);
 }
 
 void apply_simple_killers(const KeyEntry& entry, int32_t value) {
@@ -180,73 +180,73 @@ constexpr KeyEntry under_shatranj(KeyEntry entry, int32_t forced_value) {
 
 // The keys in the order apply_setting() tests them.
 constexpr KeyEntry key_table[] = {
-    variant_key("variant_nightrider", &variant_nightrider, "nightrider"),
-    variant_key("variant_knightmate", &variant_knightmate, "knightmate"),
-    variant_key("variant_chancellor", &variant_chancellor, "chancellor"),
-    variant_key("variant_archbishop", &variant_archbishop, "archbishop"),
-    variant_key("variant_knight_as_wazir", &variant_knight_as_wazir, "knightwazir"),
-    variant_key("variant_knight_as_ferz", &variant_knight_as_ferz, "knightferz"),
-    variant_key("variant_knight_as_korvane", &variant_knight_as_korvane, "knightkorvane"),
-    variant_key("variant_knight_as_alfil", &variant_knight_as_alfil, "knightalfil"),
-    variant_key("variant_extinct", &variant_extinct, "extinct"),
-    variant_key("variant_gridchess", &variant_gridchess, "gridchess"),
-    variant_key("variant_rooksquare", &variant_rooksquare, "rooksquare"),
-    silent_key("variant_pawnfreeze", &variant_rooksquare),
-    variant_key("variant_shatranj", &variant_shatranj, "shatranj"),
-    variant_key("variant_fischerandom", &variant_fischerandom, "fischerandom"),
-    variant_key("variant_nocastle", &variant_nocastle, "nocastle"),
-    variant_key("variant_wildcastle", &variant_wildcastle, "wildcastle"),
-    switch_key("quiet_experiment", &quiet_experiment, "quiet experiment             = ", "on\n", "off\n"),
+    variant_key("variant_nightrider", &settings.variant_nightrider, "nightrider"),
+    variant_key("variant_knightmate", &settings.variant_knightmate, "knightmate"),
+    variant_key("variant_chancellor", &settings.variant_chancellor, "chancellor"),
+    variant_key("variant_archbishop", &settings.variant_archbishop, "archbishop"),
+    variant_key("variant_knight_as_wazir", &settings.variant_knight_as_wazir, "knightwazir"),
+    variant_key("variant_knight_as_ferz", &settings.variant_knight_as_ferz, "knightferz"),
+    variant_key("variant_knight_as_korvane", &settings.variant_knight_as_korvane, "knightkorvane"),
+    variant_key("variant_knight_as_alfil", &settings.variant_knight_as_alfil, "knightalfil"),
+    variant_key("variant_extinct", &settings.variant_extinct, "extinct"),
+    variant_key("variant_gridchess", &settings.variant_gridchess, "gridchess"),
+    variant_key("variant_rooksquare", &settings.variant_rooksquare, "rooksquare"),
+    silent_key("variant_pawnfreeze", &settings.variant_rooksquare),
+    variant_key("variant_shatranj", &settings.variant_shatranj, "shatranj"),
+    variant_key("variant_fischerandom", &settings.variant_fischerandom, "fischerandom"),
+    variant_key("variant_nocastle", &settings.variant_nocastle, "nocastle"),
+    variant_key("variant_wildcastle", &settings.variant_wildcastle, "wildcastle"),
+    switch_key("quiet_experiment", &settings.quiet_experiment, "quiet experiment             = ", "on\n", "off\n"),
     within(0, DEPTH_LIMIT,
-           special_key("depth_quiet", apply_quiet_depth, &depth_quiet, "quiet depth                  = ")),
-    number_key("pawn_piece_value", &pawn_piece_value, "pawn piece value             = "),
-    number_key("knight_piece_value", &knight_piece_value, "knight piece value           = "),
-    number_key("bishop_piece_value", &bishop_piece_value, "bishop piece value           = "),
-    number_key("rook_piece_value", &rook_piece_value, "rook piece value             = "),
-    number_key("queen_piece_value", &queen_piece_value, "queen piece value            = "),
+           special_key("depth_quiet", apply_quiet_depth, &settings.depth_quiet, "quiet depth                  = ")),
+    number_key("pawn_piece_value", &settings.pawn_piece_value, "pawn piece value             = "),
+    number_key("knight_piece_value", &settings.knight_piece_value, "knight piece value           = "),
+    number_key("bishop_piece_value", &settings.bishop_piece_value, "bishop piece value           = "),
+    number_key("rook_piece_value", &settings.rook_piece_value, "rook piece value             = "),
+    number_key("queen_piece_value", &settings.queen_piece_value, "queen piece value            = "),
     special_key("brute_force_depth", apply_brute_force_depth, nullptr, "brute force depth            = "),
     silent_key("selective_depth", nullptr),
     within(0, DEPTH_LIMIT,
-           number_key("check_search_depth", &check_search_depth, "check_search_depth           = ", " ply\n")),
+           number_key("check_search_depth", &settings.check_search_depth, "check_search_depth           = ", " ply\n")),
     within(0, MATE_SEARCH_LIMIT,
-           number_key("mate_search_depth", &mate_search_depth, "mate_search_depth            = ",
+           number_key("mate_search_depth", &settings.mate_search_depth, "mate_search_depth            = ",
                       " thousands of positions to search\n")),
-    switch_key("iterativ_search", &iterativ_search, "iterativ_search              = ", "on\n", "off\n"),
-    switch_key("always_cut_search", &always_cut_search, "always_cut_search            = ", "yes [always]\n",
+    switch_key("iterativ_search", &settings.iterativ_search, "iterativ_search              = ", "on\n", "off\n"),
+    switch_key("always_cut_search", &settings.always_cut_search, "always_cut_search            = ", "yes [always]\n",
                "no [only material]\n"),
-    special_key("simple_killers", apply_simple_killers, &simple_killers, "simple_killers               = "),
-    special_key("use_hashtables", apply_use_hashtables, &use_hashtables, "use_hashtables               = "),
-    number_key("magic_number", &magic_number, "magic number                 = "),
+    special_key("simple_killers", apply_simple_killers, &settings.simple_killers, "simple_killers               = "),
+    special_key("use_hashtables", apply_use_hashtables, &settings.use_hashtables, "use_hashtables               = "),
+    number_key("magic_number", &settings.magic_number, "magic number                 = "),
     within(0, DYNAMIC_LIMIT,
-           special_key("selektiv_search_dynamic", apply_selective_dynamic, &selektiv_search_dynamic,
+           special_key("selektiv_search_dynamic", apply_selective_dynamic, &settings.selektiv_search_dynamic,
                        "selektiv search dynamic      = ")),
-    switch_key("full_evaluation", &full_evaluation, "full evaluation              = ", "yes\n", "no/only material\n"),
-    switch_key("selektiv_search_initiative", &selektiv_search_initiative, "selektiv search initiative   = ", "yes\n",
+    switch_key("full_evaluation", &settings.full_evaluation, "full evaluation              = ", "yes\n", "no/only material\n"),
+    switch_key("selektiv_search_initiative", &settings.selektiv_search_initiative, "selektiv search initiative   = ", "yes\n",
                "no\n"),
-    weight(under_shatranj(number_key("exchange_factor", &exchange_factor, "exchange factor              = "), 50)),
-    weight(under_shatranj(number_key("bishop_pair", &bishop_pair, "bishop pair                  = "), 10)),
+    weight(under_shatranj(number_key("exchange_factor", &settings.exchange_factor, "exchange factor              = "), 50)),
+    weight(under_shatranj(number_key("bishop_pair", &settings.bishop_pair, "bishop pair                  = "), 10)),
     weight(under_shatranj(
-        switch_key("king_in_centre", &king_in_centre, "king in centre               = ", "yes\n", "no\n"), 1)),
-    under_shatranj(switch_key("king_in_corner", &king_in_corner, "king in corner               = ", "yes\n", "no\n"), 0),
-    weight(under_shatranj(switch_key("pieces_near_enemy_king", &pieces_near_enemy_king,
+        switch_key("king_in_centre", &settings.king_in_centre, "king in centre               = ", "yes\n", "no\n"), 1)),
+    under_shatranj(switch_key("king_in_corner", &settings.king_in_corner, "king in corner               = ", "yes\n", "no\n"), 0),
+    weight(under_shatranj(switch_key("pieces_near_enemy_king", &settings.pieces_near_enemy_king,
                                      "pieces near enemy king       = ", "yes\n", "no\n"),
                           0)),
-    under_shatranj(switch_key("rooks_placement", &rooks_placement, "rooks placement              = ", "yes\n", "no\n"),
+    under_shatranj(switch_key("rooks_placement", &settings.rooks_placement, "rooks placement              = ", "yes\n", "no\n"),
                    0),
-    weight(under_shatranj(number_key("mobility_weight", &mobility_weight, "mobility weight              = "), 16)),
-    weight(number_key("centre_weight", &centre_weight, "centre weight                = ")),
-    weight(under_shatranj(number_key("open_weight", &open_weight, "open weight                  = "), 16)),
+    weight(under_shatranj(number_key("mobility_weight", &settings.mobility_weight, "mobility weight              = "), 16)),
+    weight(number_key("centre_weight", &settings.centre_weight, "centre weight                = ")),
+    weight(under_shatranj(number_key("open_weight", &settings.open_weight, "open weight                  = "), 16)),
     weight(under_shatranj(
-        number_key("king_safety_weight", &king_safety_weight, "king safety weight           = "), 2)),
-    weight(special_key("open_random_moves_weight", apply_open_random_moves, &open_random_moves_weight,
+        number_key("king_safety_weight", &settings.king_safety_weight, "king safety weight           = "), 2)),
+    weight(special_key("open_random_moves_weight", apply_open_random_moves, &settings.open_random_moves_weight,
                        "open random moves weight     = ")),
     weight(under_shatranj(
-        number_key("pawn_structure_weight", &pawn_structure_weight, "pawn structure weight        = "), 16)),
-    switch_key("resign_in_lost_position", &resign_in_lost_position, "resign in lost position      = ", "yes\n",
+        number_key("pawn_structure_weight", &settings.pawn_structure_weight, "pawn structure weight        = "), 16)),
+    switch_key("resign_in_lost_position", &settings.resign_in_lost_position, "resign in lost position      = ", "yes\n",
                "no\n"),
-    within(0, ADJUST_TIME_LIMIT, number_key("adjust_time", &adjust_time, "adjust time value            = ")),
+    within(0, ADJUST_TIME_LIMIT, number_key("adjust_time", &settings.adjust_time, "adjust time value            = ")),
     within(0, MOVE_OVERHEAD_LIMIT,
-           number_key("move_overhead", &move_overhead, "move overhead                = ", " ms\n")),
+           number_key("move_overhead", &settings.move_overhead, "move overhead                = ", " ms\n")),
 };
 
 constexpr int KEY_COUNT = static_cast<int>(sizeof key_table / sizeof key_table[0]);
@@ -358,7 +358,7 @@ void apply_setting(const char* key, const char* value_text) {
     if (index < 0) return;
     const KeyEntry& entry = key_table[index];
     int32_t value = parse_value(value_text);
-    if (entry.shatranj_forced && variant_shatranj != 0) value = entry.shatranj_value;
+    if (entry.shatranj_forced && settings.variant_shatranj != 0) value = entry.shatranj_value;
     if (value < entry.minimum) value = entry.minimum;
     if (value > entry.maximum) value = entry.maximum;
     entry.handler(entry, value);

@@ -39,7 +39,7 @@ enum class Experiment : int32_t {
 // The setting's value that switches an experiment on.
 constexpr int32_t number_of(Experiment e) { return static_cast<int32_t>(e); }
 
-inline bool experiment(Experiment e) { return magic_number == number_of(e); }
+inline bool experiment(Experiment e) { return settings.magic_number == number_of(e); }
 
 // Ranges of magic_number that tune move ordering instead of switching an
 // experiment: the setting's value less the range's first value is the
@@ -65,6 +65,6 @@ enum class BishopPairSwitch : int32_t {
     NO_NULL_MOVE = 42,      // the null move is never tried
 };
 
-inline bool bishop_pair_switch(BishopPairSwitch s) { return bishop_pair == static_cast<int32_t>(s); }
+inline bool bishop_pair_switch(BishopPairSwitch s) { return settings.bishop_pair == static_cast<int32_t>(s); }
 
 }  // namespace korvane

@@ -40,11 +40,11 @@ void set_moves_in_minutes() {
 // Fixed depth: the three depths of the "(x,x,x)" line.
 void set_fixed_depths() {
     out("Brute-force depth\n? ");
-    console_read_byte(brute_force_depth);
+    console_read_byte(settings.brute_force_depth);
     out("selektive depth\n? ");
     console_read_low_byte(search.selective_depth);
     out("check-search depth\n? ");
-    console_read_number(check_search_depth);
+    console_read_number(settings.check_search_depth);
 }
 
 // Mate in n: a full-width search of 2n - 1 plies on material alone, with
@@ -54,12 +54,12 @@ void set_mate_in_moves() {
     int32_t moves = 0;
     console_read_number(moves);
     const int64_t n = std::llabs(static_cast<int64_t>(moves));
-    full_evaluation = 0;
-    mate_search_depth = 0;
+    settings.full_evaluation = 0;
+    settings.mate_search_depth = 0;
     search.mate_in_moves = static_cast<int32_t>(n > INT32_MAX ? INT32_MAX : n);
     search.selective_depth = 1;
-    check_search_depth = 0;
-    brute_force_depth = static_cast<int8_t>((2 * n - 1) & 0xff);
+    settings.check_search_depth = 0;
+    settings.brute_force_depth = static_cast<int8_t>((2 * n - 1) & 0xff);
 }
 
 // The answers of the level question, 1 to 5.

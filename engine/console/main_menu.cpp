@@ -52,9 +52,9 @@ void show_level_line() {
     if (search.mate_in_moves > 0) out(" Mate in %d moves", search.mate_in_moves);
     if (!level_is_fixed_depth()) return;
     out("fixed depth - see next line");
-    out("\n 1  (x,x,x) Brute-force depth: %d", brute_force_depth);
+    out("\n 1  (x,x,x) Brute-force depth: %d", settings.brute_force_depth);
     out("  selektive depth: %d", search.selective_depth);
-    out("  check-search depth : %d", check_search_depth);
+    out("  check-search depth : %d", settings.check_search_depth);
 }
 
 void show_fixed_lines() {
@@ -67,33 +67,33 @@ void show_fixed_lines() {
 
 void show_search_lines() {
     out("\n 6");
-    out("  selektiv search dynamic limit: %d", selektiv_search_dynamic);
-    out("   initiativ change : %d", selektiv_search_initiative);
-    out("\n 7  Iterativ search : %d", iterativ_search);
-    out("   simple-kill : %d", simple_killers);
-    out("   always-cutoff it. 2: %d", always_cut_search);
+    out("  selektiv search dynamic limit: %d", settings.selektiv_search_dynamic);
+    out("   initiativ change : %d", settings.selektiv_search_initiative);
+    out("\n 7  Iterativ search : %d", settings.iterativ_search);
+    out("   simple-kill : %d", settings.simple_killers);
+    out("   always-cutoff it. 2: %d", settings.always_cut_search);
     out("\n A  Trace: %d", screen_trace_depth);
     out("          screen-info: %d", screen_info);
-    out("  full evaluation: %d", full_evaluation);
+    out("  full evaluation: %d", settings.full_evaluation);
 }
 
 void show_evaluation_lines() {
-    out("\n C  Weights - mobility : %d", mobility_weight);
-    out("     centre : %d", centre_weight);
-    out("   opening-tips : %d", open_weight);
-    out("  king safety : %d", king_safety_weight);
-    out("\n D  matesearch : %d  hash : %d  random : %d", mate_search_depth, use_hashtables,
-        open_random_moves_weight);
-    out("\n E  Bishop pair......: %d", bishop_pair);
-    out("    exchange factor... : %d", exchange_factor);
-    out("\n J  Magic number.....: %d", magic_number);
-    out("    weight pawnstruct. : %d", pawn_structure_weight);
+    out("\n C  Weights - mobility : %d", settings.mobility_weight);
+    out("     centre : %d", settings.centre_weight);
+    out("   opening-tips : %d", settings.open_weight);
+    out("  king safety : %d", settings.king_safety_weight);
+    out("\n D  matesearch : %d  hash : %d  random : %d", settings.mate_search_depth, settings.use_hashtables,
+        settings.open_random_moves_weight);
+    out("\n E  Bishop pair......: %d", settings.bishop_pair);
+    out("    exchange factor... : %d", settings.exchange_factor);
+    out("\n J  Magic number.....: %d", settings.magic_number);
+    out("    weight pawnstruct. : %d", settings.pawn_structure_weight);
     out("    quiet-pos sel.depth: %d", search.quiet_depth);
-    out("  experiment-quit: %d", quiet_experiment);
-    out("\n K  on/off(=0)  King centre: %d", king_in_centre);
-    out("    King corner: %d", king_in_corner);
-    out("    P near K: %d", pieces_near_enemy_king);
-    out("    Rook: %d", rooks_placement);
+    out("  experiment-quit: %d", settings.quiet_experiment);
+    out("\n K  on/off(=0)  King centre: %d", settings.king_in_centre);
+    out("    King corner: %d", settings.king_in_corner);
+    out("    P near K: %d", settings.pieces_near_enemy_king);
+    out("    Rook: %d", settings.rooks_placement);
 }
 
 void show_main_menu() {
@@ -132,15 +132,15 @@ MenuStep open_special_options() { special_options_menu(); return MenuStep::SHOW_
 MenuStep open_suite_runner() { run_suite(); return MenuStep::SHOW_AGAIN; }
 
 MenuStep set_selective_limits() {
-    ask("selektiv search DYNAMIC limit (100=no)\n? ", selektiv_search_dynamic);
-    ask("initiative change side in selektiv search (1=yes)\n? ", selektiv_search_initiative);
+    ask("selektiv search DYNAMIC limit (100=no)\n? ", settings.selektiv_search_dynamic);
+    ask("initiative change side in selektiv search (1=yes)\n? ", settings.selektiv_search_initiative);
     return MenuStep::SHOW_AGAIN;
 }
 
 MenuStep set_iteration_switches() {
-    ask("iterative search (1=yes)\n? ", iterativ_search);
-    ask("simple killers (0=no, 1,2(mate) (3='advanced'...) )\n? ", simple_killers);
-    ask("always cut off (0=no,1=yes,2=auto)\n? ", always_cut_search);
+    ask("iterative search (1=yes)\n? ", settings.iterativ_search);
+    ask("simple killers (0=no, 1,2(mate) (3='advanced'...) )\n? ", settings.simple_killers);
+    ask("always cut off (0=no,1=yes,2=auto)\n? ", settings.always_cut_search);
     return MenuStep::SHOW_AGAIN;
 }
 
@@ -148,29 +148,29 @@ MenuStep set_trace_and_info() {
     out("Trace depth 0-99\n");
     ask("   (-30000 = print line every 30000 nodes)\n\n? ", screen_trace_depth);
     ask("information on screen (1=yes)\n? ", screen_info);
-    ask("full evaluation (1=yes, 0=no=only materiel)\n? ", full_evaluation);
+    ask("full evaluation (1=yes, 0=no=only materiel)\n? ", settings.full_evaluation);
     return MenuStep::SHOW_AGAIN;
 }
 
 MenuStep set_weights() {
     out("weights (8=normal, 16=double, 4=half etc.)\n");
-    ask("mobility\n? ", mobility_weight);
-    ask("centre\n? ", centre_weight);
-    ask("opening-tips\n? ", open_weight);
-    ask("king safety\n? ", king_safety_weight);
+    ask("mobility\n? ", settings.mobility_weight);
+    ask("centre\n? ", settings.centre_weight);
+    ask("opening-tips\n? ", settings.open_weight);
+    ask("king safety\n? ", settings.king_safety_weight);
     return MenuStep::SHOW_AGAIN;
 }
 
 MenuStep set_search_switches() {
-    ask("mate search size at iteration 4 (0=none)\n? ", mate_search_depth);
-    ask("use hashtables (0=no, 1=prevalue, 77=full)\n? ", use_hashtables);
-    ask("weight random opening moves\n? ", open_random_moves_weight);
+    ask("mate search size at iteration 4 (0=none)\n? ", settings.mate_search_depth);
+    ask("use hashtables (0=no, 1=prevalue, 77=full)\n? ", settings.use_hashtables);
+    ask("weight random opening moves\n? ", settings.open_random_moves_weight);
     return MenuStep::SHOW_AGAIN;
 }
 
 MenuStep set_bishop_and_exchange() {
-    ask("bishoppair weight\n? ", bishop_pair);
-    ask("exchange factor (0=off)\n? ", exchange_factor);
+    ask("bishoppair weight\n? ", settings.bishop_pair);
+    ask("exchange factor (0=off)\n? ", settings.exchange_factor);
     return MenuStep::SHOW_AGAIN;
 }
 
@@ -180,31 +180,31 @@ MenuStep set_experiments() {
     out("( 5 no extra make-array-ply-zero in 2) compute a move)\n");
     out("( 6 no change side by non-quiet positions)\n");
     out("(13 don't display ++-+-+...... line)\n");
-    console_read_number(magic_number);
-    ask("\n\n weight pawn structure\n\n? ", pawn_structure_weight);
+    console_read_number(settings.magic_number);
+    ask("\n\n weight pawn structure\n\n? ", settings.pawn_structure_weight);
     ask("\n\n check quiet pos. depth in sel. search(0=never)\n\n? ", search.quiet_depth);
     return MenuStep::SHOW_AGAIN;
 }
 
 // 'R' and 'S' switch a setting between off and its usual strength.
 MenuStep toggle_random_moves() {
-    open_random_moves_weight = open_random_moves_weight == 0 ? 8 : 0;
+    settings.open_random_moves_weight = settings.open_random_moves_weight == 0 ? 8 : 0;
     return MenuStep::SHOW_AGAIN;
 }
 
 MenuStep toggle_mate_search() {
-    mate_search_depth = mate_search_depth == 0 ? 10 : 0;
+    settings.mate_search_depth = settings.mate_search_depth == 0 ? 10 : 0;
     return MenuStep::SHOW_AGAIN;
 }
 
 // 'T': shallow settings for a quick look; the level itself stays.
 MenuStep quick_test_settings() {
-    selektiv_search_dynamic = 100;
-    brute_force_depth = 2;
+    settings.selektiv_search_dynamic = 100;
+    settings.brute_force_depth = 2;
     search.selective_depth = 2;
-    check_search_depth = 2;
-    mate_search_depth = 0;
-    open_random_moves_weight = 0;
+    settings.check_search_depth = 2;
+    settings.mate_search_depth = 0;
+    settings.open_random_moves_weight = 0;
     search.time_budget = 0;
     return MenuStep::SHOW_AGAIN;
 }

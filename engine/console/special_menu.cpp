@@ -29,8 +29,8 @@ void show_settings() {
     out("\n 4  Value of queen : %d", piece_value[QUEEN]);
     out("\n 5  Value of knight: %d", piece_value[KNIGHT]);
     out("\n 6  Moves without capture/pawnmove: %d", ply_state[0].fifty_move_clock);
-    out("\n 7  Give draw a score of: %d", draw_score);
-    out("\n 8  Move overhead for an interface's clock (ms): %d", move_overhead);
+    out("\n 7  Give draw a score of: %d", settings.draw_score);
+    out("\n 8  Move overhead for an interface's clock (ms): %d", settings.move_overhead);
 }
 
 void show_statistics() {
@@ -78,7 +78,7 @@ void set_fifty_move_clock() {
 
 void set_draw_score() {
     out("draw value ? ");
-    console_read_number(draw_score);
+    console_read_number(settings.draw_score);
 }
 
 // The same range as the korvane.ini key: no negative delay, and ten seconds
@@ -86,9 +86,9 @@ void set_draw_score() {
 void set_move_overhead() {
     constexpr int32_t MOST = 10000;
     out("milliseconds ? ");
-    int32_t value = move_overhead;
+    int32_t value = settings.move_overhead;
     if (!console_read_number(value)) return;
-    move_overhead = value < 0 ? 0 : value > MOST ? MOST : value;
+    settings.move_overhead = value < 0 ? 0 : value > MOST ? MOST : value;
 }
 
 struct OptionKey {

@@ -245,15 +245,15 @@ void print_summary(double seconds) {
 void restore_settings(const RunChoices& run) {
     screen_trace_depth = run.saved_trace_depth;
     screen_info = run.saved_screen_info;
-    open_random_moves_weight = run.saved_random_weight;
+    settings.open_random_moves_weight = run.saved_random_weight;
 }
 
 void start_run(RunChoices& run) {
     run.saved_trace_depth = screen_trace_depth;
     run.saved_screen_info = screen_info;
-    run.saved_random_weight = open_random_moves_weight;
+    run.saved_random_weight = settings.open_random_moves_weight;
     screen_trace_depth = -30000;
-    open_random_moves_weight = 0;
+    settings.open_random_moves_weight = 0;
     solved_count = 0;
     wrong_count = 0;
     unsolved_count = 0;

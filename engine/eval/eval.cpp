@@ -88,7 +88,7 @@ int32_t game_phase() {
 }
 
 bool material_only(const LeafFacts& leaf) {
-    return full_evaluation == 0 || (experiment(Experiment::MATERIAL_ONLY) && leaf.material_only_mark != 0);
+    return settings.full_evaluation == 0 || (experiment(Experiment::MATERIAL_ONLY) && leaf.material_only_mark != 0);
 }
 
 // ---- king shelter --------------------------------------------------------------
@@ -185,7 +185,7 @@ int32_t proximity_of_side() {
     const int8_t* steps = DISTANCES.steps[C == WHITE ? black_king_square : white_king_square];
     int32_t w = proximity_of<C>(steps, WHITE_QUEENS, 1, 3) + proximity_of<C>(steps, WHITE_BISHOPS, 2, 1) +
                 proximity_of<C>(steps, WHITE_ROOKS, 2, 2);
-    if (variant_nightrider == 0) w += proximity_of<C>(steps, WHITE_KNIGHTS, 2, 4);
+    if (settings.variant_nightrider == 0) w += proximity_of<C>(steps, WHITE_KNIGHTS, 2, 4);
     return w;
 }
 
@@ -193,12 +193,12 @@ int32_t proximity_of_side() {
 
 int32_t shelter_term() {
     const int32_t queens = count_of(WHITE_QUEENS) + count_of(BLACK_QUEENS);
-    return phase * (queens + 2 * king_safety_weight) * king_shelter_score() / 160;
+    return phase * (queens + 2 * settings.king_safety_weight) * king_shelter_score() / 160;
 }
 
 int32_t bishop_pair_term() {
     const int pawns = count_of(WHITE_PAWNS) + count_of(BLACK_PAWNS);
-    const int32_t b = (13 - std::abs(10 - pawns)) * bishop_pair / 13;
+    const int32_t b = (13 - std::abs(10 - pawns)) * settings.bishop_pair / 13;
     int32_t term = 0;
     if (count_of(WHITE_BISHOPS) >= 2) term += b;
     if (count_of(BLACK_BISHOPS) >= 2) term -= b;
@@ -207,7 +207,7 @@ int32_t bishop_pair_term() {
 
 int32_t proximity_term() {
     const int32_t w = proximity_of_side<WHITE>() - proximity_of_side<BLACK>();
-    return pieces_near_enemy_king * w / 8;
+    return settings.pieces_near_enemy_king * w / 8;
 }
 
 // Pieces against pawns: the side ahead in pieces gains more the more pawns
@@ -258,7 +258,7 @@ constexpr CentreDistances CENTRE_DISTANCES;
 // truncation; (-d * k * m) / 100 equals -(d * k * m / 100), as the division
 // truncates towards zero.
 int32_t king_centre_term() {
-    const int32_t km = king_in_centre * (phase > 3 ? 7 - phase : 3);
+    const int32_t km = settings.king_in_centre * (phase > 3 ? 7 - phase : 3);
     const auto share = [km](int coordinate) { return CENTRE_DISTANCES.of[coordinate] * km / 100; };
     const int wk = white_king_square, bk = black_king_square;
     return -share(file_of[wk]) - share(rank_of[wk]) + share(file_of[bk]) + share(rank_of[bk]);
@@ -323,8 +323,8 @@ int32_t endgame_corrections() {
 }
 
 int32_t apply_caps(int32_t v) {
-    if (black_cannot_win && v < draw_score) v = draw_score;
-    if (white_cannot_win && v > draw_score) v = draw_score;
+    if (black_cannot_win && v < settings.draw_score) v = settings.draw_score;
+    if (white_cannot_win && v > settings.draw_score) v = settings.draw_score;
     return v;
 }
 
@@ -334,7 +334,7 @@ int32_t positional_terms(int32_t v, const LeafFacts& leaf) {
     if (home_piece_count >= 3) {
         v += opening_term();
         eval_total[TERM_OPENING] = v;
-        if (open_random_moves_weight > 0) v += leaf.root_random;
+        if (settings.open_random_moves_weight > 0) v += leaf.root_random;
         eval_total[TERM_RANDOM] = v;
     } else {
         eval_total[TERM_OPENING] = eval_total[TERM_RANDOM] = v;
@@ -343,25 +343,25 @@ int32_t positional_terms(int32_t v, const LeafFacts& leaf) {
     eval_total[TERM_SHELTER] = v;
     v += bishop_pair_term();
     eval_total[TERM_BISHOP_PAIR] = v;
-    if (pieces_near_enemy_king != 0) v += proximity_term();
+    if (settings.pieces_near_enemy_king != 0) v += proximity_term();
     eval_total[TERM_NEAR_KING] = v;
     piece_activity();
-    v += pieces_near_enemy_king * pin_score / 32 + pieces_near_enemy_king * cover_score / 16;
+    v += settings.pieces_near_enemy_king * pin_score / 32 + settings.pieces_near_enemy_king * cover_score / 16;
     eval_total[TERM_PIN_COVER] = v;
-    v += (mobility_score + safe_squares / 2) * mobility_weight / 8;
+    v += (mobility_score + safe_squares / 2) * settings.mobility_weight / 8;
     eval_total[TERM_MOBILITY] = v;
-    v += centre_weight * centre_score * phase / 80;
+    v += settings.centre_weight * centre_score * phase / 80;
     eval_total[TERM_CENTRE] = v;
-    if (rooks_placement != 0) v += rook_placement();
+    if (settings.rooks_placement != 0) v += rook_placement();
     eval_total[TERM_ROOKS] = v;
     v += balance_term(material);
     eval_total[TERM_BALANCE] = v;
     v += queen_advance_term();
     eval_total[TERM_QUEEN_ADVANCE] = v;
-    if (pawn_structure_weight != 0 && !pawn_term_cannot_matter(v, leaf)) v += pawn_term();
+    if (settings.pawn_structure_weight != 0 && !pawn_term_cannot_matter(v, leaf)) v += pawn_term();
     eval_total[TERM_PAWNS] = v;
-    if (king_in_centre != 0) v += king_centre_term();
-    if (king_in_corner != 0) v += king_corner_term(material);
+    if (settings.king_in_centre != 0) v += king_centre_term();
+    if (settings.king_in_corner != 0) v += king_corner_term(material);
     v += endgame_corrections();
     eval_total[TERM_KING] = v;
     return v;

@@ -393,7 +393,7 @@ int32_t pawn_term() {
     int32_t sum = pawns_of_side<WHITE>() + pawns_of_side<BLACK>();
     sum += rooks_on_open_files<BLACK>();
     sum += rooks_on_open_files<WHITE>();
-    const int32_t result = sum * pawn_structure_weight / 8;
+    const int32_t result = sum * settings.pawn_structure_weight / 8;
     keep_statistics(result);
     return result;
 }

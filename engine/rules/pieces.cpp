@@ -138,21 +138,21 @@ struct Variant {
 };
 
 const Variant VARIANTS[] = {
-    {&variant_nightrider, "nightrider", NIGHTRIDER, 1, nightrider_setup},
-    {&variant_chancellor, "chancellor", CHANCELLOR, 1, chancellor_setup},
-    {&variant_archbishop, "archbishop", ARCHBISHOP, 1, archbishop_setup},
-    {&variant_knight_as_wazir, "knightwazir", KNIGHTWAZIR, 1, knightwazir_setup},
-    {&variant_knight_as_ferz, "knightferz", KNIGHTFERZ, 1, knightferz_setup},
-    {&variant_knight_as_korvane, "knightkorvane", KNIGHTKORVANE, 1, knightkorvane_setup},
-    {&variant_knight_as_alfil, "knightalfil", KNIGHTALFIL, 1, knightalfil_setup},
-    {&variant_extinct, "extinct", EXTINCT, 1, extinct_setup},
-    {&variant_gridchess, "gridchess", GRIDCHESS, 1, no_table_change},
-    {&variant_rooksquare, "rooksquare", ROOKSQUARE, 1, no_table_change},
-    {&variant_knightmate, "knightmate", KNIGHTMATE, 1, knightmate_setup},
-    {&variant_shatranj, "shatranj", SHATRANJ, 1, shatranj_setup},
-    {&variant_fischerandom, "fischerandom", FISCHERANDOM, -1, no_table_change},
-    {&variant_nocastle, "nocastle", NOCASTLE, 0, no_table_change},
-    {&variant_wildcastle, "wildcastle", WILDCASTLE, 0, no_table_change},
+    {&settings.variant_nightrider, "nightrider", NIGHTRIDER, 1, nightrider_setup},
+    {&settings.variant_chancellor, "chancellor", CHANCELLOR, 1, chancellor_setup},
+    {&settings.variant_archbishop, "archbishop", ARCHBISHOP, 1, archbishop_setup},
+    {&settings.variant_knight_as_wazir, "knightwazir", KNIGHTWAZIR, 1, knightwazir_setup},
+    {&settings.variant_knight_as_ferz, "knightferz", KNIGHTFERZ, 1, knightferz_setup},
+    {&settings.variant_knight_as_korvane, "knightkorvane", KNIGHTKORVANE, 1, knightkorvane_setup},
+    {&settings.variant_knight_as_alfil, "knightalfil", KNIGHTALFIL, 1, knightalfil_setup},
+    {&settings.variant_extinct, "extinct", EXTINCT, 1, extinct_setup},
+    {&settings.variant_gridchess, "gridchess", GRIDCHESS, 1, no_table_change},
+    {&settings.variant_rooksquare, "rooksquare", ROOKSQUARE, 1, no_table_change},
+    {&settings.variant_knightmate, "knightmate", KNIGHTMATE, 1, knightmate_setup},
+    {&settings.variant_shatranj, "shatranj", SHATRANJ, 1, shatranj_setup},
+    {&settings.variant_fischerandom, "fischerandom", FISCHERANDOM, -1, no_table_change},
+    {&settings.variant_nocastle, "nocastle", NOCASTLE, 0, no_table_change},
+    {&settings.variant_wildcastle, "wildcastle", WILDCASTLE, 0, no_table_change},
 };
 
 }  // namespace

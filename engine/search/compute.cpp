@@ -45,9 +45,9 @@ int32_t root_balance() { return white_material[0] - black_material[0]; }
 }  // namespace
 
 void Search::restore_settings() {
-    selektiv_search_initiative = saved.initiative;
-    use_hashtables = saved.hashtables;
-    full_evaluation = saved.full_evaluation;
+    settings.selektiv_search_initiative = saved.initiative;
+    settings.use_hashtables = saved.hashtables;
+    settings.full_evaluation = saved.full_evaluation;
 }
 
 void Search::zero_search_counters() {
@@ -80,12 +80,12 @@ void Search::set_mated_values() {
 // The mate search looks only at forcing moves, without the table, on a
 // material evaluation.  False when it has nothing to search.
 bool Search::set_up_mate_search() {
-    if (mate_search_depth == 0 || iterativ_search != 1 || time_budget <= 3) return false;
+    if (settings.mate_search_depth == 0 || settings.iterativ_search != 1 || time_budget <= 3) return false;
     selective_depth = 0;
     iteration_depth = 0;
-    selektiv_search_initiative = 0;
-    use_hashtables = 0;
-    full_evaluation = 0;
+    settings.selektiv_search_initiative = 0;
+    settings.use_hashtables = 0;
+    settings.full_evaluation = 0;
     selective_filter.on = 1;
     prepare_root_list(0, 0, true);
     if (ply[0].move_count == 0) {
@@ -134,7 +134,7 @@ void Search::iteration_finished() {
 }
 
 void Search::run_iterations(int first) {
-    int last = brute_force_depth < MAX_SEARCH_PLY ? brute_force_depth : MAX_SEARCH_PLY;
+    int last = settings.brute_force_depth < MAX_SEARCH_PLY ? settings.brute_force_depth : MAX_SEARCH_PLY;
     // `sd N` caps the depth under every level.
     if (search_depth_cap > 0 && search_depth_cap < last) {
         last = search_depth_cap;
@@ -143,7 +143,7 @@ void Search::run_iterations(int first) {
     iteration_depth = first;
     while (iteration_depth <= last) {
         if (iterations_done()) break;
-        if (iteration_depth == 1 || iterativ_search == 0) {
+        if (iteration_depth == 1 || settings.iterativ_search == 0) {
             restore_settings();
             if (first == 0) selective_depth = saved.selective_depth;
             selective_filter.on = 0;
@@ -213,8 +213,8 @@ void Search::mate_search_passes() {
 }
 
 void Search::prepare_computation() {
-    saved = Search::SavedSettings{selektiv_search_initiative, use_hashtables, full_evaluation, selective_depth};
-    if (quiet_experiment == 0) {
+    saved = Search::SavedSettings{settings.selektiv_search_initiative, settings.use_hashtables, settings.full_evaluation, selective_depth};
+    if (settings.quiet_experiment == 0) {
         quiet_depth = 0;
         reported_selective_depth = 4;
     } else {
@@ -274,7 +274,7 @@ void Search::search_move(bool searchable) {
     stop_flag = 0;
     time_out_flag = 0;
     clear_killers_and_marks();
-    always_cut = always_cut_search == 2 ? ((session.analyze_mode || brute_force_depth < 4) ? 1 : 0) : always_cut_search;
+    always_cut = settings.always_cut_search == 2 ? ((session.analyze_mode || settings.brute_force_depth < 4) ? 1 : 0) : settings.always_cut_search;
     start_search_clock();
     zero_search_counters();
     previous_root_value = NO_ROOT_VALUE;
@@ -284,10 +284,10 @@ void Search::search_move(bool searchable) {
     if (set_up_mate_search()) first = 0;
     set_mated_values();
     root_best_value = ply[0].value;
-    if (iterativ_search == 0 && time_budget <= 0) first = brute_force_depth;
+    if (settings.iterativ_search == 0 && time_budget <= 0) first = settings.brute_force_depth;
     run_iterations(first);
     ensure_a_move();
-    if (ply[0].move_count == 0 && !ply[0].in_check) ply[0].value = draw_score;  // stalemate
+    if (ply[0].move_count == 0 && !ply[0].in_check) ply[0].value = settings.draw_score;  // stalemate
 }
 
 void Search::end_move_search() {

@@ -24,13 +24,13 @@ HashEntry cleared_entry(uint32_t index) { return HashEntry{0, index, 0, 0, 0, 0,
 }  // namespace
 
 bool reserve_hash_table() {
-    if (use_hashtables > 0)
+    if (settings.use_hashtables > 0)
         out("hash_maxindex*sizeof(hash) = %lu bytes\n",
             static_cast<unsigned long>(hash_maxindex) * 20UL);
     if (hash_table == nullptr)
         hash_table = static_cast<HashEntry*>(std::calloc(HASH_BLOCK_BYTES / sizeof(HashEntry), sizeof(HashEntry)));
     if (hash_table == nullptr) return false;
-    if (use_hashtables > 0)
+    if (settings.use_hashtables > 0)
         out("allocated %lu bytes for hashtables\n", static_cast<unsigned long>(HASH_BLOCK_BYTES));
     hash_maxindex = HASH_ENTRIES - 1;
     return true;
@@ -42,7 +42,7 @@ void release_hash_table() {
 }
 
 void Search::write_slot(uint32_t index) {
-    if (index > hash_maxindex || use_hashtables <= 0 || hash_table == nullptr) {
+    if (index > hash_maxindex || settings.use_hashtables <= 0 || hash_table == nullptr) {
         hash_counters.error += 1;
         happens[HAPPENS_REFUSED_WRITE] = 'A';
         return;
@@ -80,7 +80,7 @@ void hash_self_check() {
 }
 
 void clear_hash_table() {
-    if (use_hashtables <= 0 || hash_table == nullptr) return;
+    if (settings.use_hashtables <= 0 || hash_table == nullptr) return;
     for (uint32_t i = 0; i <= hash_maxindex; ++i) hash_table[i] = cleared_entry(i);
     hash_counters.used = 0;
 }

@@ -18,8 +18,8 @@ namespace {
 // is a plain function, so it asks the engine's search.)
 bool search_wants_underpromotions() {
     if (search.stalemate_count > 0) return true;
-    if (engine_side == WHITE) return search.ply[0].value < draw_score;
-    return search.ply[0].value > draw_score;
+    if (engine_side == WHITE) return search.ply[0].value < settings.draw_score;
+    return search.ply[0].value > settings.draw_score;
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ void Search::draw_root_random() {
     const int h = home_piece_count;
     const int r = next_random();
     const int t = (r % 13 - 6) * h / (h == 8 ? 4 : 8);
-    root_random = h > 5 ? t * open_random_moves_weight / 8 : 0;
+    root_random = h > 5 ? t * settings.open_random_moves_weight / 8 : 0;
 }
 
 // A new queen deep in the tree extends the search, more so at the depth
@@ -284,7 +284,7 @@ bool Search::settled_before_expansion(int p, int from, int to, int mover, bool c
         return true;
     }
     if (material_draw(p) || repetition_draw(p)) {
-        settle(p, draw_score, RESULT_TERMINAL);
+        settle(p, settings.draw_score, RESULT_TERMINAL);
         return true;
     }
     if (candidate && table_hit(p)) {
@@ -346,7 +346,7 @@ int Search::enter_node(int from, int to, int make_only) {
     }
 
     bool candidate = false;
-    if (p < selective_depth + iteration_depth && use_hashtables > 0) {
+    if (p < selective_depth + iteration_depth && settings.use_hashtables > 0) {
         candidate = probe_table(p);
         if (candidate && table_cut(p)) {
             settle(p, current_entry.value, RESULT_VALUE_KNOWN);

@@ -225,7 +225,7 @@ struct Weights {
 
 Weights current_weights() {
     Weights w{7, 7, 7};
-    const int32_t m = magic_number;
+    const int32_t m = settings.magic_number;
     if (CENTRE_WEIGHT_TUNING.holds(m)) w.centre = m - CENTRE_WEIGHT_TUNING.first;
     if (PAWN_THREAT_WEIGHT_TUNING.holds(m)) w.pawn_threat = m - PAWN_THREAT_WEIGHT_TUNING.first;
     if (CAPTURE_WEIGHT_TUNING.holds(m)) w.capture_code = m - CAPTURE_WEIGHT_TUNING.first;
@@ -452,8 +452,8 @@ int last_destination(const Search& s, int at_ply) {
 // The killer bonuses under the current settings (magic_number's killer
 // tuning ranges set them when the killers are not the simple kind).
 void set_killers(ScoreContext& c, const Ply& node) {
-    const int m = magic_number;
-    if (simple_killers == 1) {
+    const int m = settings.magic_number;
+    if (settings.simple_killers == 1) {
         c.killer_bonus[0] = 298;
         c.killer_bonus[1] = 238;
     } else if (KILLER_BONUS_TUNING.holds(m)) {
@@ -469,7 +469,7 @@ void set_killers(ScoreContext& c, const Ply& node) {
     const Killer* slots[2] = {&node.killer_1, &node.killer_2};
     for (int k = 0; k < 2; ++k) {
         // No move starts on square -1, so with the killers off none matches.
-        c.killer_from[k] = simple_killers == 0 ? -1 : slots[k]->from;
+        c.killer_from[k] = settings.simple_killers == 0 ? -1 : slots[k]->from;
         c.killer_to[k] = slots[k]->to;
     }
 }
@@ -487,7 +487,7 @@ ScoreContext list_context(const Search& s, int at_ply) {
     c.table_from = experiment(Experiment::NO_TABLE_MOVE_FIRST) ? -1 : s.current_entry.from;
     c.table_to = s.current_entry.to;
     c.development = c.level >= 8 ? 10 : 0;
-    const int m = magic_number;
+    const int m = settings.magic_number;
     c.recapture = RECAPTURE_TUNING.holds(m) ? 10 * m - 2895 : 245;
     set_killers(c, s.ply[at_ply]);
     c.records_loss = at_ply == s.depth_limit - 1;
@@ -581,7 +581,7 @@ void Search::update_killers(int at_ply) {
         --k1.count;
     } else if (k1.count > k2.count) {
         k2 = Killer{static_cast<int8_t>(from), static_cast<int8_t>(to), k1.count + 1};
-        if (simple_killers <= 2) {
+        if (settings.simple_killers <= 2) {
             const Killer old = k1;
             k1 = k2;
             k2 = Killer{old.from, old.to, old.count};

@@ -234,7 +234,7 @@ void Search::advance_to_next_move(int at_ply) {
         break;
     }
     ply[at_ply].move_index = static_cast<int16_t>(i);
-    if (i >= count && !cut_short && (use_hashtables == 78 || use_hashtables == 79))
+    if (i >= count && !cut_short && (settings.use_hashtables == 78 || settings.use_hashtables == 79))
         finalise_entry(at_ply, ply[at_ply].best);
 }
 

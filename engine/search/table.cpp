@@ -95,7 +95,7 @@ bool Search::probe_table(int at_ply) {
 
 bool Search::table_cut(int at_ply) {
     if (at_ply < 2 || !stored_deep_enough(at_ply) || !stored_this_move() || current_entry.final != 1 ||
-        use_hashtables < 77)
+        settings.use_hashtables < 77)
         return false;
     // The side that moved into the node: the parent's value is its bound.
     const int mover = -side_to_move;
@@ -108,7 +108,7 @@ bool Search::table_cut(int at_ply) {
 }
 
 bool Search::table_hit(int at_ply) {
-    if (use_hashtables < 77 || current_entry.final != 1 || !stored_deep_enough(at_ply) ||
+    if (settings.use_hashtables < 77 || current_entry.final != 1 || !stored_deep_enough(at_ply) ||
         bishop_pair_switch(BishopPairSwitch::NO_TABLE_HIT) || !stored_this_move())
         return false;
     hash_counters.read_ok_final += 1;
@@ -118,7 +118,7 @@ bool Search::table_hit(int at_ply) {
 
 void Search::store_entry(int at_ply, int32_t value) {
     happens[HAPPENS_HASH] = '1';
-    if (use_hashtables <= 0 || value < -MATE_VALUE || value > MATE_VALUE) return;
+    if (settings.use_hashtables <= 0 || value < -MATE_VALUE || value > MATE_VALUE) return;
     const uint32_t index = slot_of(at_ply);
     read_slot(index);
     const int depth = iteration_depth - at_ply;

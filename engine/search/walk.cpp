@@ -73,8 +73,8 @@ void report_new_best() {
     if (search_hooks.new_best_root_move != nullptr) search_hooks.new_best_root_move();
 }
 
-bool store_allowed_at_best() { return use_hashtables != 0 && use_hashtables != 11 && use_hashtables != 111; }
-bool store_allowed_at_cut() { return use_hashtables != 0 && use_hashtables != 22 && use_hashtables != 222; }
+bool store_allowed_at_best() { return settings.use_hashtables != 0 && settings.use_hashtables != 11 && settings.use_hashtables != 111; }
+bool store_allowed_at_cut() { return settings.use_hashtables != 0 && settings.use_hashtables != 22 && settings.use_hashtables != 222; }
 
 }  // namespace
 
@@ -178,7 +178,7 @@ void Search::note_refuted_root_move() {
 // Early iterations may search every reply of a refuted root move, so that
 // the root moves get exact values to be ordered by.
 bool Search::root_cut_suppressed() const {
-    if (iteration_depth == brute_force_depth) return false;
+    if (iteration_depth == settings.brute_force_depth) return false;
     if (iteration_depth == 1 && experiment(Experiment::NO_CUT_IN_ITERATION_1)) return true;
     return iteration_depth == 2 && always_cut != 1;
 }
@@ -226,7 +226,7 @@ void Search::evaluate_leaf(int leaf) {
         ply[leaf].value = evaluate();
         if (traced(leaf)) trace_printf(" v=%d", ply[leaf].value);
     } else if (!ply[leaf].in_check) {
-        ply[leaf].value = draw_score;
+        ply[leaf].value = settings.draw_score;
         stalemate_count += 1;
         happens[HAPPENS_LEAF_STALEMATE] = '6';
         if (traced(leaf)) trace_printf(" v=stalemate");
@@ -277,9 +277,9 @@ void Search::strike_illegal_move(int parent, int slot) {
 // moves but none of them legal, and is not in check, is stalemated.
 Search::Step Search::finish_node() {
     const int g = current_ply;
-    if (use_hashtables >= 1 && experiment(Experiment::COMPLETION_MARK)) mark_entry_complete(g);
+    if (settings.use_hashtables >= 1 && experiment(Experiment::COMPLETION_MARK)) mark_entry_complete(g);
     if (ply[g].legal_count == 0 && !ply[g].in_check) {
-        ply[g].value = ply[g].best = draw_score + STALEMATE_BONUS;
+        ply[g].value = ply[g].best = settings.draw_score + STALEMATE_BONUS;
         stalemate_count += 1;
         if (traced(g)) trace_printf(" v=stalemate2");
         happens[HAPPENS_LIST_STALEMATE] = '0';
@@ -418,7 +418,7 @@ void Search::print_banner() const {
 // iterations reports a deeper selective search.
 void Search::grow_reported_depth() {
     static constexpr double THRESHOLDS[4] = {500, 2500, 12500, 60000};
-    if (quiet_experiment == 0 || time_budget <= 0 || (session.play_mode == PLAY_ENDLESS && engine_side == BLACK)) return;
+    if (settings.quiet_experiment == 0 || time_budget <= 0 || (session.play_mode == PLAY_ENDLESS && engine_side == BLACK)) return;
     if (iteration_depth >= 2 && iteration_depth <= 5 && node_count < THRESHOLDS[iteration_depth - 2])
         reported_selective_depth += 2;
 }
@@ -429,7 +429,7 @@ void Search::grow_reported_depth() {
 void Search::set_up_iteration() {
     const int d = iteration_depth;
     horizon = d;
-    dynamic_limit = selektiv_search_dynamic;
+    dynamic_limit = settings.selektiv_search_dynamic;
     grow_reported_depth();
     if (d >= 1) {
         if (time_budget > 0 && !experiment(Experiment::KEEP_SELECTIVE_DEPTH)) selective_depth = 4;
@@ -438,7 +438,7 @@ void Search::set_up_iteration() {
     } else {
         selective_depth = 0;
         depth_limit = static_cast<int32_t>(mate_depth);
-        check_search_depth = depth_limit;
+        settings.check_search_depth = depth_limit;
     }
     if (depth_limit > MAX_SEARCH_PLY) depth_limit = MAX_SEARCH_PLY;
     if (horizon > depth_limit) horizon = depth_limit;
@@ -496,7 +496,7 @@ void Search::unwind_to_root() {
 }
 
 void Search::search_iteration() {
-    const int32_t saved_check_depth = check_search_depth;
+    const int32_t saved_check_depth = settings.check_search_depth;
     set_up_iteration();
     Step step = Step::CHOOSE_MOVE;
     while (step != Step::END_ITERATION) {
@@ -542,8 +542,8 @@ void Search::search_iteration() {
                 break;
         }
     }
-    if (use_hashtables >= 1 && experiment(Experiment::COMPLETION_MARK)) mark_entry_complete(0);
-    check_search_depth = saved_check_depth;
+    if (settings.use_hashtables >= 1 && experiment(Experiment::COMPLETION_MARK)) mark_entry_complete(0);
+    settings.check_search_depth = saved_check_depth;
 }
 
 }  // namespace korvane

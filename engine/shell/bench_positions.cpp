@@ -40,32 +40,32 @@ const BenchPosition POSITIONS[] = {
     {"rook-mate", nullptr, "k7/8/8/2K5/8/8/8/7R/w"},
     {"checks", nullptr, "6k1/5p1p/6pB/8/8/8/1q3PPP/3Q2K1/w"},
     {"promotion", nullptr, "8/P7/8/8/8/8/5k1p/7K/w"},
-    {"nightrider", &variant_nightrider, "rhbqkbhr/pppppppp/8/8/8/8/PPPPPPPP/RHBQKBHR/w"},
-    {"knightmate", &variant_knightmate, "rmbqubmr/pppppppp/8/8/8/8/PPPPPPPP/RMBQUBMR/w"},
-    {"chancellor", &variant_chancellor, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/w"},
-    {"archbishop", &variant_archbishop, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/w"},
-    {"knightwazir", &variant_knight_as_wazir, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/w"},
-    {"knightferz", &variant_knight_as_ferz, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/w"},
-    {"knightkorvane", &variant_knight_as_korvane, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/w"},
-    {"knightalfil", &variant_knight_as_alfil, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/w"},
-    {"extinct", &variant_extinct, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/w"},
-    {"gridchess", &variant_gridchess, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/w"},
-    {"rooksquare", &variant_rooksquare, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/w"},
-    {"shatranj", &variant_shatranj, "rnbkqbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBKQBNR/w"},
-    {"fischerandom", &variant_fischerandom, "bbrknnqr/pppppppp/8/8/8/8/PPPPPPPP/BBRKNNQR/w"},
-    {"nocastle", &variant_nocastle, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/w"},
-    {"wildcastle", &variant_wildcastle, "rnbkqbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBKQBNR/w"},
+    {"nightrider", &settings.variant_nightrider, "rhbqkbhr/pppppppp/8/8/8/8/PPPPPPPP/RHBQKBHR/w"},
+    {"knightmate", &settings.variant_knightmate, "rmbqubmr/pppppppp/8/8/8/8/PPPPPPPP/RMBQUBMR/w"},
+    {"chancellor", &settings.variant_chancellor, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/w"},
+    {"archbishop", &settings.variant_archbishop, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/w"},
+    {"knightwazir", &settings.variant_knight_as_wazir, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/w"},
+    {"knightferz", &settings.variant_knight_as_ferz, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/w"},
+    {"knightkorvane", &settings.variant_knight_as_korvane, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/w"},
+    {"knightalfil", &settings.variant_knight_as_alfil, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/w"},
+    {"extinct", &settings.variant_extinct, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/w"},
+    {"gridchess", &settings.variant_gridchess, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/w"},
+    {"rooksquare", &settings.variant_rooksquare, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/w"},
+    {"shatranj", &settings.variant_shatranj, "rnbkqbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBKQBNR/w"},
+    {"fischerandom", &settings.variant_fischerandom, "bbrknnqr/pppppppp/8/8/8/8/PPPPPPPP/BBRKNNQR/w"},
+    {"nocastle", &settings.variant_nocastle, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/w"},
+    {"wildcastle", &settings.variant_wildcastle, "rnbkqbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBKQBNR/w"},
 };
 constexpr int POSITION_COUNT = sizeof POSITIONS / sizeof POSITIONS[0];
 
 BenchResult search_loaded(int depth) {
     engine_side = side_to_move;
     clear_level();
-    brute_force_depth = static_cast<int8_t>(depth);
-    const int32_t configured = use_hashtables;
-    use_hashtables = 1;
+    settings.brute_force_depth = static_cast<int8_t>(depth);
+    const int32_t configured = settings.use_hashtables;
+    settings.use_hashtables = 1;
     clear_hash_table();
-    use_hashtables = configured;
+    settings.use_hashtables = configured;
     output_capture_begin();
     compute_move();
     output_capture_end();

@@ -163,15 +163,15 @@ Flow set_board_from_line() {
 }
 
 void refresh_root_moves() {
-    const int8_t depth = brute_force_depth;
-    const int32_t selective = search.selective_depth, check = check_search_depth, mate = mate_search_depth,
-                  info = screen_info, iterative = iterativ_search, hashing = use_hashtables;
+    const int8_t depth = settings.brute_force_depth;
+    const int32_t selective = search.selective_depth, check = settings.check_search_depth, mate = settings.mate_search_depth,
+                  info = screen_info, iterative = settings.iterativ_search, hashing = settings.use_hashtables;
     const Levels level = levels;
     const int32_t mate_in = search.mate_in_moves, budget = search.time_budget, depth_cap = search.search_depth_cap;
     const double hard_limit = search.hard_time_limit;
-    brute_force_depth = 1;
+    settings.brute_force_depth = 1;
     search.selective_depth = 1;
-    check_search_depth = mate_search_depth = screen_info = iterativ_search = use_hashtables = 0;
+    settings.check_search_depth = settings.mate_search_depth = screen_info = settings.iterativ_search = settings.use_hashtables = 0;
     clear_level();
     levels.max_time = 0;
     search.search_depth_cap = 0;
@@ -179,13 +179,13 @@ void refresh_root_moves() {
     engine_side = static_cast<int8_t>(-engine_side);
     compute_move();
     engine_side = static_cast<int8_t>(-engine_side);
-    brute_force_depth = depth;
+    settings.brute_force_depth = depth;
     search.selective_depth = selective;
-    check_search_depth = check;
-    mate_search_depth = mate;
+    settings.check_search_depth = check;
+    settings.mate_search_depth = mate;
     screen_info = info;
-    iterativ_search = iterative;
-    use_hashtables = hashing;
+    settings.iterativ_search = iterative;
+    settings.use_hashtables = hashing;
     levels = level;
     search.mate_in_moves = mate_in;
     search.time_budget = budget;
@@ -198,9 +198,9 @@ Flow start_analysis() {
     session.analyze_mode = 1;
     session.play_mode = PLAY_FORCE;
     screen_trace_depth = ANALYSIS_TRACE_DEPTH;
-    brute_force_depth = ANALYSIS_DEPTH;
+    settings.brute_force_depth = ANALYSIS_DEPTH;
     search.selective_depth = ANALYSIS_SELECTIVE_DEPTH;
-    check_search_depth = 0;
+    settings.check_search_depth = 0;
     search.time_budget = 0;
     solution_found = 0;
     reset_suite_counters();

@@ -65,7 +65,7 @@ void print_statistics() {
     out("   repeat:%5.0f", search.repeat_count);
 }
 
-bool line_wanted() { return use_hashtables > 0 && !bishop_pair_switch(BishopPairSwitch::NO_EXPECTED_LINE); }
+bool line_wanted() { return settings.use_hashtables > 0 && !bishop_pair_switch(BishopPairSwitch::NO_EXPECTED_LINE); }
 
 // Takes back the moves of a printed line, which stand at index 0 of their plies.
 void take_back_line() {
@@ -97,7 +97,7 @@ void print_closing_lines() {
     if (session.play_mode == PLAY_SELF) out("  ");
     announce_move(1);
     if (session.play_mode != PLAY_SELF) out("\n");
-    if (quiet_experiment != 0 && session.play_mode != PLAY_SELF) out("\n  sel.depth=%d", search.reported_selective_depth + 2);
+    if (settings.quiet_experiment != 0 && session.play_mode != PLAY_SELF) out("\n  sel.depth=%d", search.reported_selective_depth + 2);
     rules_draw_test();
     if (trace_file_depth > 0 && korvane_trc != nullptr) {
         search.elapsed_text();

@@ -28,7 +28,7 @@ bool draw_offer_move() {
 }  // namespace
 
 int consider_resigning() {
-    if (variant_selected != 0 || resign_in_lost_position == 0) return 0;
+    if (variant_selected != 0 || settings.resign_in_lost_position == 0) return 0;
     const int32_t m = engine_value();
     if (draw_offer_move() && m <= 0) {
         out_line_start();

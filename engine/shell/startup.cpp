@@ -38,7 +38,7 @@ namespace {
 constexpr const char* CONFIGURATION_FILE = "korvane.ini";
 
 void set_quiet_depth() {
-    if (quiet_experiment != 0) search.quiet_depth = depth_quiet;
+    if (settings.quiet_experiment != 0) search.quiet_depth = settings.depth_quiet;
 }
 
 // The one transposition-table block.  Without it the engine cannot run the
@@ -55,8 +55,8 @@ void reserve_table_memory() {
 // The configured piece values replace the compiled ones where they lie in
 // 0..2000; the king keeps 6666.
 void copy_configured_piece_values() {
-    const int32_t configured[5] = {pawn_piece_value, knight_piece_value, bishop_piece_value,
-                                   rook_piece_value, queen_piece_value};
+    const int32_t configured[5] = {settings.pawn_piece_value, settings.knight_piece_value, settings.bishop_piece_value,
+                                   settings.rook_piece_value, settings.queen_piece_value};
     for (int i = 0; i < 5; ++i)
         if (configured[i] >= 0 && configured[i] <= 2000) piece_value[PAWN + i] = configured[i];
 }
@@ -83,7 +83,7 @@ void start_up() {
     set_quiet_depth();
     reserve_table_memory();
     fill_key_tables();
-    if (use_hashtables > 0) hash_self_check();
+    if (settings.use_hashtables > 0) hash_self_check();
     clear_hash_table();
     engine_side = WHITE;
     orthodox_setup();

@@ -183,12 +183,12 @@ void enter_session() {
     // the interface's clock and per-move limits are hard limits.
     session.xboard_mode = 1;
     // UCI has no resignation or draw offer; the interface adjudicates.
-    resign_in_lost_position = 0;
+    settings.resign_in_lost_position = 0;
     session.play_mode = 0;
     uci.input_ended = uci.quit = uci.stop = false;
     uci.deferred.clear();
-    uci.settings = UciSearchSettings{brute_force_depth, search.selective_depth, check_search_depth,
-                                     mate_search_depth, full_evaluation, levels.move_time_ms};
+    uci.settings = UciSearchSettings{settings.brute_force_depth, search.selective_depth, settings.check_search_depth,
+                                     settings.mate_search_depth, settings.full_evaluation, levels.move_time_ms};
     uci_start_position();
 }
 

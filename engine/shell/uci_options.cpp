@@ -50,12 +50,12 @@ constexpr int32_t WEIGHT_MAXIMUM = 100;
 const UciOption OPTIONS[] = {
     {"UCI_Variant", OptionKind::COMBO, nullptr, 0, 0},
     {"Clear Hash", OptionKind::BUTTON, nullptr, 0, 0},
-    {"Move Overhead", OptionKind::SPIN, &move_overhead, 0, OVERHEAD_MAXIMUM},
-    {"Mate Search", OptionKind::SPIN, &mate_search_depth, 0, MATE_SEARCH_MAXIMUM},
-    {"Opening Randomness", OptionKind::SPIN, &open_random_moves_weight, 0, WEIGHT_MAXIMUM},
-    {"Mobility", OptionKind::SPIN, &mobility_weight, 0, WEIGHT_MAXIMUM},
-    {"King Safety", OptionKind::SPIN, &king_safety_weight, 0, WEIGHT_MAXIMUM},
-    {"Pawn Structure", OptionKind::SPIN, &pawn_structure_weight, 0, WEIGHT_MAXIMUM},
+    {"Move Overhead", OptionKind::SPIN, &settings.move_overhead, 0, OVERHEAD_MAXIMUM},
+    {"Mate Search", OptionKind::SPIN, &settings.mate_search_depth, 0, MATE_SEARCH_MAXIMUM},
+    {"Opening Randomness", OptionKind::SPIN, &settings.open_random_moves_weight, 0, WEIGHT_MAXIMUM},
+    {"Mobility", OptionKind::SPIN, &settings.mobility_weight, 0, WEIGHT_MAXIMUM},
+    {"King Safety", OptionKind::SPIN, &settings.king_safety_weight, 0, WEIGHT_MAXIMUM},
+    {"Pawn Structure", OptionKind::SPIN, &settings.pawn_structure_weight, 0, WEIGHT_MAXIMUM},
 };
 
 bool same_text(const std::string& a, const char* b) {

@@ -150,11 +150,11 @@ void take_move_time(int64_t movetime) {
 void take_mate(int64_t moves) {
     const int64_t n = moves > MAX_SEARCH_PLY ? MAX_SEARCH_PLY : moves;
     search.mate_in_moves = static_cast<int32_t>(n);
-    full_evaluation = 0;
-    mate_search_depth = 0;
+    settings.full_evaluation = 0;
+    settings.mate_search_depth = 0;
     search.selective_depth = 1;
-    check_search_depth = 0;
-    brute_force_depth = static_cast<int8_t>(clamp_depth(2 * n - 1));
+    settings.check_search_depth = 0;
+    settings.brute_force_depth = static_cast<int8_t>(clamp_depth(2 * n - 1));
 }
 
 void set_level(const GoRequest& go) {
@@ -169,7 +169,7 @@ void set_level(const GoRequest& go) {
     const bool analysis = go.infinite || go.ponder;
     const bool timed = !analysis && (go.movetime != NOT_GIVEN || clock != NOT_GIVEN);
     if (analysis) {
-        brute_force_depth = MAX_SEARCH_PLY;
+        settings.brute_force_depth = MAX_SEARCH_PLY;
     } else if (go.movetime != NOT_GIVEN) {
         take_move_time(go.movetime);
         if (clock != NOT_GIVEN) set_own_clock(clamp_to_int32(clock > 10 ? clock / 10 : 1));  // caps it too
@@ -183,11 +183,11 @@ void set_level(const GoRequest& go) {
     if (go.mate > 0) take_mate(go.mate);
     if (go.depth > 0) {
         search.search_depth_cap = clamp_depth(go.depth);
-        if (!timed && go.mate <= 0) brute_force_depth = static_cast<int8_t>(search.search_depth_cap);
+        if (!timed && go.mate <= 0) settings.brute_force_depth = static_cast<int8_t>(search.search_depth_cap);
     }
     if (go.nodes > 0) {
         search.node_limit = static_cast<double>(go.nodes);
-        if (!timed && go.mate <= 0 && go.depth <= 0) brute_force_depth = MAX_SEARCH_PLY;
+        if (!timed && go.mate <= 0 && go.depth <= 0) settings.brute_force_depth = MAX_SEARCH_PLY;
     }
 }
 
@@ -307,8 +307,8 @@ void go_command(const char* arguments) {
         protocol_out("bestmove 0000\n");
         return;
     }
-    const UciSearchSettings saved{brute_force_depth, search.selective_depth, check_search_depth,
-                                  mate_search_depth, full_evaluation, levels.move_time_ms};
+    const UciSearchSettings saved{settings.brute_force_depth, search.selective_depth, settings.check_search_depth,
+                                  settings.mate_search_depth, settings.full_evaluation, levels.move_time_ms};
     uci.root_side = side_to_move;
     uci.completed_depth = 0;
     uci.stop = false;
@@ -339,11 +339,11 @@ void go_command(const char* arguments) {
     note_engine_move_recorded();
     search.node_limit = 0;
     search.search_depth_cap = 0;
-    brute_force_depth = saved.brute_force_depth;
+    settings.brute_force_depth = saved.brute_force_depth;
     search.selective_depth = saved.selective_depth;
-    check_search_depth = saved.check_search_depth;
-    mate_search_depth = saved.mate_search_depth;
-    full_evaluation = saved.full_evaluation;
+    settings.check_search_depth = saved.check_search_depth;
+    settings.mate_search_depth = saved.mate_search_depth;
+    settings.full_evaluation = saved.full_evaluation;
     if (uci.quit && !uci.input_ended) std::exit(0);
 }
 

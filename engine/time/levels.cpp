@@ -107,7 +107,7 @@ int32_t clock_share_divisor() {
 // The longest a move may take on the own clock, in hundredths: the time
 // left less the interface's delay, shared out as above.
 double clock_limit() {
-    const double available = levels.max_time - move_overhead / 10.0;
+    const double available = levels.max_time - settings.move_overhead / 10.0;
     if (available <= 0) return 0;
     const int32_t divisor = clock_share_divisor();
     const double share = available / divisor + levels.fischer_increment_ms / 10.0 * INCREMENT_SHARE;
@@ -119,7 +119,7 @@ double clock_limit() {
 double move_time_limit() {
     const double given = levels.move_time_limit_ms / 10.0;
     double margin = given * ST_MARGIN_SHARE;
-    if (margin < move_overhead / 10.0) margin = move_overhead / 10.0;
+    if (margin < settings.move_overhead / 10.0) margin = settings.move_overhead / 10.0;
     return given > margin ? given - margin : 0;
 }
 
@@ -141,7 +141,7 @@ void budget_of_level() {
     int64_t b = 0;
     if (clock_level_in_force() || levels.move_time_ms > 0) {
         const int64_t budget = compute_budget();
-        b = levels.move_time_ms > 0 ? budget * adjust_time / 100 : budget;
+        b = levels.move_time_ms > 0 ? budget * settings.adjust_time / 100 : budget;
     } else if (levels.game_in_ms == 0 && levels.moves_in_moves == 0 && levels.fischer_base_ms == 0 && levels.move_time_ms == 0) {
         return;  // fixed depth
     } else {
@@ -153,8 +153,8 @@ void budget_of_level() {
     if (b > MAX_TIME_BUDGET) b = MAX_TIME_BUDGET;
     budget_trace.after_scaling = static_cast<int32_t>(b);
     search.time_budget = static_cast<int32_t>(b);
-    brute_force_depth = 48;
-    check_search_depth = 0;
+    settings.brute_force_depth = 48;
+    settings.check_search_depth = 0;
 }
 
 // The whole seconds of a time in milliseconds (as a 32-bit number, which

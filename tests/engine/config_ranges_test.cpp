@@ -50,9 +50,9 @@ const char* const POSITIONS[] = {
 };
 
 const char* start_of_variant() {
-    if (variant_shatranj) return SHATRANJ_START;
-    if (variant_knightmate) return KNIGHTMATE_START;
-    if (variant_nightrider) return NIGHTRIDER_START;
+    if (settings.variant_shatranj) return SHATRANJ_START;
+    if (settings.variant_knightmate) return KNIGHTMATE_START;
+    if (settings.variant_nightrider) return NIGHTRIDER_START;
     return ORTHODOX_START;
 }
 
@@ -138,12 +138,12 @@ protected:
     // switch as read; only the keys that set how deep the search goes are
     // brought down, so that it stays small.
     void search_briefly() {
-        brute_force_depth = 2;
+        settings.brute_force_depth = 2;
         korvane::search.selective_depth = 2;
-        check_search_depth = 1;
+        settings.check_search_depth = 1;
         korvane::search.quiet_depth = 0;
-        selektiv_search_dynamic = 100;
-        mate_search_depth = 0;
+        settings.selektiv_search_dynamic = 100;
+        settings.mate_search_depth = 0;
         reset_castling_rights();
         load(start_of_variant());
         engine_side = side_to_move;
@@ -169,9 +169,9 @@ TEST_F(ConfigRangesTest, EvaluationAtTheEndsOfEveryRangeInEveryVariant) {
             start_with_extremes(high, variant_key);
             if (HasFatalFailure()) return;
             // The reader kept the weights at the ends of their range.
-            EXPECT_EQ(king_safety_weight, variant_shatranj ? 2 : high ? 10000 : -10000) << context;
-            EXPECT_EQ(pieces_near_enemy_king, variant_shatranj ? 0 : high ? 10000 : -10000) << context;
-            EXPECT_EQ(centre_weight, high ? 10000 : -10000) << context;
+            EXPECT_EQ(settings.king_safety_weight, settings.variant_shatranj ? 2 : high ? 10000 : -10000) << context;
+            EXPECT_EQ(settings.pieces_near_enemy_king, settings.variant_shatranj ? 0 : high ? 10000 : -10000) << context;
+            EXPECT_EQ(settings.centre_weight, high ? 10000 : -10000) << context;
             evaluate_here(context + " start");
             for (const char* position : POSITIONS) {
                 reset_castling_rights();

@@ -79,18 +79,18 @@ int32_t kept_value(const char* key, int64_t number) {
 }
 
 std::vector<int32_t> all_settings() {
-    return {variant_nightrider, variant_knightmate, variant_chancellor, variant_archbishop,
-            variant_knight_as_wazir, variant_knight_as_ferz, variant_knight_as_korvane, variant_knight_as_alfil,
-            variant_extinct, variant_gridchess, variant_rooksquare, variant_shatranj,
-            variant_fischerandom, variant_nocastle, variant_wildcastle, quiet_experiment,
-            depth_quiet, pawn_piece_value, knight_piece_value, bishop_piece_value,
-            rook_piece_value, queen_piece_value, brute_force_depth, check_search_depth,
-            mate_search_depth, iterativ_search, always_cut_search, simple_killers,
-            use_hashtables, magic_number, selektiv_search_dynamic, full_evaluation,
-            selektiv_search_initiative, exchange_factor, bishop_pair, king_in_centre,
-            king_in_corner, pieces_near_enemy_king, rooks_placement, mobility_weight,
-            centre_weight, open_weight, king_safety_weight, open_random_moves_weight,
-            pawn_structure_weight, resign_in_lost_position, adjust_time, move_overhead, draw_score,
+    return {settings.variant_nightrider, settings.variant_knightmate, settings.variant_chancellor, settings.variant_archbishop,
+            settings.variant_knight_as_wazir, settings.variant_knight_as_ferz, settings.variant_knight_as_korvane, settings.variant_knight_as_alfil,
+            settings.variant_extinct, settings.variant_gridchess, settings.variant_rooksquare, settings.variant_shatranj,
+            settings.variant_fischerandom, settings.variant_nocastle, settings.variant_wildcastle, settings.quiet_experiment,
+            settings.depth_quiet, settings.pawn_piece_value, settings.knight_piece_value, settings.bishop_piece_value,
+            settings.rook_piece_value, settings.queen_piece_value, settings.brute_force_depth, settings.check_search_depth,
+            settings.mate_search_depth, settings.iterativ_search, settings.always_cut_search, settings.simple_killers,
+            settings.use_hashtables, settings.magic_number, settings.selektiv_search_dynamic, settings.full_evaluation,
+            settings.selektiv_search_initiative, settings.exchange_factor, settings.bishop_pair, settings.king_in_centre,
+            settings.king_in_corner, settings.pieces_near_enemy_king, settings.rooks_placement, settings.mobility_weight,
+            settings.centre_weight, settings.open_weight, settings.king_safety_weight, settings.open_random_moves_weight,
+            settings.pawn_structure_weight, settings.resign_in_lost_position, settings.adjust_time, settings.move_overhead, settings.draw_score,
             variant_selected};
 }
 
@@ -119,95 +119,95 @@ TEST_F(ConfigTest, EmptyAndMissingFilesKeepBuiltInValues) {
 
 TEST_F(ConfigTest, SingleEntryPrintsItsEchoBetweenTheReaderMessages) {
     EXPECT_EQ(read_output("*pawn_piece_value 120\n"), header() + "pawn piece value             = 120\n" + DONE);
-    EXPECT_EQ(pawn_piece_value, 120);
+    EXPECT_EQ(settings.pawn_piece_value, 120);
 }
 
 TEST_F(ConfigTest, EchoLinesAndStoredValues) {
     const std::string long_key(119, 'x');
     const EchoCase cases[] = {
-        {"number", "*centre_weight 20", "centre weight                = 20\n", &centre_weight, 20, 0},
-        {"negative number", "*centre_weight -40", "centre weight                = -40\n", &centre_weight, -40, 0},
-        {"not a number", "*bishop_pair abc", "bishop pair                  = 0\n", &bishop_pair, 0, 0},
-        {"digits then text", "*magic_number +12abc", "magic number                 = 12\n", &magic_number, 12, 0},
+        {"number", "*centre_weight 20", "centre weight                = 20\n", &settings.centre_weight, 20, 0},
+        {"negative number", "*centre_weight -40", "centre weight                = -40\n", &settings.centre_weight, -40, 0},
+        {"not a number", "*bishop_pair abc", "bishop pair                  = 0\n", &settings.bishop_pair, 0, 0},
+        {"digits then text", "*magic_number +12abc", "magic number                 = 12\n", &settings.magic_number, 12, 0},
         {"saturates", "*queen_piece_value 99999999999", "queen piece value            = 2147483647\n",
-         &queen_piece_value, INT32_MAX, 0},
-        {"check depth", "*check_search_depth 2", "check_search_depth           = 2 ply\n", &check_search_depth, 2, 0},
+         &settings.queen_piece_value, INT32_MAX, 0},
+        {"check depth", "*check_search_depth 2", "check_search_depth           = 2 ply\n", &settings.check_search_depth, 2, 0},
         {"mate depth", "*mate_search_depth 5",
-         "mate_search_depth            = 5 thousands of positions to search\n", &mate_search_depth, 5, 0},
-        {"switch on", "*quiet_experiment 2", "quiet experiment             = on\n", &quiet_experiment, 2, 0},
-        {"switch off", "*iterativ_search 0", "iterativ_search              = off\n", &iterativ_search, 0, 0},
+         "mate_search_depth            = 5 thousands of positions to search\n", &settings.mate_search_depth, 5, 0},
+        {"switch on", "*quiet_experiment 2", "quiet experiment             = on\n", &settings.quiet_experiment, 2, 0},
+        {"switch off", "*iterativ_search 0", "iterativ_search              = off\n", &settings.iterativ_search, 0, 0},
         {"cut always", "*always_cut_search 2", "always_cut_search            = yes [always]\n",
-         &always_cut_search, 2, 0},
+         &settings.always_cut_search, 2, 0},
         {"cut material", "*always_cut_search 0", "always_cut_search            = no [only material]\n",
-         &always_cut_search, 0, 0},
+         &settings.always_cut_search, 0, 0},
         {"full evaluation off", "*full_evaluation 0", "full evaluation              = no/only material\n",
-         &full_evaluation, 0, 0},
+         &settings.full_evaluation, 0, 0},
         {"initiative", "*selektiv_search_initiative 1", "selektiv search initiative   = yes\n",
-         &selektiv_search_initiative, 1, 0},
-        {"king in centre no", "*king_in_centre 0", "king in centre               = no\n", &king_in_centre, 0, 0},
+         &settings.selektiv_search_initiative, 1, 0},
+        {"king in centre no", "*king_in_centre 0", "king in centre               = no\n", &settings.king_in_centre, 0, 0},
         {"resign", "*resign_in_lost_position 0", "resign in lost position      = no\n",
-         &resign_in_lost_position, 0, 0},
-        {"killers none", "*simple_killers 0", "simple_killers               = no\n", &simple_killers, 0, 0},
-        {"killers mate 1", "*simple_killers 1", "simple_killers               = 1 [mate]\n", &simple_killers, 1, 0},
-        {"killers mate 2", "*simple_killers 2", "simple_killers               = 2 [mate]\n", &simple_killers, 2, 0},
+         &settings.resign_in_lost_position, 0, 0},
+        {"killers none", "*simple_killers 0", "simple_killers               = no\n", &settings.simple_killers, 0, 0},
+        {"killers mate 1", "*simple_killers 1", "simple_killers               = 1 [mate]\n", &settings.simple_killers, 1, 0},
+        {"killers mate 2", "*simple_killers 2", "simple_killers               = 2 [mate]\n", &settings.simple_killers, 2, 0},
         {"killers advanced", "*simple_killers -1", "simple_killers               = -1 [advanced]\n",
-         &simple_killers, -1, 0},
+         &settings.simple_killers, -1, 0},
         {"hash full", "*use_hashtables 80", "use_hashtables               = yes\n full use of hash\n",
-         &use_hashtables, 80, 0},
+         &settings.use_hashtables, 80, 0},
         {"hash 77", "*use_hashtables 77", "use_hashtables               = yes\n full use of hash\n",
-         &use_hashtables, 77, 0},
-        {"hash 76", "*use_hashtables 76", "use_hashtables               = yes\n", &use_hashtables, 76, 0},
-        {"hash negative", "*use_hashtables -3", "use_hashtables               = no\n", &use_hashtables, -3, 0},
+         &settings.use_hashtables, 77, 0},
+        {"hash 76", "*use_hashtables 76", "use_hashtables               = yes\n", &settings.use_hashtables, 76, 0},
+        {"hash negative", "*use_hashtables -3", "use_hashtables               = no\n", &settings.use_hashtables, -3, 0},
         {"dynamic normal", "*selektiv_search_dynamic 8", "selektiv search dynamic      = normal\n",
-         &selektiv_search_dynamic, 8, 0},
+         &settings.selektiv_search_dynamic, 8, 0},
         {"dynamic off", "*selektiv_search_dynamic 100", "selektiv search dynamic      = off\n",
-         &selektiv_search_dynamic, 100, 0},
+         &settings.selektiv_search_dynamic, 100, 0},
         {"dynamic number", "*selektiv_search_dynamic 50", "selektiv search dynamic      = 50\n",
-         &selektiv_search_dynamic, 50, 0},
-        {"quiet depth alone is silent", "*depth_quiet 4", "", &depth_quiet, 4, 0},
+         &settings.selektiv_search_dynamic, 50, 0},
+        {"quiet depth alone is silent", "*depth_quiet 4", "", &settings.depth_quiet, 4, 0},
         {"quiet depth after experiment", "*quiet_experiment 1 *depth_quiet 4",
-         "quiet experiment             = on\nquiet depth                  = 4\n", &depth_quiet, 4, 0},
+         "quiet experiment             = on\nquiet depth                  = 4\n", &settings.depth_quiet, 4, 0},
         {"quiet depth 0 is silent", "*quiet_experiment 1 *depth_quiet 0",
-         "quiet experiment             = on\n", &depth_quiet, 0, 0},
-        {"variant on", "*variant_knightmate 1", "\nvariant 'knightmate' selected\n", &variant_knightmate, 1, 1},
+         "quiet experiment             = on\n", &settings.depth_quiet, 0, 0},
+        {"variant on", "*variant_knightmate 1", "\nvariant 'knightmate' selected\n", &settings.variant_knightmate, 1, 1},
         {"variant wazir number", "*variant_knight_as_wazir 3", "\nvariant 'knightwazir' selected\n",
-         &variant_knight_as_wazir, 3, 1},
-        {"variant off is silent", "*variant_nocastle 0", "", &variant_nocastle, 0, 0},
-        {"pawnfreeze sets rooksquare silently", "*variant_pawnfreeze 1", "", &variant_rooksquare, 1, 0},
+         &settings.variant_knight_as_wazir, 3, 1},
+        {"variant off is silent", "*variant_nocastle 0", "", &settings.variant_nocastle, 0, 0},
+        {"pawnfreeze sets rooksquare silently", "*variant_pawnfreeze 1", "", &settings.variant_rooksquare, 1, 0},
         {"selective depth ignored", "*selective_depth 9", "", nullptr, 0, 0},
         {"random weight plain", "*open_random_moves_weight 5", "open random moves weight     = 5\n",
-         &open_random_moves_weight, 5, 0},
+         &settings.open_random_moves_weight, 5, 0},
         {"random weight after variant", "*variant_gridchess 1\n*open_random_moves_weight 5",
          "\nvariant 'gridchess' selected\nopen random moves weight     = 16 [variant selected]\n",
-         &open_random_moves_weight, 16, 1},
+         &settings.open_random_moves_weight, 16, 1},
         {"random weight before variant", "*open_random_moves_weight 5\n*variant_gridchess 1",
-         "open random moves weight     = 5\n\nvariant 'gridchess' selected\n", &open_random_moves_weight, 5, 1},
+         "open random moves weight     = 5\n\nvariant 'gridchess' selected\n", &settings.open_random_moves_weight, 5, 1},
         {"shatranj first forces", "*variant_shatranj 1\n*mobility_weight 30",
-         "\nvariant 'shatranj' selected\nmobility weight              = 16\n", &mobility_weight, 16, 1},
+         "\nvariant 'shatranj' selected\nmobility weight              = 16\n", &settings.mobility_weight, 16, 1},
         {"shatranj last does not", "*mobility_weight 30\n*variant_shatranj 1",
-         "mobility weight              = 30\n\nvariant 'shatranj' selected\n", &mobility_weight, 30, 1},
+         "mobility weight              = 30\n\nvariant 'shatranj' selected\n", &settings.mobility_weight, 30, 1},
         {"shatranj leaves centre weight", "*variant_shatranj 1 *centre_weight 30",
-         "\nvariant 'shatranj' selected\ncentre weight                = 30\n", &centre_weight, 30, 1},
+         "\nvariant 'shatranj' selected\ncentre weight                = 30\n", &settings.centre_weight, 30, 1},
         {"shatranj switched off again", "*variant_shatranj 1 *variant_shatranj 0 *open_weight 9",
-         "\nvariant 'shatranj' selected\nopen weight                  = 9\n", &open_weight, 9, 1},
+         "\nvariant 'shatranj' selected\nopen weight                  = 9\n", &settings.open_weight, 9, 1},
         {"later value wins", "*centre_weight 5 *centre_weight 6",
-         "centre weight                = 5\ncentre weight                = 6\n", &centre_weight, 6, 0},
+         "centre weight                = 5\ncentre weight                = 6\n", &settings.centre_weight, 6, 0},
         {"words across lines and tabs", "free text *\r\n\tcentre_weight \n\n  7 more text",
-         "centre weight                = 7\n", &centre_weight, 7, 0},
-        {"no asterisk", "mobility_weight 20\n", "", &mobility_weight, 16, 0},
-        {"case matters", "*Centre_weight 20", "", &centre_weight, 16, 0},
-        {"unknown key skips its value", "*no_such_key *centre_weight 20", "", &centre_weight, 16, 0},
+         "centre weight                = 7\n", &settings.centre_weight, 7, 0},
+        {"no asterisk", "mobility_weight 20\n", "", &settings.mobility_weight, 16, 0},
+        {"case matters", "*Centre_weight 20", "", &settings.centre_weight, 16, 0},
+        {"unknown key skips its value", "*no_such_key *centre_weight 20", "", &settings.centre_weight, 16, 0},
         {"unknown key then entry", "*no_such_key 5 *centre_weight 20", "centre weight                = 20\n",
-         &centre_weight, 20, 0},
-        {"asterisk at the end", "*centre_weight 20 *", "centre weight                = 20\n", &centre_weight, 20, 0},
-        {"key without value at the end", "*centre_weight", "", &centre_weight, 16, 0},
-        {"key with a NUL byte", "*centre_weight\0x 20"s, "", &centre_weight, 16, 0},
+         &settings.centre_weight, 20, 0},
+        {"asterisk at the end", "*centre_weight 20 *", "centre weight                = 20\n", &settings.centre_weight, 20, 0},
+        {"key without value at the end", "*centre_weight", "", &settings.centre_weight, 16, 0},
+        {"key with a NUL byte", "*centre_weight\0x 20"s, "", &settings.centre_weight, 16, 0},
         {"value with a NUL byte", "*centre_weight 2\0" "5"s, "centre weight                = 2\n",
-         &centre_weight, 2, 0},
+         &settings.centre_weight, 2, 0},
         {"long key ending in a key", "*" + long_key + "centre_weight 20 *open_weight 9",
-         "open weight                  = 9\n", &centre_weight, 16, 0},
+         "open weight                  = 9\n", &settings.centre_weight, 16, 0},
         {"long value consumed whole", "*centre_weight " + std::string(5000, '9') + "*open_weight 9 *bishop_pair 3",
-         "centre weight                = 10000\nbishop pair                  = 3\n", &open_weight, 3, 0},
+         "centre weight                = 10000\nbishop pair                  = 3\n", &settings.open_weight, 3, 0},
     };
     for (const EchoCase& test : cases) {
         SCOPED_TRACE(test.name);
@@ -225,16 +225,16 @@ TEST_F(ConfigTest, ShatranjForcesEvaluationWeights) {
         "*variant_shatranj 1 *exchange_factor 99 *bishop_pair 99 *king_in_centre 0 *king_in_corner 99 "
         "*pieces_near_enemy_king 99 *rooks_placement 99 *mobility_weight 99 *open_weight 99 "
         "*king_safety_weight 99 *pawn_structure_weight 99");
-    EXPECT_EQ(exchange_factor, 50);
-    EXPECT_EQ(bishop_pair, 10);
-    EXPECT_EQ(king_in_centre, 1);
-    EXPECT_EQ(king_in_corner, 0);
-    EXPECT_EQ(pieces_near_enemy_king, 0);
-    EXPECT_EQ(rooks_placement, 0);
-    EXPECT_EQ(mobility_weight, 16);
-    EXPECT_EQ(open_weight, 16);
-    EXPECT_EQ(king_safety_weight, 2);
-    EXPECT_EQ(pawn_structure_weight, 16);
+    EXPECT_EQ(settings.exchange_factor, 50);
+    EXPECT_EQ(settings.bishop_pair, 10);
+    EXPECT_EQ(settings.king_in_centre, 1);
+    EXPECT_EQ(settings.king_in_corner, 0);
+    EXPECT_EQ(settings.pieces_near_enemy_king, 0);
+    EXPECT_EQ(settings.rooks_placement, 0);
+    EXPECT_EQ(settings.mobility_weight, 16);
+    EXPECT_EQ(settings.open_weight, 16);
+    EXPECT_EQ(settings.king_safety_weight, 2);
+    EXPECT_EQ(settings.pawn_structure_weight, 16);
 }
 
 TEST_F(ConfigTest, BruteForceDepthKeepsTheLowByteAsSigned) {
@@ -246,7 +246,7 @@ TEST_F(ConfigTest, BruteForceDepthKeepsTheLowByteAsSigned) {
         SCOPED_TRACE(test.value);
         std::string echo = read_echo("*brute_force_depth "s + test.value);
         EXPECT_EQ(echo, "brute force depth            = " + std::to_string(test.expected) + " ply\n");
-        EXPECT_EQ(brute_force_depth, test.expected);
+        EXPECT_EQ(settings.brute_force_depth, test.expected);
     }
 }
 
@@ -260,31 +260,31 @@ TEST_F(ConfigTest, ValuesOutsideTheirRangeAreKeptAtTheNearerEnd) {
         int32_t* setting;
         int32_t kept;
     } cases[] = {
-        {"*king_safety_weight 2147483647", "king safety weight           = 10000\n", &king_safety_weight, 10000},
-        {"*bishop_pair -99999", "bishop pair                  = -10000\n", &bishop_pair, -10000},
-        {"*mobility_weight 10000", "mobility weight              = 10000\n", &mobility_weight, 10000},
-        {"*pawn_structure_weight 10001", "pawn structure weight        = 10000\n", &pawn_structure_weight, 10000},
-        {"*centre_weight -10001", "centre weight                = -10000\n", &centre_weight, -10000},
-        {"*open_weight 100000000", "open weight                  = 10000\n", &open_weight, 10000},
-        {"*exchange_factor 20000", "exchange factor              = 10000\n", &exchange_factor, 10000},
-        {"*open_random_moves_weight 12345", "open random moves weight     = 10000\n", &open_random_moves_weight,
+        {"*king_safety_weight 2147483647", "king safety weight           = 10000\n", &settings.king_safety_weight, 10000},
+        {"*bishop_pair -99999", "bishop pair                  = -10000\n", &settings.bishop_pair, -10000},
+        {"*mobility_weight 10000", "mobility weight              = 10000\n", &settings.mobility_weight, 10000},
+        {"*pawn_structure_weight 10001", "pawn structure weight        = 10000\n", &settings.pawn_structure_weight, 10000},
+        {"*centre_weight -10001", "centre weight                = -10000\n", &settings.centre_weight, -10000},
+        {"*open_weight 100000000", "open weight                  = 10000\n", &settings.open_weight, 10000},
+        {"*exchange_factor 20000", "exchange factor              = 10000\n", &settings.exchange_factor, 10000},
+        {"*open_random_moves_weight 12345", "open random moves weight     = 10000\n", &settings.open_random_moves_weight,
          10000},
-        {"*king_in_centre 100000000", "king in centre               = yes\n", &king_in_centre, 10000},
-        {"*pieces_near_enemy_king -100000000", "pieces near enemy king       = yes\n", &pieces_near_enemy_king,
+        {"*king_in_centre 100000000", "king in centre               = yes\n", &settings.king_in_centre, 10000},
+        {"*pieces_near_enemy_king -100000000", "pieces near enemy king       = yes\n", &settings.pieces_near_enemy_king,
          -10000},
-        {"*check_search_depth 99", "check_search_depth           = 48 ply\n", &check_search_depth, 48},
-        {"*check_search_depth -1", "check_search_depth           = 0 ply\n", &check_search_depth, 0},
+        {"*check_search_depth 99", "check_search_depth           = 48 ply\n", &settings.check_search_depth, 48},
+        {"*check_search_depth -1", "check_search_depth           = 0 ply\n", &settings.check_search_depth, 0},
         {"*mate_search_depth 5000", "mate_search_depth            = 1000 thousands of positions to search\n",
-         &mate_search_depth, 1000},
-        {"*selektiv_search_dynamic -8", "selektiv search dynamic      = 0\n", &selektiv_search_dynamic, 0},
-        {"*selektiv_search_dynamic 20000", "selektiv search dynamic      = 10000\n", &selektiv_search_dynamic, 10000},
-        {"*adjust_time 1001", "adjust time value            = 1000\n", &adjust_time, 1000},
-        {"*adjust_time -50", "adjust time value            = 0\n", &adjust_time, 0},
+         &settings.mate_search_depth, 1000},
+        {"*selektiv_search_dynamic -8", "selektiv search dynamic      = 0\n", &settings.selektiv_search_dynamic, 0},
+        {"*selektiv_search_dynamic 20000", "selektiv search dynamic      = 10000\n", &settings.selektiv_search_dynamic, 10000},
+        {"*adjust_time 1001", "adjust time value            = 1000\n", &settings.adjust_time, 1000},
+        {"*adjust_time -50", "adjust time value            = 0\n", &settings.adjust_time, 0},
         {"*quiet_experiment 1 *depth_quiet 60", "quiet experiment             = on\nquiet depth                  = 48\n",
-         &depth_quiet, 48},
-        {"*queen_piece_value 2500", "queen piece value            = 2500\n", &queen_piece_value, 2500},
-        {"*magic_number -2147483648", "magic number                 = -2147483648\n", &magic_number, INT32_MIN},
-        {"*king_in_corner 2147483647", "king in corner               = yes\n", &king_in_corner, INT32_MAX},
+         &settings.depth_quiet, 48},
+        {"*queen_piece_value 2500", "queen piece value            = 2500\n", &settings.queen_piece_value, 2500},
+        {"*magic_number -2147483648", "magic number                 = -2147483648\n", &settings.magic_number, INT32_MIN},
+        {"*king_in_corner 2147483647", "king in corner               = yes\n", &settings.king_in_corner, INT32_MAX},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.entry);
@@ -318,7 +318,7 @@ TEST_F(ConfigTest, ValueTextIsReadAsSaturatingDecimal) {
         output_capture_begin();
         apply_setting("magic_number", test.text);  // a key that takes any number
         output_capture_end();
-        EXPECT_EQ(magic_number, test.expected);
+        EXPECT_EQ(settings.magic_number, test.expected);
     }
 }
 
@@ -371,9 +371,9 @@ TEST_F(ConfigTest, RandomWellFormedFilesMatchTheModel) {
         const char* key;
         int32_t* setting;
     };
-    const Plain plain[] = {{"centre_weight", &centre_weight},   {"adjust_time", &adjust_time},
-                           {"pawn_piece_value", &pawn_piece_value}, {"magic_number", &magic_number},
-                           {"check_search_depth", &check_search_depth}, {"bishop_pair", &bishop_pair}};
+    const Plain plain[] = {{"centre_weight", &settings.centre_weight},   {"adjust_time", &settings.adjust_time},
+                           {"pawn_piece_value", &settings.pawn_piece_value}, {"magic_number", &settings.magic_number},
+                           {"check_search_depth", &settings.check_search_depth}, {"bishop_pair", &settings.bishop_pair}};
     const char* spaces[] = {" ", "\t", "\n", "\r\n", "  \n\t "};
     const char* comments[] = {"", "a comment line\n", "key value without the star ", "centre_weight 5\n",
                               "\x01\x7f\xff bytes\n"};

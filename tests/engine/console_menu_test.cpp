@@ -104,9 +104,9 @@ TEST_F(ConsoleTest, LevelMenuSetsOneKind) {
     printed = run("0\n4\n3\n5\n2\n!\n", [] { main_menu(); });
     EXPECT_NE(printed.find(LEVEL_QUESTION + "Brute-force depth\n? selektive depth\n? check-search depth\n? "),
               std::string::npos);
-    EXPECT_EQ(brute_force_depth, 3);
+    EXPECT_EQ(settings.brute_force_depth, 3);
     EXPECT_EQ(korvane::search.selective_depth, 5);
-    EXPECT_EQ(check_search_depth, 2);
+    EXPECT_EQ(settings.check_search_depth, 2);
 
     run("0\n1\n15\n!\n", [] { main_menu(); });
     EXPECT_EQ(levels.move_time_ms, 15000);
@@ -150,11 +150,11 @@ TEST_F(ConsoleTest, LevelMenuReadsFractionsAndMinutesWithSeconds) {
 TEST_F(ConsoleTest, MateInLevelSetsTheDepthFromTheMoves) {
     run("0\n5\n-3\n!\n", [] { main_menu(); });
     EXPECT_EQ(korvane::search.mate_in_moves, 3);
-    EXPECT_EQ(brute_force_depth, 5);
+    EXPECT_EQ(settings.brute_force_depth, 5);
     EXPECT_EQ(korvane::search.selective_depth, 1);
-    EXPECT_EQ(check_search_depth, 0);
-    EXPECT_EQ(full_evaluation, 0);
-    EXPECT_EQ(mate_search_depth, 0);
+    EXPECT_EQ(settings.check_search_depth, 0);
+    EXPECT_EQ(settings.full_evaluation, 0);
+    EXPECT_EQ(settings.mate_search_depth, 0);
     EXPECT_EQ(levels.move_time_ms, 0);
 }
 
@@ -169,25 +169,25 @@ TEST_F(ConsoleTest, SettingKeysAskTheirQuestionsAndChangeTheSettings) {
         "j\n13\n9\n3\n"
         "!\n";
     std::string printed = run(keys, [] { main_menu(); });
-    EXPECT_EQ(selektiv_search_dynamic, 50);
-    EXPECT_EQ(selektiv_search_initiative, 1);
-    EXPECT_EQ(iterativ_search, 0);
-    EXPECT_EQ(simple_killers, 2);
-    EXPECT_EQ(always_cut_search, 2);
+    EXPECT_EQ(settings.selektiv_search_dynamic, 50);
+    EXPECT_EQ(settings.selektiv_search_initiative, 1);
+    EXPECT_EQ(settings.iterativ_search, 0);
+    EXPECT_EQ(settings.simple_killers, 2);
+    EXPECT_EQ(settings.always_cut_search, 2);
     EXPECT_EQ(screen_trace_depth, -30000);
     EXPECT_EQ(screen_info, 0);
-    EXPECT_EQ(full_evaluation, 0);
-    EXPECT_EQ(mobility_weight, 8);
-    EXPECT_EQ(centre_weight, 4);
-    EXPECT_EQ(open_weight, 2);
-    EXPECT_EQ(king_safety_weight, 12);
-    EXPECT_EQ(mate_search_depth, 0);
-    EXPECT_EQ(use_hashtables, 77);
-    EXPECT_EQ(open_random_moves_weight, 8);
-    EXPECT_EQ(bishop_pair, 38);
-    EXPECT_EQ(exchange_factor, 0);
-    EXPECT_EQ(magic_number, 13);
-    EXPECT_EQ(pawn_structure_weight, 9);
+    EXPECT_EQ(settings.full_evaluation, 0);
+    EXPECT_EQ(settings.mobility_weight, 8);
+    EXPECT_EQ(settings.centre_weight, 4);
+    EXPECT_EQ(settings.open_weight, 2);
+    EXPECT_EQ(settings.king_safety_weight, 12);
+    EXPECT_EQ(settings.mate_search_depth, 0);
+    EXPECT_EQ(settings.use_hashtables, 77);
+    EXPECT_EQ(settings.open_random_moves_weight, 8);
+    EXPECT_EQ(settings.bishop_pair, 38);
+    EXPECT_EQ(settings.exchange_factor, 0);
+    EXPECT_EQ(settings.magic_number, 13);
+    EXPECT_EQ(settings.pawn_structure_weight, 9);
     EXPECT_EQ(korvane::search.quiet_depth, 3);
     const char* questions[] = {
         "selektiv search DYNAMIC limit (100=no)\n? initiative change side in selektiv search (1=yes)\n? ",
@@ -210,25 +210,25 @@ TEST_F(ConsoleTest, SettingKeysAskTheirQuestionsAndChangeTheSettings) {
 }
 
 TEST_F(ConsoleTest, ToggleAndQuickTestKeys) {
-    open_random_moves_weight = 5;
+    settings.open_random_moves_weight = 5;
     run("R\n", [] { main_menu(); });
-    EXPECT_EQ(open_random_moves_weight, 0);
+    EXPECT_EQ(settings.open_random_moves_weight, 0);
     run("r\ns\n", [] { main_menu(); });
-    EXPECT_EQ(open_random_moves_weight, 8);
-    EXPECT_EQ(mate_search_depth, 0);  // 3 is not 0: switched off
+    EXPECT_EQ(settings.open_random_moves_weight, 8);
+    EXPECT_EQ(settings.mate_search_depth, 0);  // 3 is not 0: switched off
     run("S\n", [] { main_menu(); });
-    EXPECT_EQ(mate_search_depth, 10);
+    EXPECT_EQ(settings.mate_search_depth, 10);
 
     set_level(6);
     korvane::search.time_budget = 6;
-    selektiv_search_dynamic = 40;
+    settings.selektiv_search_dynamic = 40;
     run("t\n!\n", [] { main_menu(); });  // lower case acts as upper case
-    EXPECT_EQ(selektiv_search_dynamic, 100);
-    EXPECT_EQ(brute_force_depth, 2);
+    EXPECT_EQ(settings.selektiv_search_dynamic, 100);
+    EXPECT_EQ(settings.brute_force_depth, 2);
     EXPECT_EQ(korvane::search.selective_depth, 2);
-    EXPECT_EQ(check_search_depth, 2);
-    EXPECT_EQ(mate_search_depth, 0);
-    EXPECT_EQ(open_random_moves_weight, 0);
+    EXPECT_EQ(settings.check_search_depth, 2);
+    EXPECT_EQ(settings.mate_search_depth, 0);
+    EXPECT_EQ(settings.open_random_moves_weight, 0);
     EXPECT_EQ(korvane::search.time_budget, 0);
     EXPECT_EQ(levels.move_time_ms, 6000);  // the level itself stays
 }
@@ -241,8 +241,8 @@ TEST_F(ConsoleTest, KeysWithoutActionRedrawTheMenu) {
 
 TEST_F(ConsoleTest, EndOfInputInsideAMenuReturnsAndKeepsTheAnswers) {
     std::string printed = run("C\n12\n", [] { main_menu(); });
-    EXPECT_EQ(mobility_weight, 12);  // the answers before the end count
-    EXPECT_EQ(centre_weight, 16);    // the question at the end keeps its value
+    EXPECT_EQ(settings.mobility_weight, 12);  // the answers before the end count
+    EXPECT_EQ(settings.centre_weight, 16);    // the question at the end keeps its value
     EXPECT_EQ(console_input_ended, 1);
     // Each nested menu returns at the end too, level and special options
     // included, and the menu is not shown again and again.
@@ -266,7 +266,7 @@ TEST_F(ConsoleTest, ComputeKeyReloadsTheLastPositionAndComputes) {
     EXPECT_EQ(board[SQUARE_A8], -KING);
     EXPECT_NE(printed.find("\nRight move, KORVANE!\n"), std::string::npos);
 
-    magic_number = 5;  // the board stays as it stands
+    settings.magic_number = 5;  // the board stays as it stands
     board[SQUARE_A8] = EMPTY;
     run("2\n!\n", [] { main_menu(); });
     EXPECT_EQ(board[SQUARE_A8], EMPTY);
@@ -322,13 +322,13 @@ TEST_F(ConsoleTest, SpecialOptionsChangeLettersValuesClockAndDrawScore) {
 
     std::string printed = run("4\n4\n900\n5\n300\n6\n300\n7\n-25\n8\n120\n1\nX\n!\n", [] { main_menu(); });
     EXPECT_EQ(piece_value[QUEEN], 900);
-    EXPECT_EQ(move_overhead, 120);
+    EXPECT_EQ(settings.move_overhead, 120);
     EXPECT_EQ(piece_value[KNIGHT], 300);
     EXPECT_EQ(ply_state[0].fifty_move_clock, 44);  // the low byte of 300
-    EXPECT_EQ(draw_score, -25);
+    EXPECT_EQ(settings.draw_score, -25);
     EXPECT_STREQ(piece_letters, "B  SLTDK");  // '1' here switches letters, it does not quit
     run("8\n-40\nX\n", [] { special_options_menu(); });
-    EXPECT_EQ(move_overhead, 0);  // kept within the range of its key
+    EXPECT_EQ(settings.move_overhead, 0);  // kept within the range of its key
     for (const char* question :
          {"queen value ? ", "knight value ? ", "number of halfmoves ? ", "draw value ? ", "milliseconds ? "})
         EXPECT_NE(printed.find(question), std::string::npos) << question;

@@ -107,7 +107,7 @@ TEST_F(SuiteTest, AskedQuestionsInOrderAndSettingsComeBack) {
     write("one.epd", MATE_D7);
     screen_trace_depth = 4;
     screen_info = 0;
-    open_random_moves_weight = 8;
+    settings.open_random_moves_weight = 8;
     moves = {{D6, D7, 0}};
     std::string printed = run_file("one.epd", "0\n0\n0\n1\n1\n");
     EXPECT_EQ(printed.substr(0, printed.find("\nk7/")),
@@ -119,7 +119,7 @@ TEST_F(SuiteTest, AskedQuestionsInOrderAndSettingsComeBack) {
               "Show full info? (1=yes)\n? ");
     EXPECT_EQ(screen_trace_depth, 4);
     EXPECT_EQ(screen_info, 0);
-    EXPECT_EQ(open_random_moves_weight, 8);
+    EXPECT_EQ(settings.open_random_moves_weight, 8);
     EXPECT_EQ(line_style, 1);  // the full-info answer stays
     EXPECT_EQ(exit_on_right, 0);
     EXPECT_FALSE(fs::exists("korvane.trc"));
@@ -282,7 +282,7 @@ TEST_F(SuiteTest, EndOfInputDuringTheQuestionsEndsTheRunCleanly) {
 TEST_F(SuiteTest, MagicNumber44DumpsEveryMansStaticExchangeFirst) {
     write("dump.epd", "k7/2r5/1K1P4/8/8/8/8/8/w\n");
     moves = {{D6, D7, 0}};
-    magic_number = 44;
+    settings.magic_number = 44;
     std::string printed = run_file("dump.epd", ALL_QUIETLY);
     const int rook = piece_value[ROOK], pawn = piece_value[PAWN], king = piece_value[KING];
     const std::string dump = "/n ** SEE " + std::to_string(king) + "  b6 0 ** /n" +
@@ -291,7 +291,7 @@ TEST_F(SuiteTest, MagicNumber44DumpsEveryMansStaticExchangeFirst) {
                              " ** SEE " + std::to_string(-king) + "  a8 0 ** /n";
     EXPECT_NE(printed.find("k7/2r5/1K1P4/8/8/8/8/8/w\n" + dump + "\n"), std::string::npos) << printed;
 
-    magic_number = 0;
+    settings.magic_number = 0;
     printed = run_file("dump.epd", ALL_QUIETLY);
     EXPECT_EQ(printed.find("** SEE"), std::string::npos);
 }

@@ -27,8 +27,8 @@ protected:
     // Only the king-placement term left in its step: the king term is then
     // the endgame corrections alone.
     static void endgame_corrections_only() {
-        king_in_centre = 0;
-        king_in_corner = 0;
+        settings.king_in_centre = 0;
+        settings.king_in_corner = 0;
     }
 };
 
@@ -49,10 +49,10 @@ TEST_F(DriverTest, TotalsAreKeptInOrder) {
     EXPECT_EQ(eval_total[TERM_MATERIAL], material());
     EXPECT_EQ(value, eval_total[TERM_KING]);
     EXPECT_EQ(contribution(TERM_SHELTER),
-              phase * (2 + 2 * king_safety_weight) * king_shelter_score() / 160);
+              phase * (2 + 2 * settings.king_safety_weight) * king_shelter_score() / 160);
     EXPECT_EQ(contribution(TERM_OPENING), opening_term());
-    EXPECT_EQ(contribution(TERM_MOBILITY), (mobility_score + safe_squares / 2) * mobility_weight / 8);
-    EXPECT_EQ(contribution(TERM_CENTRE), centre_weight * centre_score * phase / 80);
+    EXPECT_EQ(contribution(TERM_MOBILITY), (mobility_score + safe_squares / 2) * settings.mobility_weight / 8);
+    EXPECT_EQ(contribution(TERM_CENTRE), settings.centre_weight * centre_score * phase / 80);
     EXPECT_EQ(contribution(TERM_ROOKS), rook_placement());
 }
 
@@ -73,14 +73,14 @@ TEST_F(DriverTest, CannotWinCaps) {
     for (const Case& c : cases) {
         set_up(c.position);
         at_ply(c.ply);
-        draw_score = 7;
+        settings.draw_score = 7;
         const int32_t value = korvane::search.evaluate();
         EXPECT_EQ(value == 7, c.capped) << c.position << " at ply " << c.ply << ": " << value;
         EXPECT_EQ(white_cannot_win != 0, c.capped) << c.position;
     }
     // Bishop against bishop: neither side can win, whatever the terms say.
     set_up("4kb2/8/8/8/8/8/8/2B1K3/w");
-    draw_score = -3;
+    settings.draw_score = -3;
     EXPECT_EQ(korvane::search.evaluate(), -3);
     EXPECT_TRUE(white_cannot_win && black_cannot_win);
 }
@@ -109,7 +109,7 @@ TEST_F(DriverTest, EndgameCorrections) {
 }
 
 TEST_F(DriverTest, KingInCentre) {
-    king_in_corner = 0;
+    settings.king_in_corner = 0;
     // Full material, phase 10: a king on a1 gains 36 over one on e4.
     set_up("rnbqkbnr/pppppppp/8/8/8/R7/PPPPPPPP/KNBQ1BNR/w");
     korvane::search.evaluate();
@@ -135,7 +135,7 @@ TEST_F(DriverTest, KingInCornerDrivesTheWeakerKingToH8) {
         {"4k2r/8/8/8/8/8/8/K7/w", -3 * (1 + 1) + 4 * (4 + 7)},
         {"4k2r/7K/8/8/8/8/8/8/w", -3 * (64 + 49) + 4 * (3 + 1)},
     };
-    king_in_centre = 0;
+    settings.king_in_centre = 0;
     for (const Case& c : cases) {
         set_up(c.position);
         korvane::search.evaluate();
@@ -147,7 +147,7 @@ TEST_F(DriverTest, KingInCornerDrivesTheWeakerKingToH8) {
 TEST_F(DriverTest, MaterialOnlyAndExpectedLoss) {
     set_up("4k3/8/8/8/8/8/8/R3K3/w");
     at_ply(1);
-    full_evaluation = 0;
+    settings.full_evaluation = 0;
     EXPECT_EQ(korvane::search.evaluate(), material());
     // At the depth limit the risk of the move that led here is added.
     korvane::search.depth_limit = 1;
@@ -157,13 +157,13 @@ TEST_F(DriverTest, MaterialOnlyAndExpectedLoss) {
     EXPECT_EQ(korvane::search.evaluate(), material() - 120);
     // Material only still respects the caps.
     set_up("4k3/8/8/8/8/8/8/2B1K3/w");
-    draw_score = 0;
+    settings.draw_score = 0;
     EXPECT_EQ(korvane::search.evaluate(), 0);
     // The material-only mark of the ply (magic number 2).
-    full_evaluation = 1;
+    settings.full_evaluation = 1;
     set_up("4k3/8/8/8/8/8/8/R3K3/w");
     at_ply(2);
-    magic_number = 2;
+    settings.magic_number = 2;
     korvane::search.ply[2].material_only_mark = 1;
     EXPECT_EQ(korvane::search.evaluate(), material());
     korvane::search.ply[2].material_only_mark = 0;
@@ -178,8 +178,8 @@ TEST_F(DriverTest, RepeatedCallsAndTheCacheExperiment) {
     EXPECT_EQ(repeated_evaluations, repeats + 1);
     // With magic number 9 a second call at the same node returns the stored
     // value even though the weights changed.
-    magic_number = 9;
-    pawn_structure_weight = 0;
+    settings.magic_number = 9;
+    settings.pawn_structure_weight = 0;
     EXPECT_EQ(korvane::search.evaluate(), value);
     korvane::search.node_count += 1;
     EXPECT_NE(korvane::search.evaluate(), value);
@@ -188,7 +188,7 @@ TEST_F(DriverTest, RepeatedCallsAndTheCacheExperiment) {
 TEST_F(DriverTest, LazyPawnTerm) {
     set_up("4k3/8/8/8/4P3/8/8/4K3/w");
     at_ply(1);
-    magic_number = 4;
+    settings.magic_number = 4;
     lazy_margin = 100;
     korvane::search.ply[0].value = -10000;  // White already far above the parent's bound
     korvane::search.evaluate();

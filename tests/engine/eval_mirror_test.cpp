@@ -177,7 +177,7 @@ protected:
 };
 
 TEST_F(MirrorTest, RandomGamePositions) {
-    king_in_corner = 0;  // drives both kings towards h8 on purpose
+    settings.king_in_corner = 0;  // drives both kings towards h8 on purpose
     std::mt19937 random(20260518);
     for (int game = 0; game < 12; ++game) {
         reset_castling_rights();

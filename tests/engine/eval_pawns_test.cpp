@@ -29,7 +29,7 @@ TEST_F(PawnTest, LoneCentrePawnAgainstBareKing) {
     pawns("4k3/8/8/8/4P3/8/8/4K3/w", 0);
     // isolated -20, loose -7, unsupported -10, passed 40 + 120, king race +4
     EXPECT_EQ(white_pawn_value(square_of(5, 4)), 127);
-    pawn_structure_weight = 6;
+    settings.pawn_structure_weight = 6;
     EXPECT_EQ(pawn_term(), 95);
     // The black twin is worth the same for Black.
     pawns("4k3/8/8/4p3/8/8/8/4K3/b", 0);
@@ -86,7 +86,7 @@ TEST_F(PawnTest, RooksOnFilesWithoutOwnPawns) {
         {"3n3k/8/8/8/3P4/3R4/8/7K/w", 0},   // an own pawn on the file
         {"3r3k/8/8/8/8/8/8/7K/w", -(4 * 7 + 20)},  // a black rook on d8: d7..d1 open
     };
-    pawn_structure_weight = 8;  // weight 8/8: the term is the raw sum
+    settings.pawn_structure_weight = 8;  // weight 8/8: the term is the raw sum
     for (const Case& c : cases) {
         pawns(c.position, 10);
         int32_t pawn_sum = 0;
@@ -111,7 +111,7 @@ TEST_F(PawnTest, DoubledPawnsOnAnEmptyWing) {
 
 TEST_F(PawnTest, LazyMarginAndStatistics) {
     pawns("4k3/8/8/8/4P3/8/8/4K3/w", 0);
-    pawn_structure_weight = 6;
+    settings.pawn_structure_weight = 6;
     lazy_margin = 40;
     pawn_term_maximum = 0;
     const double raises = lazy_margin_raises, calls = pawn_term_calls;
@@ -121,7 +121,7 @@ TEST_F(PawnTest, LazyMarginAndStatistics) {
     EXPECT_EQ(pawn_term_calls, calls + 1);
     EXPECT_EQ(pawn_term_maximum, 95);
     // A smaller term keeps margin and maximum.
-    pawn_structure_weight = 2;
+    settings.pawn_structure_weight = 2;
     EXPECT_EQ(pawn_term(), 127 * 2 / 8);
     EXPECT_EQ(lazy_margin, 95);
     EXPECT_EQ(lazy_margin_raises, raises + 1);

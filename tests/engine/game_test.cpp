@@ -73,7 +73,7 @@ TEST_F(GameTest, StartPositionDiagram) {
 }
 
 TEST_F(GameTest, DiagramOfVariantsEnPassantAndXboard) {
-    variant_knightmate = 1;
+    settings.variant_knightmate = 1;
     output_capture_begin();
     select_variant();
     load("rmbqubmr/pppppppp/8/8/8/8/PPPPPPPP/RMBQUBMR/b");
@@ -181,7 +181,7 @@ TEST_F(GameTest, NewGameLoadsTheVariantStartAndGrantsCastling) {
     EXPECT_EQ(board[SQUARE_A1], EMPTY);
     EXPECT_EQ(protocol.position_set, 0);
 
-    variant_shatranj = 1;
+    settings.variant_shatranj = 1;
     output_capture_begin();
     new_game();
     output_capture_end();

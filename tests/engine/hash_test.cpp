@@ -30,19 +30,19 @@ protected:
 }  // namespace
 
 TEST_F(HashTableTest, ReservationMessagesFollowTheSetting) {
-    use_hashtables = 0;
+    settings.use_hashtables = 0;
     EXPECT_EQ(reserve(), "");
     EXPECT_NE(hash_table, nullptr);
     EXPECT_EQ(hash_maxindex, 524287u);
     release_hash_table();
     reset_engine_state();
-    use_hashtables = 1;
+    settings.use_hashtables = 1;
     EXPECT_EQ(reserve(),
               "hash_maxindex*sizeof(hash) = 10485760 bytes\nallocated 20971520 bytes for hashtables\n");
 }
 
 TEST_F(HashTableTest, SelfCheckOnASoundTableReportsOnlyItsEnd) {
-    use_hashtables = 1;
+    settings.use_hashtables = 1;
     reserve();
     output_capture_begin();
     hash_self_check();
@@ -50,7 +50,7 @@ TEST_F(HashTableTest, SelfCheckOnASoundTableReportsOnlyItsEnd) {
 }
 
 TEST_F(HashTableTest, ClearMakesEveryEntryEmpty) {
-    use_hashtables = 1;
+    settings.use_hashtables = 1;
     reserve();
     korvane::search.current_entry = HashEntry{7, 7, 35, 55, 12, 1, 3, 2, 9};
     korvane::search.write_slot(7);
@@ -68,19 +68,19 @@ TEST_F(HashTableTest, ClearMakesEveryEntryEmpty) {
 }
 
 TEST_F(HashTableTest, RefusedWritesAreCountedAndMarked) {
-    use_hashtables = 1;
+    settings.use_hashtables = 1;
     reserve();
     korvane::search.write_slot(524288);
     EXPECT_EQ(hash_counters.error, 1);
     EXPECT_EQ(happens[11], 'A');
-    use_hashtables = 0;
+    settings.use_hashtables = 0;
     korvane::search.write_slot(3);
     EXPECT_EQ(hash_counters.error, 2);
     // Clearing is skipped with the table switched off.
     korvane::search.current_entry = HashEntry{1, 3, 35, 55, 0, 0, 0, 0, 0};
-    use_hashtables = 1;
+    settings.use_hashtables = 1;
     korvane::search.write_slot(3);
-    use_hashtables = 0;
+    settings.use_hashtables = 0;
     clear_hash_table();
     korvane::search.read_slot(3);
     EXPECT_EQ(korvane::search.current_entry.from, 35);

@@ -46,8 +46,8 @@ TEST_P(BudgetTest, FollowsTheClockArithmetic) {
     EXPECT_EQ(budget_trace.before_opening, c.before_opening);
     EXPECT_EQ(budget_trace.after_opening, c.after_opening);
     EXPECT_EQ(korvane::search.time_budget, c.budget);
-    EXPECT_EQ(brute_force_depth, 48);
-    EXPECT_EQ(check_search_depth, 0);
+    EXPECT_EQ(settings.brute_force_depth, 48);
+    EXPECT_EQ(settings.check_search_depth, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -107,7 +107,7 @@ TEST_F(LevelTest, LevelLinesReadEveryKindOfClock) {
 
 TEST_F(LevelTest, SecondsPerMoveWithAdjustTimeAtHome) {
     load(START);
-    adjust_time = 50;
+    settings.adjust_time = 50;
     st_command("st 10");
     EXPECT_EQ(happens[9], '9');
     prepare_budget();
@@ -118,13 +118,13 @@ TEST_F(LevelTest, SecondsPerMoveWithAdjustTimeAtHome) {
 
 TEST_F(LevelTest, SearchDepthCommandSetsMateInOrNothing) {
     load(START);
-    brute_force_depth = 5;
+    settings.brute_force_depth = 5;
     sd_command("sd 3");
     EXPECT_EQ(korvane::search.mate_in_moves, 0);
     EXPECT_EQ(levels.max_time, CLOCK_UNLIMITED);
     prepare_budget();
     EXPECT_EQ(korvane::search.time_budget, 0);
-    EXPECT_EQ(brute_force_depth, 5);  // fixed depth stays
+    EXPECT_EQ(settings.brute_force_depth, 5);  // fixed depth stays
     sd_command("sd 10");
     EXPECT_EQ(korvane::search.mate_in_moves, 4);
     prepare_budget();
@@ -224,7 +224,7 @@ TEST_F(LevelTest, HugeSecondsPerMoveSaturateTheBudget) {
     for (const char* command : {"st 2147483647", "st 300000000", "st 99999999"}) {
         SCOPED_TRACE(command);
         load(START);
-        adjust_time = 100;
+        settings.adjust_time = 100;
         st_command(command);
         session.xboard_mode = 1;
         prepare_budget();
@@ -258,7 +258,7 @@ TEST_P(ToldClockTest, CapsTheMoveInsideTheClock) {
         prepare_budget();
         ASSERT_NE(korvane::search.hard_time_limit, NO_HARD_LIMIT);
         EXPECT_GE(korvane::search.hard_time_limit, 0);
-        EXPECT_LE(korvane::search.hard_time_limit, std::max(0.0, (clock - move_overhead / 10.0) / 4));
+        EXPECT_LE(korvane::search.hard_time_limit, std::max(0.0, (clock - settings.move_overhead / 10.0) / 4));
     }
 }
 
@@ -292,7 +292,7 @@ TEST_F(LevelTest, ClockCapKeepsTheArithmeticWhereTheClockAllowsIt) {
 TEST_F(LevelTest, ClockCapLeavesTheOverheadAndSharesTheMovesToTheControl) {
     load(FIVE_AT_HOME);
     session.xboard_mode = 1;
-    move_overhead = 100;
+    settings.move_overhead = 100;
     level_command("level 40 5 0");
     time_command("time 1000");
     prepare_budget();
@@ -303,7 +303,7 @@ TEST_F(LevelTest, ClockCapLeavesTheOverheadAndSharesTheMovesToTheControl) {
     halfmoves_played = 74;  // three moves to go: a quarter
     prepare_budget();
     EXPECT_DOUBLE_EQ(korvane::search.hard_time_limit, (1000 - 10) / 4.0);
-    move_overhead = 10000;  // all of the clock is delay: move at once
+    settings.move_overhead = 10000;  // all of the clock is delay: move at once
     prepare_budget();
     EXPECT_EQ(korvane::search.hard_time_limit, 0);
 }

@@ -128,8 +128,8 @@ TEST_F(LoopFuzz, RandomAndMutatedProtocolLinesLeaveAWholeGame) {
     for (int batch = 0; batch < BATCHES; ++batch) {
         // Thinking stays short: no clock level, a shallow fixed depth.
         clear_level();
-        brute_force_depth = 2;
-        mate_search_depth = 0;
+        settings.brute_force_depth = 2;
+        settings.mate_search_depth = 0;
         std::string input;
         while (input.size() < 1 || lines_sent < (batch + 1) * LINES_PER_BATCH) {
             std::string line = random_line(random);

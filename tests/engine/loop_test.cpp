@@ -311,8 +311,8 @@ TEST_F(LoopTest, TimeChargeKeepsEachSidesTimeAndCatchesAWrappedClock) {
 // material sums follow them before any move is made, so the game position
 // stays consistent through its first moves.
 TEST_F(LoopTest, FirstGameMaterialFollowsTheConfiguredPieceValues) {
-    knight_piece_value = 250;
-    queen_piece_value = 900;
+    settings.knight_piece_value = 250;
+    settings.queen_piece_value = 900;
     play("force\ng1f3\n");
     EXPECT_EQ(position_inconsistency(0, side_to_move), nullptr);
     EXPECT_EQ(white_material[0], KING_VALUE + 8 * piece_value[PAWN] + 2 * 250 + 2 * piece_value[BISHOP] +

@@ -26,8 +26,8 @@ protected:
         LoopTest::SetUp();
         // Fixed shallow depth: the engine answers at once.
         clear_level();
-        brute_force_depth = 2;
-        mate_search_depth = 0;
+        settings.brute_force_depth = 2;
+        settings.mate_search_depth = 0;
     }
 
     // The squares of the move announced last ("move e7e5 ").

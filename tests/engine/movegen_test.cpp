@@ -80,7 +80,7 @@ TEST_F(GeneratorTest, CastlingOnlyThroughFreeUnattackedSquares) {
 }
 
 TEST_F(GeneratorTest, WildcastleCastlesFromD1) {
-    play_variant(variant_wildcastle);
+    play_variant(settings.variant_wildcastle);
     load_game("4k3/8/8/8/8/8/8/R2K3R/w");
     // The loader keeps rights only for a king on e1; a game could bring them
     // here, so they are granted by hand.
@@ -96,7 +96,7 @@ TEST_F(GeneratorTest, WildcastleCastlesFromD1) {
 TEST_F(GeneratorTest, CastlingNeedsItsKingAndRookWhateverTheRights) {
     // Fischerandom keeps rights for a shuffled back rank; without the king on
     // e1 (or the rook in the corner) no castling is listed.
-    play_variant(variant_fischerandom);
+    play_variant(settings.variant_fischerandom);
     load_game("4k3/8/8/8/8/8/8/RK5R/w");
     MoveList moves = root_moves();
     EXPECT_EQ(moves_from(moves, 25).size(), 0u);
@@ -343,7 +343,7 @@ TEST_F(GeneratorTest, OfTwoCheckingPawnsTheLaterInTheListIsRecorded) {
 using VariantRulesTest = RulesTest;
 
 TEST_F(VariantRulesTest, GridchessMovesMustLeaveTheCell) {
-    play_variant(variant_gridchess);
+    play_variant(settings.variant_gridchess);
     load_game("4k3/8/8/8/8/P7/1P6/4K3/w");
     MoveList moves = root_moves();
     EXPECT_TRUE(moves_from(moves, 41).empty());                   // a3-a4 stays in its cell
@@ -352,7 +352,7 @@ TEST_F(VariantRulesTest, GridchessMovesMustLeaveTheCell) {
 }
 
 TEST_F(VariantRulesTest, ShatranjPawnsAndAlfils) {
-    play_variant(variant_shatranj);
+    play_variant(settings.variant_shatranj);
     load_game("4k3/8/8/8/8/8/1PPP4/2B1K3/w");
     MoveList moves = root_moves();
     EXPECT_EQ(moves_from(moves, 33), (std::vector<int>{43}));        // single step only
@@ -365,12 +365,12 @@ TEST_F(VariantRulesTest, ShatranjPawnsAndAlfils) {
 }
 
 TEST_F(VariantRulesTest, KnightLeapersOfTheKnightAsVariants) {
-    play_variant(variant_knight_as_korvane);
+    play_variant(settings.variant_knight_as_korvane);
     load_game("4k3/8/8/8/8/8/8/1N2K3/w");
     EXPECT_EQ(target_set(root_moves(), 22), (std::set<int>{41, 43, 34, 24, 42}));
 
     reset_engine_state();
-    play_variant(variant_knight_as_alfil);
+    play_variant(settings.variant_knight_as_alfil);
     // From the corners the alfil leaps of 22 point beyond the board.
     load_game("7N/8/8/8/8/8/8/N3K2k/w");
     EXPECT_EQ(target_set(root_moves(), 21), (std::set<int>{42, 33, 43}));
@@ -378,7 +378,7 @@ TEST_F(VariantRulesTest, KnightLeapersOfTheKnightAsVariants) {
 }
 
 TEST_F(VariantRulesTest, NightriderRidesAlongItsLeaps) {
-    play_variant(variant_nightrider);
+    play_variant(settings.variant_nightrider);
     load_game("4k3/8/8/8/8/8/8/H3K3/w");
     EXPECT_EQ(target_set(root_moves(), 21), (std::set<int>{42, 63, 84, 33, 45, 57}));
     load_game("4k3/8/8/2P5/8/8/8/H3K3/w");
@@ -396,13 +396,13 @@ TEST_F(VariantRulesTest, NightriderRidesAlongItsLeaps) {
 }
 
 TEST_F(VariantRulesTest, ChancellorAndArchbishopLeapAfterTheirLines) {
-    play_variant(variant_chancellor);
+    play_variant(settings.variant_chancellor);
     load_game("4k3/8/8/8/8/8/8/Q3K3/w");
     std::vector<int> chancellor = moves_from(root_moves(), 21);
     // Rook lines first (-1, +10, +1, -10), then the knight leaps.
     EXPECT_EQ(chancellor, (std::vector<int>{31, 41, 51, 61, 71, 81, 91, 22, 23, 24, 42, 33}));
     reset_engine_state();
-    play_variant(variant_archbishop);
+    play_variant(settings.variant_archbishop);
     load_game("4k3/8/8/8/8/8/8/Q3K3/w");
     EXPECT_EQ(moves_from(root_moves(), 21),
               (std::vector<int>{32, 43, 54, 65, 76, 87, 98, 42, 33}));
@@ -410,7 +410,7 @@ TEST_F(VariantRulesTest, ChancellorAndArchbishopLeapAfterTheirLines) {
 }
 
 TEST_F(VariantRulesTest, KnightmateRoyalKnightAndMann) {
-    play_variant(variant_knightmate);
+    play_variant(settings.variant_knightmate);
     load_game(KNIGHTMATE_START);
     MoveList moves = root_moves();
     EXPECT_EQ(moves.size(), 18u);  // 16 pawn moves, the royal knight to d3 and f3
@@ -421,7 +421,7 @@ TEST_F(VariantRulesTest, KnightmateRoyalKnightAndMann) {
 }
 
 TEST_F(VariantRulesTest, KnightwazirFreezesGuardedMenAndTheKing) {
-    play_variant(variant_knight_as_wazir);
+    play_variant(settings.variant_knight_as_wazir);
     load_game("4k3/8/8/8/8/2N5/1P6/4K1N1/w");
     MoveList moves = root_moves();
     EXPECT_TRUE(moves_from(moves, 43).empty());  // the c3 knight is guarded by b2
@@ -437,7 +437,7 @@ TEST_F(VariantRulesTest, KnightwazirFreezesGuardedMenAndTheKing) {
 TEST_F(VariantRulesTest, KnightwazirFrozenPawnGivesNoCheck) {
     // d4 is guarded by c3 and stands still; f4 is free.  Whichever comes
     // first in the list, the check is f4's, and d4 marks neither c5 nor e5.
-    play_variant(variant_knight_as_wazir);
+    play_variant(settings.variant_knight_as_wazir);
     for (bool frozen_last : {false, true}) {
         load_game("8/8/8/4k3/3P1P2/2P5/8/4K3/b");
         PieceList& pawns = piece_list[WHITE_PAWNS];

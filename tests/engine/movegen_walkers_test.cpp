@@ -123,14 +123,14 @@ TEST_F(WalkerTest, CompileTimeSetsRunOnlyWhileTheTablesAreOrthodox) {
         bool orthodox;
     };
     const Case cases[] = {
-        {&variant_nightrider, false},   {&variant_chancellor, false},
-        {&variant_archbishop, false},   {&variant_knight_as_wazir, false},
-        {&variant_knight_as_ferz, false}, {&variant_knight_as_korvane, false},
-        {&variant_knight_as_alfil, false}, {&variant_knightmate, false},
-        {&variant_shatranj, false},     {&variant_extinct, true},
-        {&variant_gridchess, true},     {&variant_rooksquare, true},
-        {&variant_fischerandom, true},  {&variant_nocastle, true},
-        {&variant_wildcastle, true},
+        {&settings.variant_nightrider, false},   {&settings.variant_chancellor, false},
+        {&settings.variant_archbishop, false},   {&settings.variant_knight_as_wazir, false},
+        {&settings.variant_knight_as_ferz, false}, {&settings.variant_knight_as_korvane, false},
+        {&settings.variant_knight_as_alfil, false}, {&settings.variant_knightmate, false},
+        {&settings.variant_shatranj, false},     {&settings.variant_extinct, true},
+        {&settings.variant_gridchess, true},     {&settings.variant_rooksquare, true},
+        {&settings.variant_fischerandom, true},  {&settings.variant_nocastle, true},
+        {&settings.variant_wildcastle, true},
     };
     for (const Case& c : cases) {
         reset_engine_state();
@@ -154,7 +154,7 @@ TEST_F(WalkerTest, BothWalkersAgreeUnderTheSelectiveFilter) {
 }
 
 TEST_F(WalkerTest, BothWalkersAgreeInAVariantThatKeepsTheTables) {
-    play_variant(variant_gridchess);
+    play_variant(settings.variant_gridchess);
     expect_walkers_agree();
 }
 

@@ -70,7 +70,7 @@ TEST_F(NotationTest, APawnReachingTheLastRankAlwaysPromotesToCodeSix) {
 }
 
 TEST_F(NotationTest, InShatranjTheHighestCodeOfTheGroupIsRead) {
-    play_variant(variant_shatranj);
+    play_variant(settings.variant_shatranj);
     load_game("4k3/1P6/8/8/8/8/8/4K3/w");
     char word[16] = "b7b8";
     int from = 0, to = 0;
@@ -108,7 +108,7 @@ TEST_F(NotationTest, MoveTextsForToolsAndLogs) {
     EXPECT_STREQ(text, "b2c1q");
     move_text(35, 55, WHITE, text);
     EXPECT_STREQ(text, "e2e4");
-    play_variant(variant_nightrider);
+    play_variant(settings.variant_nightrider);
     move_text(85, 119, WHITE, text);
     EXPECT_STREQ(text, "e7e8h");
 }

@@ -91,7 +91,7 @@ TEST_F(OrderingTest, TableMoveComesFirstForEitherSide) {
     korvane::search.current_entry.to = static_cast<int8_t>(mirrored_square(knight_takes.second));
     EXPECT_EQ(score(mirrored(BUSY_POSITION)).at({korvane::search.current_entry.from, korvane::search.current_entry.to}), -30002);
     // The diagnostic number 10 scores the table move like any other.
-    magic_number = number_of(Experiment::NO_TABLE_MOVE_FIRST);
+    settings.magic_number = number_of(Experiment::NO_TABLE_MOVE_FIRST);
     korvane::search.current_entry.from = static_cast<int8_t>(knight_takes.first);
     korvane::search.current_entry.to = static_cast<int8_t>(knight_takes.second);
     EXPECT_EQ(score(BUSY_POSITION).at(knight_takes), plain);
@@ -130,12 +130,12 @@ TEST_P(KillerBonusTest, KillersAddTheirBonusForEitherSide) {
         const auto side_square = [black](int square) { return black ? mirrored_square(square) : square; };
         const Move first{side_square(31), side_square(41)};   // a2-a3 (a7-a6 when mirrored)
         const Move second{side_square(37), side_square(47)};  // g2-g3 (g7-g6)
-        simple_killers = 0;
-        magic_number = 0;
+        settings.simple_killers = 0;
+        settings.magic_number = 0;
         korvane::search.ply[0].killer_1 = korvane::search.ply[0].killer_2 = Killer{KILLER_EMPTY_FROM, KILLER_EMPTY_TO, 0};
         const Prevalues plain = score(position);
-        simple_killers = c.simple;
-        magic_number = c.magic;
+        settings.simple_killers = c.simple;
+        settings.magic_number = c.magic;
         korvane::search.ply[0].killer_1 = Killer{static_cast<int8_t>(first.first), static_cast<int8_t>(first.second), 3};
         korvane::search.ply[0].killer_2 = Killer{static_cast<int8_t>(second.first), static_cast<int8_t>(second.second), 1};
         const Prevalues with_killers = score(position);

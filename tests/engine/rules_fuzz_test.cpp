@@ -89,12 +89,12 @@ protected:
 TEST_F(RulesFuzzTest, OrthodoxChess) { fuzz_variant(nullptr); }
 
 TEST_F(RulesFuzzTest, EveryVariant) {
-    int32_t* keys[] = {&variant_nightrider, &variant_chancellor, &variant_archbishop,
-                       &variant_knight_as_wazir, &variant_knight_as_ferz,
-                       &variant_knight_as_korvane, &variant_knight_as_alfil, &variant_extinct,
-                       &variant_gridchess, &variant_rooksquare, &variant_knightmate,
-                       &variant_shatranj, &variant_fischerandom, &variant_nocastle,
-                       &variant_wildcastle};
+    int32_t* keys[] = {&settings.variant_nightrider, &settings.variant_chancellor, &settings.variant_archbishop,
+                       &settings.variant_knight_as_wazir, &settings.variant_knight_as_ferz,
+                       &settings.variant_knight_as_korvane, &settings.variant_knight_as_alfil, &settings.variant_extinct,
+                       &settings.variant_gridchess, &settings.variant_rooksquare, &settings.variant_knightmate,
+                       &settings.variant_shatranj, &settings.variant_fischerandom, &settings.variant_nocastle,
+                       &settings.variant_wildcastle};
     for (int32_t* key : keys) {
         fuzz_variant(key);
         if (HasFailure()) return;

@@ -37,7 +37,7 @@ protected:
         load(position);
         korvane::engine_side = korvane::side_to_move;
         korvane::clear_level();
-        korvane::brute_force_depth = static_cast<int8_t>(depth);
+        korvane::settings.brute_force_depth = static_cast<int8_t>(depth);
         return run();
     }
     static std::string run() {

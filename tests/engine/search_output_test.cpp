@@ -43,7 +43,7 @@ TEST_F(SearchTest, ScoreTextForMatesAndOrdinaryValues) {
 
 TEST_F(SearchTest, ThinkingLineFromTheEnginesSide) {
     load(ORTHODOX_START);
-    magic_number = 0;
+    settings.magic_number = 0;
     engine_side = BLACK;
     korvane::search.iteration_depth = 1;
     korvane::search.ply[0].value = 35;
@@ -143,7 +143,7 @@ class TableRuleTest : public SearchTest {
 protected:
     void SetUp() override {
         SearchTest::SetUp();
-        use_hashtables = 1;
+        settings.use_hashtables = 1;
         clear_hash_table();
         korvane::search.iteration_depth = 8;
         for (int p : {4, 6}) {

@@ -44,7 +44,7 @@ const MateCase MATES[] = {
 
 TEST_P(MateTest, FindsTheMateAndPrintsItsDistance) {
     const MateCase& c = GetParam();
-    use_hashtables = 1;
+    settings.use_hashtables = 1;
     const std::string printed = search(c.position, c.depth);
     EXPECT_EQ(best_move(), c.move);
     EXPECT_TRUE(is_mate_for(side_to_move, korvane::search.ply[0].value));
@@ -63,23 +63,23 @@ TEST_F(SearchTest, StalematingMoveIsAvoidedWhenWinning) {
 }
 
 TEST_F(SearchTest, PositionWithoutLegalMovesLeavesNoMove) {
-    use_hashtables = 1;
+    settings.use_hashtables = 1;
     const std::string printed = search("k7/8/1Q6/8/8/8/8/7K/b", 3);
     EXPECT_EQ(best_move(), "none");
     EXPECT_EQ(happens[HAPPENS_NO_MOVE], '4');
-    EXPECT_EQ(korvane::search.ply[0].value, draw_score);  // stalemate, not a mate
+    EXPECT_EQ(korvane::search.ply[0].value, settings.draw_score);  // stalemate, not a mate
     EXPECT_EQ(printed.find("\nmove "), std::string::npos);
 }
 
 TEST_F(SearchTest, StalemateAndBareKingsScoreTheDrawValue) {
-    draw_score = -40;
+    settings.draw_score = -40;
     // Kings alone: every root move is a draw by material.
     search("k7/8/8/8/8/8/8/7K/w", 3);
-    EXPECT_EQ(korvane::search.ply[0].value, draw_score);
+    EXPECT_EQ(korvane::search.ply[0].value, settings.draw_score);
     // A lone queen cannot mate; Qb6 leaves the black king without a move.
     // With a draw worth more than the queen, the engine goes for it: the
     // stalemate after an exhausted list scores the draw value + 7.
-    draw_score = 5000;
+    settings.draw_score = 5000;
     search("k7/8/8/8/8/8/8/1Q5K/w", 2);
     EXPECT_EQ(best_move(), "b1b6");
     EXPECT_EQ(korvane::search.ply[0].value, 5000 + STALEMATE_BONUS);
@@ -110,7 +110,7 @@ protected:
 };
 
 TEST_F(NodeEntryTest, RepetitionFourPliesLaterIsADraw) {
-    draw_score = 13;
+    settings.draw_score = 13;
     EXPECT_EQ(enter("g1", "f3"), RESULT_CONTINUE);
     EXPECT_EQ(enter("g8", "f6"), RESULT_CONTINUE);
     EXPECT_EQ(enter("f3", "g1"), RESULT_CONTINUE);  // two plies back: other side to move
@@ -122,7 +122,7 @@ TEST_F(NodeEntryTest, RepetitionFourPliesLaterIsADraw) {
 TEST_F(NodeEntryTest, FiftyMoveClockEndsTheGameWithoutARepetition) {
     ply_state[0].fifty_move_clock = 99;
     EXPECT_EQ(enter("g1", "f3"), RESULT_TERMINAL);
-    EXPECT_EQ(korvane::search.ply[1].value, draw_score);
+    EXPECT_EQ(korvane::search.ply[1].value, settings.draw_score);
     EXPECT_EQ(korvane::search.repeat_count, 0);
 }
 
@@ -211,8 +211,8 @@ TEST_F(SearchTest, ExtensionsNeverPassTheLastPlyOfTheStack) {
     // of the stack and must stop there.  An interface limit ends it; on a
     // busy machine one second may not reach the last ply, so the limit grows
     // until it does.
-    selektiv_search_dynamic = 1;
-    mate_search_depth = 0;  // from four seconds on it would find the mate at once
+    settings.selektiv_search_dynamic = 1;
+    settings.mate_search_depth = 0;  // from four seconds on it would find the mate at once
     session.xboard_mode = 1;
     speed_factor = 500;
     int deepest = 0;
@@ -263,8 +263,8 @@ TEST_F(SearchTest, SearchDepthCapsEveryLevel) {
     };
     const Case cases[] = {
         {"clock level", [] { sd_command("sd 3"); level_command("level 0 5 0"); time_command("time 30000"); }, 3},
-        {"fixed depth", [] { clear_level(); brute_force_depth = 8; sd_command("sd 2"); }, 2},
-        {"mate-in level", [] { clear_level(); brute_force_depth = 8; sd_command("sd 4"); }, 4},
+        {"fixed depth", [] { clear_level(); settings.brute_force_depth = 8; sd_command("sd 2"); }, 2},
+        {"mate-in level", [] { clear_level(); settings.brute_force_depth = 8; sd_command("sd 4"); }, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -287,7 +287,7 @@ TEST_F(SearchTest, ToldClockEndsAFixedDepthSearchInTime) {
     load("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R/w");
     engine_side = side_to_move;
     clear_level();
-    brute_force_depth = 48;
+    settings.brute_force_depth = 48;
     time_command("time 100");  // one second on the clock
     const double before = read_clock();
     run();
@@ -318,7 +318,7 @@ TEST_F(SearchTest, ReportShowsTheBudgetStagesOfAMovesInLevel) {
 }
 
 TEST_F(SearchTest, ReportLinesAtTheConsole) {
-    magic_number = 0;
+    settings.magic_number = 0;
     const std::string printed = search("6k1/5ppp/8/8/8/8/8/R5K1/w", 2);
     EXPECT_NE(printed.find("\nnodes: "), std::string::npos);
     EXPECT_NE(printed.find("\nmove Ra1-a8 "), std::string::npos) << printed;

@@ -119,9 +119,9 @@ TEST_F(SearchTest, StandPatNodesFarBeyondTheHorizonSearchOnlyTheirFirstMoves) {
     // Moves that lose material by their prevalue are left out, but the first
     // is always searched; with magic number 11 they all stay.
     EXPECT_EQ(moves_searched(9, 6, -50), 1);
-    magic_number = number_of(Experiment::NO_PREVALUE_FILTER);
+    settings.magic_number = number_of(Experiment::NO_PREVALUE_FILTER);
     EXPECT_EQ(moves_searched(9, 6, -50), 6);
-    magic_number = 1;
+    settings.magic_number = 1;
     // A node that does not stand pat searches everything.
     korvane::search.ply[10].stand_pat_node = 0;
     EXPECT_EQ(moves_searched(10, 6, -500), 6);

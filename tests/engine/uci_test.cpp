@@ -81,21 +81,21 @@ TEST_F(UciTest, SetoptionChangesSettingsAndRefusesWhatItCannotTake) {
         EXPECT_NE(infos[next++].find(c.info), std::string::npos) << c.line << " -> " << infos[next - 1];
     }
     EXPECT_EQ(next, infos.size());
-    EXPECT_EQ(move_overhead, 120);
-    EXPECT_EQ(mobility_weight, 30);
-    EXPECT_EQ(king_safety_weight, 6);
-    EXPECT_EQ(pawn_structure_weight, 6);
+    EXPECT_EQ(settings.move_overhead, 120);
+    EXPECT_EQ(settings.mobility_weight, 30);
+    EXPECT_EQ(settings.king_safety_weight, 6);
+    EXPECT_EQ(settings.pawn_structure_weight, 6);
 }
 
 TEST_F(UciTest, VariantOptionPlaysTheVariantFromItsStart) {
     session("setoption name UCI_Variant value knightmate\nposition startpos\n");
-    EXPECT_EQ(variant_knightmate, 1);
+    EXPECT_EQ(settings.variant_knightmate, 1);
     EXPECT_EQ(variant_number, KNIGHTMATE);
     EXPECT_EQ(std::string(last_position_text), KNIGHTMATE_START);
     more("setoption name UCI_Variant value chess\nposition startpos\n");
-    EXPECT_EQ(variant_knightmate, 0);
+    EXPECT_EQ(settings.variant_knightmate, 0);
     EXPECT_EQ(variant_number, ORTHODOX);
-    EXPECT_EQ(piece_value[KNIGHT], knight_piece_value);  // the variant's values are gone
+    EXPECT_EQ(piece_value[KNIGHT], settings.knight_piece_value);  // the variant's values are gone
 }
 
 // Every limit an interface gives ends in one legal best move, after the
@@ -348,7 +348,7 @@ TEST_F(UciTest, RecordFilesHoldTheGame) {
 // node count as a move computation on its own.
 TEST_F(UciTest, TheSearchGoesAsWithoutTheFrontEnd) {
     const char* fen = "r1bqk1nr/pppp1ppp/2n5/2b1p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 0 1";
-    use_hashtables = 1;
+    settings.use_hashtables = 1;
     const std::vector<std::string> lines = session(std::string("position fen ") + fen + "\ngo depth 3\n");
     const std::vector<std::string> infos = starting_with(lines, "info depth 3 ");
     ASSERT_FALSE(infos.empty());
@@ -363,7 +363,7 @@ TEST_F(UciTest, TheSearchGoesAsWithoutTheFrontEnd) {
     clear_hash_table();
     engine_side = side_to_move;
     clear_level();
-    brute_force_depth = 3;
+    settings.brute_force_depth = 3;
     output_capture_begin();
     compute_move();
     output_capture_end();

@@ -43,21 +43,21 @@ struct VariantCase {
 
 TEST_F(VariantTest, EachKeySelectsItsVariant) {
     const VariantCase cases[] = {
-        {&variant_nightrider, "nightrider", 5, 1, 4},
-        {&variant_chancellor, "chancellor", 3, 1, 4},
-        {&variant_archbishop, "archbishop", 4, 1, 4},
-        {&variant_knight_as_wazir, "knightwazir", 1, 1, 0},
-        {&variant_knight_as_ferz, "knightferz", 7, 1, 4},
-        {&variant_knight_as_korvane, "knightkorvane", 8, 1, 4},
-        {&variant_knight_as_alfil, "knightalfil", 9, 1, 4},
-        {&variant_extinct, "extinct", 52, 1, 4},
-        {&variant_gridchess, "gridchess", 11, 1, 4},
-        {&variant_rooksquare, "rooksquare", 51, 1, 4},
-        {&variant_knightmate, "knightmate", 2, 1, 4},
-        {&variant_shatranj, "shatranj", 12, 1, 0},
-        {&variant_fischerandom, "fischerandom", 13, 0, 4},
-        {&variant_nocastle, "nocastle", 14, 0, 0},
-        {&variant_wildcastle, "wildcastle", 15, 0, 4},
+        {&settings.variant_nightrider, "nightrider", 5, 1, 4},
+        {&settings.variant_chancellor, "chancellor", 3, 1, 4},
+        {&settings.variant_archbishop, "archbishop", 4, 1, 4},
+        {&settings.variant_knight_as_wazir, "knightwazir", 1, 1, 0},
+        {&settings.variant_knight_as_ferz, "knightferz", 7, 1, 4},
+        {&settings.variant_knight_as_korvane, "knightkorvane", 8, 1, 4},
+        {&settings.variant_knight_as_alfil, "knightalfil", 9, 1, 4},
+        {&settings.variant_extinct, "extinct", 52, 1, 4},
+        {&settings.variant_gridchess, "gridchess", 11, 1, 4},
+        {&settings.variant_rooksquare, "rooksquare", 51, 1, 4},
+        {&settings.variant_knightmate, "knightmate", 2, 1, 4},
+        {&settings.variant_shatranj, "shatranj", 12, 1, 0},
+        {&settings.variant_fischerandom, "fischerandom", 13, 0, 4},
+        {&settings.variant_nocastle, "nocastle", 14, 0, 0},
+        {&settings.variant_wildcastle, "wildcastle", 15, 0, 4},
     };
     for (const VariantCase& c : cases) {
         reset_engine_state();
@@ -77,15 +77,15 @@ TEST_F(VariantTest, NoKeyLeavesOrthodoxChess) {
 }
 
 TEST_F(VariantTest, SelectionOrderBreaksTies) {
-    variant_shatranj = 1;
-    variant_nightrider = 1;
+    settings.variant_shatranj = 1;
+    settings.variant_nightrider = 1;
     EXPECT_EQ(run_selection(), "playing nightrider\n");
     EXPECT_EQ(variant_number, NIGHTRIDER);
     EXPECT_EQ(piece_value[BISHOP], 320);  // shatranj's alfil value was not set up
 }
 
 TEST_F(VariantTest, TablesOfTheVariants) {
-    variant_knight_as_korvane = 1;
+    settings.variant_knight_as_korvane = 1;
     run_selection();
     EXPECT_TRUE(table_is(knight_directions, {1, 8, 19, 21, 12, -8, -19, -21, -12, -2, 20, 2, -20, 111}));
     EXPECT_EQ(piece_value[KNIGHT], 500);
@@ -94,7 +94,7 @@ TEST_F(VariantTest, TablesOfTheVariants) {
     EXPECT_TRUE(table_is(knight_directions, {1, 8, 19, 21, 12, -8, -19, -21, -12, -2, 20, 2, -20, 111}));
 
     reset_engine_state();
-    variant_shatranj = 1;
+    settings.variant_shatranj = 1;
     run_selection();
     EXPECT_TRUE(table_is(bishop_directions, {1, -18, 22, 18, -22, 111}));
     EXPECT_TRUE(table_is(queen_directions, {1, -9, 11, 9, -11, 111}));
@@ -102,7 +102,7 @@ TEST_F(VariantTest, TablesOfTheVariants) {
     EXPECT_EQ(piece_value[ROOK], 925);
 
     reset_engine_state();
-    variant_knightmate = 1;
+    settings.variant_knightmate = 1;
     run_selection();
     EXPECT_TRUE(table_is(king_directions, {1, 8, 19, 21, 12, -8, -19, -21, -12, 111}));
     EXPECT_TRUE(table_is(knight_directions, {1, -1, 9, 10, 11, 1, -9, -10, -11, 111}));
@@ -111,25 +111,25 @@ TEST_F(VariantTest, TablesOfTheVariants) {
     EXPECT_EQ(piece_value[QUEEN], 851);
 
     reset_engine_state();
-    variant_chancellor = 1;
+    settings.variant_chancellor = 1;
     run_selection();
     EXPECT_TRUE(table_is(queen_directions, {7, -1, 10, 1, -10, 111}));
     EXPECT_EQ(piece_value[QUEEN], 900);
 
     reset_engine_state();
-    variant_nightrider = 1;
+    settings.variant_nightrider = 1;
     run_selection();
     EXPECT_EQ(knight_directions[0], RIDER);
     EXPECT_EQ(piece_letters[KNIGHT], 'H');
 
     reset_engine_state();
-    variant_extinct = 1;
+    settings.variant_extinct = 1;
     run_selection();
     EXPECT_EQ(extinction_flag, 1);
 }
 
 TEST_F(VariantTest, AnyKnightWazirValuePlaysKnightWazir) {
-    variant_knight_as_wazir = 12;
+    settings.variant_knight_as_wazir = 12;
     run_selection();
     EXPECT_EQ(variant_number, KNIGHTWAZIR);
     EXPECT_TRUE(table_is(knight_directions, {1, 8, 19, 21, 12, -8, -19, -21, -12, -1, 10, 1, -10, 111}));
@@ -157,11 +157,11 @@ TEST_F(VariantTest, ConfiguredPieceValuesWithinRangeReplaceCompiledOnes) {
     EXPECT_EQ(piece_value[QUEEN], 1050);
     EXPECT_EQ(piece_value[KING], 6666);
     reset_engine_state();
-    queen_piece_value = 2500;
-    knight_piece_value = 2001;
-    rook_piece_value = -1;
-    pawn_piece_value = 0;
-    bishop_piece_value = 2000;
+    settings.queen_piece_value = 2500;
+    settings.knight_piece_value = 2001;
+    settings.rook_piece_value = -1;
+    settings.pawn_piece_value = 0;
+    settings.bishop_piece_value = 2000;
     copy_configured_piece_values();
     EXPECT_EQ(piece_value[QUEEN], 1200);
     EXPECT_EQ(piece_value[KNIGHT], 300);

@@ -73,7 +73,7 @@ int search_command(int argc, char** argv) {
         st_command(line);
     } else {
         clear_level();
-        if (depth > 0) brute_force_depth = static_cast<int8_t>(depth);
+        if (depth > 0) settings.brute_force_depth = static_cast<int8_t>(depth);
     }
     const bool broken = root_is_broken_position();
     compute_move();

@@ -20,10 +20,10 @@ void set_up_search_tables(bool measure_speed) {
     prepare_tables_quietly();
     output_capture_begin();
     reserve_hash_table();
-    const int32_t configured = use_hashtables;
-    if (use_hashtables <= 0) use_hashtables = 1;  // the clear needs it; the setting comes back
+    const int32_t configured = settings.use_hashtables;
+    if (settings.use_hashtables <= 0) settings.use_hashtables = 1;  // the clear needs it; the setting comes back
     clear_hash_table();
-    use_hashtables = configured;
+    settings.use_hashtables = configured;
     if (measure_speed) machine_speed_test();
     output_capture_end();
 }
