@@ -29,10 +29,12 @@ using namespace korvane;
 namespace {
 
 int32_t* const VARIANT_FLAGS[] = {
-    nullptr,           &settings.variant_nightrider,      &settings.variant_knightmate,        &settings.variant_chancellor,
-    &settings.variant_archbishop, &settings.variant_knight_as_wazir, &settings.variant_knight_as_ferz,   &settings.variant_knight_as_korvane,
-    &settings.variant_knight_as_alfil, &settings.variant_extinct,   &settings.variant_gridchess,         &settings.variant_rooksquare,
-    &settings.variant_shatranj, &settings.variant_fischerandom,     &settings.variant_nocastle,          &settings.variant_wildcastle,
+    nullptr,
+    &settings.variant_nightrider,      &settings.variant_knightmate,     &settings.variant_chancellor,
+    &settings.variant_archbishop,      &settings.variant_knight_as_wazir, &settings.variant_knight_as_ferz,
+    &settings.variant_knight_as_korvane, &settings.variant_knight_as_alfil, &settings.variant_extinct,
+    &settings.variant_gridchess,       &settings.variant_rooksquare,     &settings.variant_shatranj,
+    &settings.variant_fischerandom,    &settings.variant_nocastle,       &settings.variant_wildcastle,
 };
 constexpr int VARIANT_CHOICES = sizeof VARIANT_FLAGS / sizeof VARIANT_FLAGS[0];
 

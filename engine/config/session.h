@@ -19,9 +19,9 @@ enum PlayMode : int8_t {
 // values (no interface, the engine answering, no analysis).
 struct Session {
     int8_t play_mode = PLAY_NORMAL;
-    int32_t xboard_mode = 0;    // 1 once the interface said `xboard`
-    int32_t analyze_mode = 0;   // 1 while the interface analyses
-    int32_t info_mode = 0;      // protocol: thinking statistics wanted
+    int32_t xboard_mode = 0;   // 1 once the interface said `xboard`
+    int32_t analyze_mode = 0;  // 1 while the interface analyses
+    int32_t info_mode = 0;     // protocol: thinking statistics wanted
 };
 extern Session session;
 

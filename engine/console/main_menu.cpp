@@ -25,8 +25,8 @@ namespace {
 enum class MenuStep { SHOW_AGAIN, LEAVE };
 
 bool level_is_fixed_depth() {
-    return levels.move_time_ms == 0 && levels.game_in_ms == 0 && search.mate_in_moves == 0 && levels.moves_in_moves == 0 &&
-           levels.fischer_base_ms == 0;
+    return levels.move_time_ms == 0 && levels.game_in_ms == 0 && search.mate_in_moves == 0 &&
+           levels.moves_in_moves == 0 && levels.fischer_base_ms == 0;
 }
 
 void show_level_line() {

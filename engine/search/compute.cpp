@@ -157,7 +157,9 @@ void Search::run_iterations(int first) {
 }
 
 void Search::print_mate_pass() {
-    if (session.play_mode == PLAY_SELF || session.play_mode == PLAY_ENDLESS || (session.xboard_mode != 0 && session.info_mode == 0)) return;
+    if (session.play_mode == PLAY_SELF || session.play_mode == PLAY_ENDLESS ||
+        (session.xboard_mode != 0 && session.info_mode == 0))
+        return;
     int deepest = 1;
     while (deepest <= MAX_SEARCH_PLY && ply_state[deepest].ep_square != EP_UNREACHED) ++deepest;
     out(" max depth reached = %d halfmoves.", deepest - 1);
@@ -213,7 +215,8 @@ void Search::mate_search_passes() {
 }
 
 void Search::prepare_computation() {
-    saved = Search::SavedSettings{settings.selektiv_search_initiative, settings.use_hashtables, settings.full_evaluation, selective_depth};
+    saved = Search::SavedSettings{settings.selektiv_search_initiative, settings.use_hashtables,
+                                  settings.full_evaluation, selective_depth};
     if (settings.quiet_experiment == 0) {
         quiet_depth = 0;
         reported_selective_depth = 4;
@@ -274,7 +277,8 @@ void Search::search_move(bool searchable) {
     stop_flag = 0;
     time_out_flag = 0;
     clear_killers_and_marks();
-    always_cut = settings.always_cut_search == 2 ? ((session.analyze_mode || settings.brute_force_depth < 4) ? 1 : 0) : settings.always_cut_search;
+    always_cut = settings.always_cut_search == 2 ? ((session.analyze_mode || settings.brute_force_depth < 4) ? 1 : 0)
+                                                 : settings.always_cut_search;
     start_search_clock();
     zero_search_counters();
     previous_root_value = NO_ROOT_VALUE;

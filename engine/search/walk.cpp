@@ -73,8 +73,12 @@ void report_new_best() {
     if (search_hooks.new_best_root_move != nullptr) search_hooks.new_best_root_move();
 }
 
-bool store_allowed_at_best() { return settings.use_hashtables != 0 && settings.use_hashtables != 11 && settings.use_hashtables != 111; }
-bool store_allowed_at_cut() { return settings.use_hashtables != 0 && settings.use_hashtables != 22 && settings.use_hashtables != 222; }
+bool store_allowed_at_best() {
+    return settings.use_hashtables != 0 && settings.use_hashtables != 11 && settings.use_hashtables != 111;
+}
+bool store_allowed_at_cut() {
+    return settings.use_hashtables != 0 && settings.use_hashtables != 22 && settings.use_hashtables != 222;
+}
 
 }  // namespace
 
@@ -418,7 +422,9 @@ void Search::print_banner() const {
 // iterations reports a deeper selective search.
 void Search::grow_reported_depth() {
     static constexpr double THRESHOLDS[4] = {500, 2500, 12500, 60000};
-    if (settings.quiet_experiment == 0 || time_budget <= 0 || (session.play_mode == PLAY_ENDLESS && engine_side == BLACK)) return;
+    if (settings.quiet_experiment == 0 || time_budget <= 0 ||
+        (session.play_mode == PLAY_ENDLESS && engine_side == BLACK))
+        return;
     if (iteration_depth >= 2 && iteration_depth <= 5 && node_count < THRESHOLDS[iteration_depth - 2])
         reported_selective_depth += 2;
 }

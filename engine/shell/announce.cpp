@@ -67,9 +67,11 @@ void announce_move(int kind) {
         print_prefix();
     }
     const int at_from = board[from];
-    if (session.xboard_mode == 0) print_piece_letter(at_from != EMPTY ? at_from : (has_destination ? board[destination] : 0));
+    if (session.xboard_mode == 0)
+        print_piece_letter(at_from != EMPTY ? at_from : (has_destination ? board[destination] : 0));
     print_square(from);
-    if (session.xboard_mode == 0 && at_from != EMPTY && has_destination) out("%c", board[destination] == EMPTY ? '-' : 'x');
+    if (session.xboard_mode == 0 && at_from != EMPTY && has_destination)
+        out("%c", board[destination] == EMPTY ? '-' : 'x');
     if (has_destination) print_square(destination);
     out("%c", letter);
     if (kind == 1 && has_destination) record_move(from, destination, letter);

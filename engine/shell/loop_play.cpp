@@ -91,7 +91,8 @@ Flow score_or_leave_endless_play() {
 }
 
 Flow continue_self_play() {
-    if (protocol.self_play_moves < protocol.self_play_limit && (!search.time_out_flag || settings.magic_number > SELF_PLAY_IGNORES_TIME_OUT)) {
+    if (protocol.self_play_moves < protocol.self_play_limit &&
+        (!search.time_out_flag || settings.magic_number > SELF_PLAY_IGNORES_TIME_OUT)) {
         move_start = read_clock();
         return Flow::THINK;
     }

@@ -139,7 +139,6 @@ void report_refused_position() {
 
 }  // namespace
 
-
 bool position_can_be_played() { return position_is_playable() && !pawn_attacks_enemy_king(); }
 
 Flow set_board_from_line() {
@@ -164,14 +163,16 @@ Flow set_board_from_line() {
 
 void refresh_root_moves() {
     const int8_t depth = settings.brute_force_depth;
-    const int32_t selective = search.selective_depth, check = settings.check_search_depth, mate = settings.mate_search_depth,
-                  info = screen_info, iterative = settings.iterativ_search, hashing = settings.use_hashtables;
+    const int32_t selective = search.selective_depth, check = settings.check_search_depth,
+                  mate = settings.mate_search_depth, info = screen_info, iterative = settings.iterativ_search,
+                  hashing = settings.use_hashtables;
     const Levels level = levels;
     const int32_t mate_in = search.mate_in_moves, budget = search.time_budget, depth_cap = search.search_depth_cap;
     const double hard_limit = search.hard_time_limit;
     settings.brute_force_depth = 1;
     search.selective_depth = 1;
-    settings.check_search_depth = settings.mate_search_depth = screen_info = settings.iterativ_search = settings.use_hashtables = 0;
+    settings.check_search_depth = settings.mate_search_depth = screen_info = settings.iterativ_search =
+        settings.use_hashtables = 0;
     clear_level();
     levels.max_time = 0;
     search.search_depth_cap = 0;

@@ -97,7 +97,8 @@ void print_closing_lines() {
     if (session.play_mode == PLAY_SELF) out("  ");
     announce_move(1);
     if (session.play_mode != PLAY_SELF) out("\n");
-    if (settings.quiet_experiment != 0 && session.play_mode != PLAY_SELF) out("\n  sel.depth=%d", search.reported_selective_depth + 2);
+    if (settings.quiet_experiment != 0 && session.play_mode != PLAY_SELF)
+        out("\n  sel.depth=%d", search.reported_selective_depth + 2);
     rules_draw_test();
     if (trace_file_depth > 0 && korvane_trc != nullptr) {
         search.elapsed_text();
@@ -141,8 +142,8 @@ void print_diagnostics() {
     out("(seconds_per_move %s * %d %d %d %d final secprmove %d - max_time=%d time_left=%.0f moves_left=%d "
         "bm=%d wm=%d 2k=%d sm=%d ml=%d)",
         move_time, b.before_opening, b.after_opening, b.after_adjust, b.after_scaling, search.time_budget,
-        levels.max_time, b.time_left, b.moves_left, b.black_material, b.white_material, b.double_king,
-        b.start_material, b.material_moves);
+        levels.max_time, b.time_left, b.moves_left, b.black_material, b.white_material, b.double_king, b.start_material,
+        b.material_moves);
     out(SEPARATOR);
     out("(Fischerstart, move: %s %s ///", base, increment);
     out(" game in %s minutes /// mate in %d /// %d moves in %s minutes)", game, search.mate_in_moves,

@@ -17,14 +17,14 @@ namespace korvane {
 // initialisers are the program-start values; reset_loop_state() assigns a
 // fresh object.
 struct Protocol {
-    int32_t post_mode = 0;        // thinking lines wanted (`post`)
-    int32_t ics_mode = 0;         // playing on a chess server (`ics`)
-    int32_t position_set = 0;     // the game began from a set position
+    int32_t post_mode = 0;          // thinking lines wanted (`post`)
+    int32_t ics_mode = 0;           // playing on a chess server (`ics`)
+    int32_t position_set = 0;       // the game began from a set position
     int32_t self_play_limit = 160;  // moves of self-play before it stops
-    int32_t in_command_loop = 0;  // 1 while the protocol loop runs
-    int32_t list_refresh = 0;     // 1 while the loop only refreshes the root list
-    int32_t self_play_moves = 0;  // moves of the running self-play
-    double white_score_total = 0;  // endless self-play score accounts
+    int32_t in_command_loop = 0;    // 1 while the protocol loop runs
+    int32_t list_refresh = 0;       // 1 while the loop only refreshes the root list
+    int32_t self_play_moves = 0;    // moves of the running self-play
+    double white_score_total = 0;   // endless self-play score accounts
     double black_score_total = 0;
     int32_t position_refused = 0;   // setboard refused a position: no moves until new or a good setboard
     int32_t saved_screen_info = 0;  // screen info at loop entry, restored when self-play ends

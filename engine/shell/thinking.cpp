@@ -77,7 +77,8 @@ void print_thinking_line() {
 }  // namespace
 
 void report_new_best() {
-    if (protocol.in_command_loop == 1 && protocol.list_refresh == 0 && session.play_mode != PLAY_ENDLESS && gameinfo_file != nullptr) {
+    if (protocol.in_command_loop == 1 && protocol.list_refresh == 0 && session.play_mode != PLAY_ENDLESS &&
+        gameinfo_file != nullptr) {
         search.read_search_clock();
         std::fprintf(gameinfo_file, "\n%8.2f sec.   best move so far: ", search.clock_elapsed / 100);
         trace_best_move(gameinfo_file);

@@ -187,7 +187,7 @@ void enter_session() {
     session.play_mode = 0;
     uci.input_ended = uci.quit = uci.stop = false;
     uci.deferred.clear();
-    uci.settings = UciSearchSettings{settings.brute_force_depth, search.selective_depth, settings.check_search_depth,
+    uci.settings = UciSearchSettings{settings.brute_force_depth, search.selective_depth,   settings.check_search_depth,
                                      settings.mate_search_depth, settings.full_evaluation, levels.move_time_ms};
     uci_start_position();
 }

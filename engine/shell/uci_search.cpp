@@ -307,7 +307,7 @@ void go_command(const char* arguments) {
         protocol_out("bestmove 0000\n");
         return;
     }
-    const UciSearchSettings saved{settings.brute_force_depth, search.selective_depth, settings.check_search_depth,
+    const UciSearchSettings saved{settings.brute_force_depth, search.selective_depth,   settings.check_search_depth,
                                   settings.mate_search_depth, settings.full_evaluation, levels.move_time_ms};
     uci.root_side = side_to_move;
     uci.completed_depth = 0;

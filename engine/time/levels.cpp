@@ -39,9 +39,7 @@ constexpr int32_t LAST_MOVE_DIVISOR = 2;
 // least the move overhead before it.
 constexpr double ST_MARGIN_SHARE = 0.05;
 
-bool clock_level_in_force() {
-    return levels.game_in_ms > 0 || levels.moves_in_moves > 0 || levels.fischer_base_ms > 0;
-}
+bool clock_level_in_force() { return levels.game_in_ms > 0 || levels.moves_in_moves > 0 || levels.fischer_base_ms > 0; }
 
 // 10 in the starting position, falling as material is exchanged.
 int32_t material_level() {
@@ -128,7 +126,8 @@ double move_time_limit() {
 void set_hard_limit() {
     search.hard_time_limit = NO_HARD_LIMIT;
     if (!session.xboard_mode || session.analyze_mode) return;
-    if (levels.move_time_limit_ms > 0 && levels.move_time_ms == levels.move_time_limit_ms) search.hard_time_limit = move_time_limit();
+    if (levels.move_time_limit_ms > 0 && levels.move_time_ms == levels.move_time_limit_ms)
+        search.hard_time_limit = move_time_limit();
     if (levels.clock_told && levels.max_time > 0 && levels.max_time < CLOCK_UNLIMITED) {
         const double limit = clock_limit();
         if (search.hard_time_limit == NO_HARD_LIMIT || limit < search.hard_time_limit) search.hard_time_limit = limit;
@@ -142,7 +141,8 @@ void budget_of_level() {
     if (clock_level_in_force() || levels.move_time_ms > 0) {
         const int64_t budget = compute_budget();
         b = levels.move_time_ms > 0 ? budget * settings.adjust_time / 100 : budget;
-    } else if (levels.game_in_ms == 0 && levels.moves_in_moves == 0 && levels.fischer_base_ms == 0 && levels.move_time_ms == 0) {
+    } else if (levels.game_in_ms == 0 && levels.moves_in_moves == 0 && levels.fischer_base_ms == 0 &&
+               levels.move_time_ms == 0) {
         return;  // fixed depth
     } else {
         b = search.time_budget;  // a level setting below 0: the budget as it stands
@@ -205,7 +205,9 @@ void level_command(const char* line) {
     // which so holds the minutes until the next `time` line.
     if (read_level_numbers(line)) {
         const int64_t minutes = levels.level_base_ms / 60000;
-        levels.max_time = static_cast<int32_t>(minutes > INT32_MAX ? INT32_MAX : minutes < INT32_MIN ? INT32_MIN : minutes);
+        levels.max_time = static_cast<int32_t>(minutes > INT32_MAX   ? INT32_MAX
+                                               : minutes < INT32_MIN ? INT32_MIN
+                                                                     : minutes);
     }
     search.time_budget = 0;
     search.mate_in_moves = 0;
@@ -281,7 +283,8 @@ int32_t compute_budget() {
     if (levels.moves_in_moves > 0) {
         time_left = levels.max_time / 100;
         const int32_t full_moves = halfmoves_played / 2;
-        const int32_t to_control = levels.moves_to_go > 0 ? levels.moves_to_go : levels.moves_in_moves - full_moves % levels.moves_in_moves;
+        const int32_t to_control =
+            levels.moves_to_go > 0 ? levels.moves_to_go : levels.moves_in_moves - full_moves % levels.moves_in_moves;
         moves_left = to_control + 2;
     }
     const int32_t level = material_level();

@@ -25,13 +25,13 @@ namespace korvane {
 // time_budget, the hard limit hard_time_limit and the depth cap of `sd N`,
 // search_depth_cap.  The member initialisers are the program-start values.
 struct Levels {
-    int64_t move_time_ms = 6000;        // "x seconds pr. move"; 6 seconds at program start
-    int64_t game_in_ms = 0;             // sudden death: the whole game
-    int64_t fischer_base_ms = 0;        // increment clock: base time
-    int64_t fischer_increment_ms = 0;   // increment clock: time added per move
-    int32_t moves_in_moves = 0;         // "y moves in x minutes": y
-    int64_t moves_in_ms = 0;            // "y moves in x minutes": x (shown only)
-    int32_t max_time = 0;               // own clock in hundredths, as the interface told it
+    int64_t move_time_ms = 6000;       // "x seconds pr. move"; 6 seconds at program start
+    int64_t game_in_ms = 0;            // sudden death: the whole game
+    int64_t fischer_base_ms = 0;       // increment clock: base time
+    int64_t fischer_increment_ms = 0;  // increment clock: time added per move
+    int32_t moves_in_moves = 0;        // "y moves in x minutes": y
+    int64_t moves_in_ms = 0;           // "y moves in x minutes": x (shown only)
+    int32_t max_time = 0;              // own clock in hundredths, as the interface told it
     // Set once an interface has told the engine its own clock (`time`, or
     // the clock of a UCI `go`): from then on no move computation may run
     // the clock out, whatever the level.
