@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     set_position_text(start_of_variant());
     load_position();
     build_node_maps();
-    home_piece_count = count_home_pieces();
+    game.home_piece_count = count_home_pieces();
     search.node_count += 1;
     search.evaluate();
     output_capture_end();

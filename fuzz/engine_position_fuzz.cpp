@@ -52,7 +52,7 @@ void set_up_variant(int choice) {
 void evaluate_if_legal() {
     build_node_maps();
     if (king_capture_flag) return;
-    home_piece_count = count_home_pieces();
+    game.home_piece_count = count_home_pieces();
     search.node_count += 1;
     search.evaluate();
 }

@@ -36,7 +36,7 @@ void set_up(const char* position) {
     set_position_text(position);
     load_position();
     build_node_maps();
-    home_piece_count = count_home_pieces();
+    game.home_piece_count = count_home_pieces();
 }
 
 void BM_EvaluateMiddlegame(benchmark::State& state) {

@@ -107,13 +107,6 @@ extern int8_t captured_piece[PLY_ROOM];
 extern uint32_t current_key_a;
 extern uint32_t current_key_b;
 
-// Game history: keys of the loaded position (entry 0) and of each position
-// after a committed move; the newest at history_last (at most 102).
-constexpr int HISTORY_SIZE = 103;
-extern uint32_t history_key_a[HISTORY_SIZE];
-extern uint32_t history_key_b[HISTORY_SIZE];
-extern int32_t history_last;
-extern int32_t halfmoves_played;
 
 // The word last read by the command loop and the position string to load;
 // last_position_text is an unchanged copy of the last string loaded.
@@ -121,21 +114,10 @@ constexpr int POSITION_TEXT_SIZE = 352;
 extern char position_text[POSITION_TEXT_SIZE];
 extern char last_position_text[POSITION_TEXT_SIZE];
 
-// Solution move of a test position (squares, 0 when none) and its mark.
-extern int8_t solution_from;
-extern int8_t solution_to;
-extern char solution_mark;
-
 // Both sides' material without kings at the start with the default piece
-// values: the material level of move ordering, the phase of the evaluation
-// and the time budget divide by a tenth of it.  A new game sets it.
+// values (Game::start_material).
 constexpr int32_t START_MATERIAL = 8120;
-extern int32_t start_material;
 
-// Black's men still at home, counted by the move computation when it
-// prepares its time budget; the opening term and the random root term read
-// it.
-extern int32_t home_piece_count;
 // Counts Black's back-rank men at home, whichever side is to move.  In the
 // variants with a shuffled or castle-free back rank (fischerandom, nocastle,
 // wildcastle) every black rook, knight, bishop or queen on the eighth rank
@@ -143,13 +125,40 @@ extern int32_t home_piece_count;
 // knight, ..., e8 king) counts one.
 int32_t count_home_pieces();
 
-// The time each side has used in the current game (seconds), and when the
-// side to move began to think (hundredths of a second); a loaded position
-// starts the clock anew, and every committed move reseeds the random
-// generator from them.
-extern double white_time_used;
-extern double black_time_used;
-extern double move_start;
+// The game being played, beside the position it stands at: the keys of the
+// positions played (for repetitions), the moves and the time used, and what
+// the loaded position says about itself.  The member initialisers are the
+// program-start values.
+constexpr int HISTORY_SIZE = 103;
+struct Game {
+    // Keys of the loaded position (entry 0) and of each position after a
+    // committed move; the newest at history_last (at most 102).
+    uint32_t history_key_a[HISTORY_SIZE] = {};
+    uint32_t history_key_b[HISTORY_SIZE] = {};
+    int32_t history_last = 0;
+    int32_t halfmoves_played = 0;
+    // The time each side has used in the current game (seconds), and when
+    // the side to move began to think (hundredths of a second); a loaded
+    // position starts the clock anew, and every committed move reseeds the
+    // random generator from them.
+    double white_time_used = 0;
+    double black_time_used = 0;
+    double move_start = 0;
+    // Both sides' material without kings at the start with the default
+    // piece values: the material level of move ordering, the phase of the
+    // evaluation and the time budget divide by a tenth of it.  A new game
+    // sets it.
+    int32_t start_material = START_MATERIAL;
+    // Black's men still at home, counted by the move computation when it
+    // prepares its time budget; the opening term and the random root term
+    // read it.
+    int32_t home_piece_count = 0;
+    // Solution move of a test position (squares, 0 when none) and its mark.
+    int8_t solution_from = 0;
+    int8_t solution_to = 0;
+    char solution_mark = '!';
+};
+extern Game game;
 
 // Start positions.
 extern const char* const ORTHODOX_START;
@@ -180,8 +189,8 @@ void list_replace(PieceList& list, int from, int to);
 // Board display (nothing in xboard mode).
 void print_board();
 
-
-// Resets every table of the position model to the program-start state.
+// Resets every table of the position model, and the game, to the
+// program-start state.
 void reset_board_state();
 
 }  // namespace korvane

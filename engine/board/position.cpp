@@ -31,20 +31,9 @@ int8_t moved_piece[PLY_ROOM];
 int8_t captured_piece[PLY_ROOM];
 uint32_t current_key_a = 0;
 uint32_t current_key_b = 0;
-uint32_t history_key_a[HISTORY_SIZE];
-uint32_t history_key_b[HISTORY_SIZE];
-int32_t history_last = 0;
-int32_t halfmoves_played = 0;
 char position_text[POSITION_TEXT_SIZE];
 char last_position_text[POSITION_TEXT_SIZE];
-int8_t solution_from = 0;
-int8_t solution_to = 0;
-char solution_mark = '!';
-int32_t start_material = START_MATERIAL;
-int32_t home_piece_count = 0;
-double white_time_used = 0;
-double black_time_used = 0;
-double move_start = 0;
+Game game;
 
 const char* const ORTHODOX_START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/w";
 const char* const SHATRANJ_START = "rnbkqbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBKQBNR/w";
@@ -204,9 +193,9 @@ int solution_square(char file_char, char rank_char) {
 // The optional solution move after the side letter, e.g. "Nf7-h6+!".
 void read_solution_move(int side_index) {
     if (side_index >= BOARD_FIELD_LIMIT) {
-        solution_mark = '!';
-        solution_from = 0;
-        solution_to = 0;
+        game.solution_mark = '!';
+        game.solution_from = 0;
+        game.solution_to = 0;
         return;
     }
     int found = 0;
@@ -220,9 +209,9 @@ void read_solution_move(int side_index) {
         if (c >= '1' && c <= '8' && i > 0 && found < 2)
             squares[found++] = solution_square(position_text[i - 1], c);
     }
-    solution_from = static_cast<int8_t>(squares[0]);
-    solution_to = static_cast<int8_t>(squares[1]);
-    solution_mark = avoid ? '?' : '!';
+    game.solution_from = static_cast<int8_t>(squares[0]);
+    game.solution_to = static_cast<int8_t>(squares[1]);
+    game.solution_mark = avoid ? '?' : '!';
 }
 
 void store_root_keys() {
@@ -334,7 +323,7 @@ void load_position() {
     state.ep_square = 0;
     state.fifty_move_clock = 0;
     state.null_move = 0;
-    halfmoves_played = 0;
+    game.halfmoves_played = 0;
 
     int side_index = parse_board_field(position_text);
     side_to_move = position_text[side_index] == 'b' ? BLACK : WHITE;
@@ -347,10 +336,10 @@ void load_position() {
     reset_root_ply();
     // The keys are those of ply 0 whatever ply the search stood at.
     store_root_keys();
-    history_key_a[0] = ply_state[0].key_a;
-    history_key_b[0] = ply_state[0].key_b;
-    history_last = 0;
-    move_start = read_clock();
+    game.history_key_a[0] = ply_state[0].key_a;
+    game.history_key_b[0] = ply_state[0].key_b;
+    game.history_last = 0;
+    game.move_start = read_clock();
 }
 
 void reset_root() {
@@ -359,23 +348,23 @@ void reset_root() {
 }
 
 void append_history() {
-    if (history_last >= HISTORY_SIZE - 1) {
-        std::memmove(history_key_a, history_key_a + 1, (HISTORY_SIZE - 1) * sizeof history_key_a[0]);
-        std::memmove(history_key_b, history_key_b + 1, (HISTORY_SIZE - 1) * sizeof history_key_b[0]);
-        history_last = HISTORY_SIZE - 2;
+    if (game.history_last >= HISTORY_SIZE - 1) {
+        std::memmove(game.history_key_a, game.history_key_a + 1, (HISTORY_SIZE - 1) * sizeof game.history_key_a[0]);
+        std::memmove(game.history_key_b, game.history_key_b + 1, (HISTORY_SIZE - 1) * sizeof game.history_key_b[0]);
+        game.history_last = HISTORY_SIZE - 2;
     }
-    ++history_last;
-    history_key_a[history_last] = ply_state[0].key_a;
-    history_key_b[history_last] = ply_state[0].key_b;
+    ++game.history_last;
+    game.history_key_a[game.history_last] = ply_state[0].key_a;
+    game.history_key_b[game.history_last] = ply_state[0].key_b;
 }
 
 void commit_move() {
-    double seed = read_clock() + 2 * white_time_used + 3 * black_time_used + 100 * speed_test_time;
+    double seed = read_clock() + 2 * game.white_time_used + 3 * game.black_time_used + 100 * speed_test_time;
     random_seed = static_cast<int32_t>(seed);
     ply_state[0] = ply_state[1];
     current_ply = 0;
     parent_ply = -1;
-    ++halfmoves_played;
+    ++game.halfmoves_played;
     uint32_t a = 0, b = 0;
     compute_keys(a, b);
     if (a != ply_state[0].key_a || b != ply_state[0].key_b) {
@@ -407,15 +396,9 @@ void reset_board_state() {
     std::memset(captured_piece, 0, sizeof captured_piece);
     current_key_a = 0;
     current_key_b = 0;
-    std::memset(history_key_a, 0, sizeof history_key_a);
-    std::memset(history_key_b, 0, sizeof history_key_b);
-    history_last = 0;
-    halfmoves_played = 0;
     std::memset(position_text, 0, sizeof position_text);
     std::memset(last_position_text, 0, sizeof last_position_text);
-    solution_from = 0;
-    solution_to = 0;
-    solution_mark = '!';
+    game = Game{};
 }
 
 }  // namespace korvane

@@ -151,13 +151,13 @@ bool computed_move_is(int from, int to) { return search.ply[0].best_from == from
 // Counts the outcome of a computed position.  For a '!' position the verdict
 // has already marked it and counted a wrong move.
 void classify_position() {
-    if (solution_to == 0) {
+    if (game.solution_to == 0) {
         ++unsolved_count;
         mark_result('?');
         return;
     }
-    const bool played_solution = computed_move_is(solution_from, solution_to);
-    if (solution_mark == '!') {
+    const bool played_solution = computed_move_is(game.solution_from, game.solution_to);
+    if (game.solution_mark == '!') {
         if (played_solution) ++solved_count;
         return;
     }
@@ -299,7 +299,7 @@ void run_suite() {
     analysis_line = 1;
     suite_running = 1;
     clear_hash_table();
-    halfmoves_played = 0;
+    game.halfmoves_played = 0;
     ask_switches(run);
     const double start = run_lines(file, run);
     const double seconds = seconds_since(start);
@@ -309,8 +309,8 @@ void run_suite() {
 }
 
 void verdict() {
-    if (solution_mark != '!' || solution_to == 0) return;
-    if (search.ply[0].best_from == solution_from && search.ply[0].best_to == solution_to) {
+    if (game.solution_mark != '!' || game.solution_to == 0) return;
+    if (search.ply[0].best_from == game.solution_from && search.ply[0].best_to == game.solution_to) {
         out("\nRight move, KORVANE!\n");
         mark_result('+');
         if (trace_file_depth > 0) trace_printf("\nCorrect solution!\n\n");
@@ -321,13 +321,13 @@ void verdict() {
     mark_result('-');
     if (trace_file_depth > 0) trace_printf("\nIncorrect solution!\n\n");
     if (!typed_file_name) {
-        print_piece_letter(board[solution_from]);
-        print_square(solution_from);
-        print_square(solution_to);
+        print_piece_letter(board[game.solution_from]);
+        print_square(game.solution_from);
+        print_square(game.solution_to);
     } else {
         out("-");
-        print_piece_letter(board[solution_from]);
-        print_square(solution_from);
+        print_piece_letter(board[game.solution_from]);
+        print_square(game.solution_from);
     }
     out("\n");
 }

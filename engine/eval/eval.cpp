@@ -81,7 +81,7 @@ void cannot_win_test() {
 // ---- material and phase ------------------------------------------------------
 
 int32_t game_phase() {
-    const int32_t divisor = start_material / 10 > 0 ? start_material / 10 : 1;
+    const int32_t divisor = game.start_material / 10 > 0 ? game.start_material / 10 : 1;
     const int32_t left = (white_material[current_ply] + black_material[current_ply] -
                           2 * piece_value[KING]) / divisor;
     return left > 10 ? 10 : left;
@@ -331,7 +331,7 @@ int32_t apply_caps(int32_t v) {
 // Steps 5 to 16 of the chain, from the material value v on.
 int32_t positional_terms(int32_t v, const LeafFacts& leaf) {
     const int32_t material = eval_total[TERM_MATERIAL];
-    if (home_piece_count >= 3) {
+    if (game.home_piece_count >= 3) {
         v += opening_term();
         eval_total[TERM_OPENING] = v;
         if (settings.open_random_moves_weight > 0) v += leaf.root_random;

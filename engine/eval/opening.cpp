@@ -164,6 +164,6 @@ int32_t patterns_of_side() {
 
 int32_t opening_pattern_sum() { return patterns_of_side<WHITE>() - patterns_of_side<BLACK>(); }
 
-int32_t opening_term() { return opening_pattern_sum() * home_piece_count * settings.open_weight / 64; }
+int32_t opening_term() { return opening_pattern_sum() * game.home_piece_count * settings.open_weight / 64; }
 
 }  // namespace korvane

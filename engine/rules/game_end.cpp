@@ -41,10 +41,11 @@ bool black_cannot_mate() {
 // Entry n of the history was reached for the third time (same side to move,
 // looking back in steps of two from four half-moves before).
 bool threefold_repetition() {
-    int n = history_last;
+    int n = game.history_last;
     int occurrences = 1;
     for (int i = n - 4; i >= 0; i -= 2) {
-        if (history_key_a[i] == history_key_a[n] && history_key_b[i] == history_key_b[n]) ++occurrences;
+        if (game.history_key_a[i] == game.history_key_a[n] && game.history_key_b[i] == game.history_key_b[n])
+            ++occurrences;
     }
     return occurrences >= 3;
 }

@@ -263,8 +263,8 @@ void Search::run_iteration() {
     }
     search_iteration();
     // A suite run asked to leave a position once its solution is found.
-    if (exit_on_right == 1 && iteration_depth >= 2 && solution_mark == '!' && solution_to != 0 &&
-        ply[0].best_from == solution_from && ply[0].best_to == solution_to)
+    if (exit_on_right == 1 && iteration_depth >= 2 && game.solution_mark == '!' && game.solution_to != 0 &&
+        ply[0].best_from == game.solution_from && ply[0].best_to == game.solution_to)
         solution_found = 1;
 }
 

@@ -133,7 +133,7 @@ void Search::trace_entry(int p, int from, int to) {
 // The random term of a root move: larger while many black men are at home,
 // so that the engine varies its opening play.
 void Search::draw_root_random() {
-    const int h = home_piece_count;
+    const int h = game.home_piece_count;
     const int r = next_random();
     const int t = (r % 13 - 6) * h / (h == 8 ? 4 : 8);
     root_random = h > 5 ? t * settings.open_random_moves_weight / 8 : 0;
@@ -237,9 +237,9 @@ bool Search::repetition_draw(int p) {
         if (q >= 0) {
             qa = ply_state[q].key_a;
             qb = ply_state[q].key_b;
-        } else if (history_last + q >= 0 && history_last + q < HISTORY_SIZE) {
-            qa = history_key_a[history_last + q];
-            qb = history_key_b[history_last + q];
+        } else if (game.history_last + q >= 0 && game.history_last + q < HISTORY_SIZE) {
+            qa = game.history_key_a[game.history_last + q];
+            qb = game.history_key_b[game.history_last + q];
         }
         if (qa == a && qb == b) {
             repeat_count += 1;

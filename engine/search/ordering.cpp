@@ -476,7 +476,7 @@ void set_killers(ScoreContext& c, const Ply& node) {
 
 // The terms of one list of the search `s` at a ply.
 ScoreContext list_context(const Search& s, int at_ply) {
-    const int divisor = start_material / 10 > 0 ? start_material / 10 : 1;
+    const int divisor = game.start_material / 10 > 0 ? game.start_material / 10 : 1;
     ScoreContext c{};
     c.ply = at_ply;
     c.level = (white_material[at_ply] + black_material[at_ply] - 2 * KING_VALUE) / divisor;

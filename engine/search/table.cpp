@@ -22,7 +22,7 @@ bool traced(int ply) { return korvane_trc != nullptr && trace_file_depth >= ply;
 
 uint32_t slot_of(int ply) { return ply_state[ply].key_b & hash_maxindex; }
 
-uint8_t half_move_number() { return static_cast<uint8_t>(halfmoves_played); }
+uint8_t half_move_number() { return static_cast<uint8_t>(game.halfmoves_played); }
 
 }  // namespace
 

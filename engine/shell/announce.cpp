@@ -37,7 +37,7 @@ void print_prefix() {
     if (engine_side == side_to_move && session.analyze_mode) out("\n");
     if (protocol.ics_mode) {
         out_line_start();
-        out("tellics whisper kibitz %d%s", halfmoves_played / 2 + 1, prefix);
+        out("tellics whisper kibitz %d%s", game.halfmoves_played / 2 + 1, prefix);
     } else {
         out("%s", prefix);
     }
@@ -50,7 +50,7 @@ void record_move(int from, int destination, char letter) {
     square_to_text(destination);
     std::fprintf(games_file, "%s", text_buffer);
     std::fprintf(games_file, "%c ", letter);
-    if ((halfmoves_played + 1) % 10 == 0 && protocol.self_play_limit != 16) std::fprintf(games_file, "\n");
+    if ((game.halfmoves_played + 1) % 10 == 0 && protocol.self_play_limit != 16) std::fprintf(games_file, "\n");
 }
 
 }  // namespace

@@ -161,7 +161,7 @@ bool charge_opponent_time() {
     flip_engine_side();
     charge_time(engine_side);
     flip_engine_side();
-    move_start = read_clock();
+    game.move_start = read_clock();
     return true;
 }
 

@@ -46,11 +46,11 @@ void mark_root_list_empty() { move_from[0][0] = LIST_END; }
 void flip_engine_side() { engine_side = static_cast<int8_t>(-engine_side); }
 
 void print_time_line() {
-    out("\ntime: white:%6.2f black:%6.2f %s", white_time_used, black_time_used, happens);
+    out("\ntime: white:%6.2f black:%6.2f %s", game.white_time_used, game.black_time_used, happens);
 }
 
 // The moves of the record stand ten half-moves to a line.
-bool record_line_ends() { return (halfmoves_played + 1) % 10 == 0; }
+bool record_line_ends() { return (game.halfmoves_played + 1) % 10 == 0; }
 
 void leave_self_play_state() {
     screen_info = protocol.saved_screen_info;
@@ -93,7 +93,7 @@ Flow score_or_leave_endless_play() {
 Flow continue_self_play() {
     if (protocol.self_play_moves < protocol.self_play_limit &&
         (!search.time_out_flag || settings.magic_number > SELF_PLAY_IGNORES_TIME_OUT)) {
-        move_start = read_clock();
+        game.move_start = read_clock();
         return Flow::THINK;
     }
     if (session.play_mode == PLAY_SELF) {
@@ -129,16 +129,16 @@ bool play_chosen_move() {
 
 void charge_time(int side) {
     double now = read_clock();
-    double spent = now - move_start;
+    double spent = now - game.move_start;
     if (spent < -1 || spent > LONGEST_MOVE) {
         if (games_file_open) std::fprintf(games_file, " {midnight-30!?} ");
         happens[HAPPENS_CLOCK_RANGE] = '3';
         spent = WRAPPED_MOVE_CHARGE;
     }
     if (side == WHITE)
-        white_time_used += spent / 100;
+        game.white_time_used += spent / 100;
     else
-        black_time_used += spent / 100;
+        game.black_time_used += spent / 100;
 }
 
 Flow top_of_loop() {
@@ -150,7 +150,7 @@ Flow top_of_loop() {
         return game_over();
     }
     protocol.game_over_unanswered = false;
-    move_start = read_clock();
+    game.move_start = read_clock();
     std::signal(SIGINT, ignore_interrupt);
     if (!session.xboard_mode) out("> ");
     return Flow::READ;
@@ -218,7 +218,7 @@ Flow think() {
 int answer_draw_offer() {
     int32_t m = search.ply[0].value;
     if (engine_side == BLACK) m = -m;
-    if (halfmoves_played > 200 && m <= 0) {
+    if (game.halfmoves_played > 200 && m <= 0) {
         out_line_start();
         out("offer draw\n");
         return 1;

@@ -62,20 +62,20 @@ void keep_game_position(GamePosition& p) {
     p.black_king = black_king_square;
     p.side = side_to_move;
     p.engine = engine_side;
-    p.solution_from_square = solution_from;
-    p.solution_to_square = solution_to;
-    p.solution = solution_mark;
+    p.solution_from_square = game.solution_from;
+    p.solution_to_square = game.solution_to;
+    p.solution = game.solution_mark;
     p.white_sum = white_material[0];
     p.black_sum = black_material[0];
-    p.history_count = history_last;
-    p.halfmoves = halfmoves_played;
+    p.history_count = game.history_last;
+    p.halfmoves = game.halfmoves_played;
     p.state = ply_state[0];
-    std::memcpy(p.history_a, history_key_a, sizeof p.history_a);
-    std::memcpy(p.history_b, history_key_b, sizeof p.history_b);
+    std::memcpy(p.history_a, game.history_key_a, sizeof p.history_a);
+    std::memcpy(p.history_b, game.history_key_b, sizeof p.history_b);
     p.key_a = current_key_a;
     p.key_b = current_key_b;
     std::memcpy(p.last_text, last_position_text, sizeof p.last_text);
-    p.started = move_start;
+    p.started = game.move_start;
 }
 
 void restore_game_position(const GamePosition& p) {
@@ -86,20 +86,20 @@ void restore_game_position(const GamePosition& p) {
     black_king_square = p.black_king;
     side_to_move = p.side;
     engine_side = p.engine;
-    solution_from = p.solution_from_square;
-    solution_to = p.solution_to_square;
-    solution_mark = p.solution;
+    game.solution_from = p.solution_from_square;
+    game.solution_to = p.solution_to_square;
+    game.solution_mark = p.solution;
     white_material[0] = p.white_sum;
     black_material[0] = p.black_sum;
-    history_last = p.history_count;
-    halfmoves_played = p.halfmoves;
+    game.history_last = p.history_count;
+    game.halfmoves_played = p.halfmoves;
     ply_state[0] = p.state;
-    std::memcpy(history_key_a, p.history_a, sizeof p.history_a);
-    std::memcpy(history_key_b, p.history_b, sizeof p.history_b);
+    std::memcpy(game.history_key_a, p.history_a, sizeof p.history_a);
+    std::memcpy(game.history_key_b, p.history_b, sizeof p.history_b);
     current_key_a = p.key_a;
     current_key_b = p.key_b;
     std::memcpy(last_position_text, p.last_text, sizeof p.last_text);
-    move_start = p.started;
+    game.move_start = p.started;
     reset_root();
 }
 
@@ -212,11 +212,11 @@ Flow start_analysis() {
     // Reloading the last position string would throw away the moves played
     // on it since, and the interface analyses the position on its board: the
     // string is reloaded only when no move has been played on it.
-    if (!experiment(Experiment::KEEP_BOARD) && halfmoves_played == 0) {
+    if (!experiment(Experiment::KEEP_BOARD) && game.halfmoves_played == 0) {
         set_position_text(last_position_text);
         load_position();
     }
-    halfmoves_played = 0;
+    game.halfmoves_played = 0;
     screen_info = 0;
     compute_move();
     return Flow::TOP;

@@ -26,7 +26,7 @@ void report_last_game() {
     if (engine_side == BLACK) value = -value;
     if (value >= -29999 && value <= 29999)
         out("\n\nReady for a new game now...\n\n");
-    else if (halfmoves_played > 0)
+    else if (game.halfmoves_played > 0)
         out("\ncomputer mates\n");
 }
 
@@ -34,7 +34,7 @@ void write_record_separator() {
     if (!games_file_open) return;
     std::fprintf(games_file, "\n");
     if (protocol.self_play_limit == 160)
-        std::fprintf(games_file, "\ntime: white:%6.2f black:%6.2f %s", white_time_used, black_time_used,
+        std::fprintf(games_file, "\ntime: white:%6.2f black:%6.2f %s", game.white_time_used, game.black_time_used,
                      happens);
     std::fprintf(games_file, "\n\n[Event \"x\"]\n");
 }
@@ -54,10 +54,10 @@ void new_game() {
     out("\n");
     machine_speed_test();
     random_seed = static_cast<int32_t>(100 * speed_test_time);
-    start_material = START_MATERIAL;
+    game.start_material = START_MATERIAL;
     write_record_separator();
-    white_time_used = 0;
-    black_time_used = 0;
+    game.white_time_used = 0;
+    game.black_time_used = 0;
 }
 
 }  // namespace korvane

@@ -278,7 +278,7 @@ void end_of_move_report() {
         out("  line=");
         print_expected_line(1);
     }
-    if (solution_mark == '!') verdict();
+    if (game.solution_mark == '!') verdict();
 }
 
 }  // namespace korvane

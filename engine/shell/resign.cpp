@@ -21,7 +21,7 @@ constexpr int RESIGN_AFTER = 3;
 int32_t engine_value() { return engine_side == BLACK ? -search.ply[0].value : search.ply[0].value; }
 
 bool draw_offer_move() {
-    const int h = halfmoves_played;
+    const int h = game.halfmoves_played;
     return h > 340 || (h >= 200 && h <= 320 && h % 20 == 0);
 }
 

@@ -164,13 +164,9 @@ void reset_engine_state() {
     // The tables start-up fills before any game: keys from seed 1, ray steps.
     random_seed = 1;
     fill_key_tables();
-    white_time_used = 0;
-    black_time_used = 0;
-    move_start = 0;
     search.quiet_depth = 0;
     speed_factor = 0;
     speed_test_time = 0;
-    start_material = 8120;
     reset_line_state();
     resign_count = 0;
     reset_uci_session();

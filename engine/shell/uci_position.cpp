@@ -167,8 +167,8 @@ bool load_fen(const std::string& text, const char*& why) {
     set_ep_square(fen.ep);
     ply_state[0].fifty_move_clock = static_cast<int8_t>(fen.halfmove < FIFTY_MOVE_LIMIT ? fen.halfmove : FIFTY_MOVE_LIMIT);
     reset_root();  // keys with the en-passant square
-    history_key_a[0] = ply_state[0].key_a;
-    history_key_b[0] = ply_state[0].key_b;
+    game.history_key_a[0] = ply_state[0].key_a;
+    game.history_key_b[0] = ply_state[0].key_b;
     return true;
 }
 

@@ -318,7 +318,7 @@ void go_command(const char* arguments) {
     take_root_texts();
     set_level(go);
     engine_side = side_to_move;
-    move_start = read_clock();
+    game.move_start = read_clock();
     search.observer = &OBSERVER;
     compute_move();
     search.observer = nullptr;
@@ -335,7 +335,7 @@ void go_command(const char* arguments) {
     const std::string move = best_move_text();
     protocol_out("bestmove %s\n", move.c_str());
     uci.last_best_move = move;
-    uci.last_best_ply = halfmoves_played;
+    uci.last_best_ply = game.halfmoves_played;
     note_engine_move_recorded();
     search.node_limit = 0;
     search.search_depth_cap = 0;

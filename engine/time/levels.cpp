@@ -74,7 +74,7 @@ int32_t game_in_moves_left(int32_t level) {
 // Seven or eight black men at home: the opening is played from memory of
 // principles, not worth much time.
 int32_t opening_reduction(int32_t b) {
-    const int32_t h = home_piece_count;
+    const int32_t h = game.home_piece_count;
     if (h > 6 && b > 1) {
         b = static_cast<int32_t>(static_cast<int64_t>(b) * (14 - h) / 12);
         if (b <= 2) b = 2;
@@ -97,7 +97,7 @@ int32_t clock_share_divisor() {
     if (levels.moves_to_go > 0)
         moves = levels.moves_to_go;
     else if (levels.moves_in_moves > 0)
-        moves = levels.moves_in_moves - (halfmoves_played / 2) % levels.moves_in_moves;
+        moves = levels.moves_in_moves - (game.halfmoves_played / 2) % levels.moves_in_moves;
     if (moves <= 0 || moves + 1 >= CLOCK_SHARE_DIVISOR) return CLOCK_SHARE_DIVISOR;
     return moves + 1 < LAST_MOVE_DIVISOR ? LAST_MOVE_DIVISOR : moves + 1;
 }
@@ -282,7 +282,7 @@ int32_t compute_budget() {
     double time_left = 0;
     if (levels.moves_in_moves > 0) {
         time_left = levels.max_time / 100;
-        const int32_t full_moves = halfmoves_played / 2;
+        const int32_t full_moves = game.halfmoves_played / 2;
         const int32_t to_control =
             levels.moves_to_go > 0 ? levels.moves_to_go : levels.moves_in_moves - full_moves % levels.moves_in_moves;
         moves_left = to_control + 2;
@@ -322,7 +322,7 @@ void clear_budget_stages() {
 }
 
 void prepare_budget() {
-    home_piece_count = count_home_pieces();
+    game.home_piece_count = count_home_pieces();
     budget_of_level();
     set_hard_limit();
 }
@@ -355,7 +355,6 @@ bool time_up_at_checkpoint(int32_t iteration) {
 void reset_level_state() {
     levels = Levels{};
     budget_trace = {};
-    home_piece_count = 0;
 }
 
 }  // namespace korvane

@@ -111,8 +111,8 @@ bool time_up_at_checkpoint(int32_t iteration);
 bool hard_time_limit_reached();
 
 // Program-start values of the clock's state: a fresh Levels and budget
-// trace, and no home pieces counted.  The search's level fields start with
-// a fresh Search (reset_search_state).
+// trace.  The search's level fields start with a fresh Search
+// (reset_search_state), the count of home pieces with a fresh Game.
 void reset_level_state();
 
 }  // namespace korvane

@@ -40,7 +40,7 @@ TEST_F(CapturedKingTest, MapsKeepTheirColourAfterTheKingIsTaken) {
             EXPECT_GE(white_attacks[square], PAWN) << square;
             EXPECT_LE(black_attacks[square], -PAWN) << square;
         }
-        home_piece_count = count_home_pieces();
+        game.home_piece_count = count_home_pieces();
         korvane::search.evaluate();  // under the sanitizers: no read outside the piece values
         korvane::search.take_back_move(c.from, c.to);
     }

@@ -128,7 +128,7 @@ protected:
                 korvane::search.take_back_move(from, to);
             }
             if (!played) return;
-            home_piece_count = count_home_pieces();
+            game.home_piece_count = count_home_pieces();
             evaluate_here(context + " ply " + std::to_string(ply));
             commit_move();
         }

@@ -51,14 +51,14 @@ TEST_F(ConsoleTest, EveryRowLoadsAPlayablePositionWithItsSolution) {
         EXPECT_TRUE(position_is_playable()) << row.key;
         EXPECT_NE(printed.find("\nposition loaded.\n"), std::string::npos) << row.key;
         if (row.solution[0] == '\0') {
-            EXPECT_EQ(solution_to, 0) << row.key;
+            EXPECT_EQ(game.solution_to, 0) << row.key;
             continue;
         }
-        EXPECT_EQ(solution_mark, '!') << row.key;
-        EXPECT_EQ(solution_from, square_of_text(row.solution)) << row.key;
-        EXPECT_EQ(solution_to, square_of_text(row.solution + 2)) << row.key;
+        EXPECT_EQ(game.solution_mark, '!') << row.key;
+        EXPECT_EQ(game.solution_from, square_of_text(row.solution)) << row.key;
+        EXPECT_EQ(game.solution_to, square_of_text(row.solution + 2)) << row.key;
         // The solution moves a man of the side to move.
-        EXPECT_GT(board[solution_from] * side_to_move, 1) << row.key;
+        EXPECT_GT(board[game.solution_from] * side_to_move, 1) << row.key;
     }
 }
 
@@ -86,7 +86,7 @@ TEST_F(ConsoleTest, TypedPositionIsOneWord) {
     EXPECT_STREQ(last_position_text, "8/8/8/4k3/8/8/8/4K2R/b");
     EXPECT_EQ(side_to_move, BLACK);
     EXPECT_EQ(board[SQUARE_H1], ROOK);
-    EXPECT_EQ(solution_to, 0);  // what followed the blank was dropped
+    EXPECT_EQ(game.solution_to, 0);  // what followed the blank was dropped
     EXPECT_NE(printed.find("\nposition loaded.\n"), std::string::npos);
 }
 
@@ -106,7 +106,7 @@ TEST_F(ConsoleTest, GarbageTypedPositionKeepsThePreviousOne) {
         EXPECT_STREQ(last_position_text, "k7/8/1K1P4/8/8/8/8/8/w d6-d7!") << word;
         EXPECT_EQ(board[SQUARE_A8], -KING) << word;
         EXPECT_EQ(board[square_of(4, 6)], PAWN) << word;
-        EXPECT_EQ(solution_to, square_of(4, 7)) << word;
+        EXPECT_EQ(game.solution_to, square_of(4, 7)) << word;
         EXPECT_NE(printed.find("The previous position is kept."), std::string::npos) << word;
         EXPECT_EQ(printed.find("position loaded"), std::string::npos) << word;
     }

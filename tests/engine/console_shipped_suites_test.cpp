@@ -36,9 +36,9 @@ TEST_F(ConsoleTest, ShippedSuitesHoldPlayablePositionsWithLegalSolutions) {
             ++positions;
             load(line.c_str());
             EXPECT_TRUE(position_is_playable()) << line;
-            ASSERT_NE(solution_to, 0) << line;
-            EXPECT_EQ(solution_mark, std::string(name) == "badmoves.epd" ? '?' : '!') << line;
-            EXPECT_TRUE(root_list_has(solution_from, solution_to)) << line;
+            ASSERT_NE(game.solution_to, 0) << line;
+            EXPECT_EQ(game.solution_mark, std::string(name) == "badmoves.epd" ? '?' : '!') << line;
+            EXPECT_TRUE(root_list_has(game.solution_from, game.solution_to)) << line;
         }
         EXPECT_GE(positions, 4) << name;
     }

@@ -44,7 +44,7 @@ TEST_F(DriverTest, TotalsAreKeptInOrder) {
     // A lopsided middlegame: every total is the previous one plus its term,
     // and the value returned is the last total (no cap applies).
     set_up("r1bq1rk1/pp3ppp/2n1pn2/3p4/1bPP4/2N1PN2/PP1B1PPP/R2QKB1R/w");
-    home_piece_count = 5;
+    game.home_piece_count = 5;
     const int32_t value = korvane::search.evaluate();
     EXPECT_EQ(eval_total[TERM_MATERIAL], material());
     EXPECT_EQ(value, eval_total[TERM_KING]);
@@ -202,7 +202,7 @@ TEST_F(DriverTest, LazyPawnTerm) {
 TEST_F(DriverTest, WeightsComeFromTheSettings) {
     // White keeps the bishop pair.
     set_up("r2q1rk1/pp3ppp/2n1pn2/3p4/1bPP4/2N1PN2/PP1B1PPP/R2QKB1R/w");
-    home_piece_count = 8;
+    game.home_piece_count = 8;
     korvane::search.evaluate();
     int32_t before[EVAL_TERM_COUNT];
     for (int term = 0; term < EVAL_TERM_COUNT; ++term) before[term] = contribution(term);
@@ -222,7 +222,7 @@ TEST_F(DriverTest, WeightsComeFromTheSettings) {
     const int pawns = piece_list[WHITE_PAWNS].count + piece_list[BLACK_PAWNS].count;
     EXPECT_EQ(before[TERM_BISHOP_PAIR], (13 - std::abs(10 - pawns)) * 40 / 13);
     EXPECT_EQ(contribution(TERM_BISHOP_PAIR), (13 - std::abs(10 - pawns)) * 80 / 13);
-    EXPECT_EQ(contribution(TERM_OPENING), opening_pattern_sum() * home_piece_count * 6 / 64);
+    EXPECT_EQ(contribution(TERM_OPENING), opening_pattern_sum() * game.home_piece_count * 6 / 64);
     EXPECT_EQ(contribution(TERM_CENTRE), before[TERM_CENTRE]);
 }
 

@@ -30,7 +30,7 @@ protected:
     static void set_up(const char* position) {
         load(position);
         build_attack_maps();
-        korvane::home_piece_count = korvane::count_home_pieces();
+        korvane::game.home_piece_count = korvane::count_home_pieces();
     }
 
     // What one term added to the running total in the last evaluation.

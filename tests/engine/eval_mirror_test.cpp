@@ -184,7 +184,7 @@ TEST_F(MirrorTest, RandomGamePositions) {
         set_up(ORTHODOX_START);
         for (int ply = 0; ply < 60; ++ply) {
             if (!play_random_move(random)) break;
-            home_piece_count = count_home_pieces();
+            korvane::game.home_piece_count = count_home_pieces();
             const std::string context = "game " + std::to_string(game) + " ply " + std::to_string(ply);
             check_mirror(context.c_str());
             if (HasFatalFailure()) return;

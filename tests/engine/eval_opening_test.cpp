@@ -13,7 +13,7 @@ using OpeningTest = EvalTest;
 
 TEST_F(OpeningTest, StartPositionAndFirstMove) {
     set_up(ORTHODOX_START);
-    EXPECT_EQ(home_piece_count, 8);
+    EXPECT_EQ(game.home_piece_count, 8);
     EXPECT_EQ(opening_pattern_sum(), 0);
     set_up("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR/b");
     EXPECT_EQ(opening_pattern_sum(), 48);
@@ -47,12 +47,12 @@ TEST_F(OpeningTest, PatternsAgainstTheStartPosition) {
 
 TEST_F(OpeningTest, ScaledByHomePieces) {
     set_up("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR/b");
-    home_piece_count = 3;
+    game.home_piece_count = 3;
     EXPECT_EQ(opening_term(), 48 * 3 * 3 / 64);
     // Below three home pieces the driver leaves the term out.
     korvane::search.evaluate();
     EXPECT_EQ(contribution(TERM_OPENING), 6);
-    home_piece_count = 2;
+    game.home_piece_count = 2;
     korvane::search.evaluate();
     EXPECT_EQ(contribution(TERM_OPENING), 0);
 }

@@ -31,18 +31,18 @@ protected:
     // does once a move has been made at ply 1.
     static void commit_position(const char* position) {
         PlyState saved = ply_state[0];
-        int32_t history = history_last;
+        int32_t history = game.history_last;
         uint32_t keys_a[HISTORY_SIZE], keys_b[HISTORY_SIZE];
-        for (int i = 0; i <= history; ++i) keys_a[i] = history_key_a[i], keys_b[i] = history_key_b[i];
-        int32_t played = halfmoves_played;
+        for (int i = 0; i <= history; ++i) keys_a[i] = game.history_key_a[i], keys_b[i] = game.history_key_b[i];
+        int32_t played = game.halfmoves_played;
         load(position);
-        for (int i = 0; i <= history; ++i) history_key_a[i] = keys_a[i], history_key_b[i] = keys_b[i];
-        history_last = history;
+        for (int i = 0; i <= history; ++i) game.history_key_a[i] = keys_a[i], game.history_key_b[i] = keys_b[i];
+        game.history_last = history;
         ply_state[1] = ply_state[0];
         ply_state[1].fifty_move_clock = static_cast<int8_t>(saved.fifty_move_clock + 1);
         white_material[1] = white_material[0];
         black_material[1] = black_material[0];
-        halfmoves_played = played;
+        game.halfmoves_played = played;
         current_ply = 1;
         commit_move();
     }
@@ -170,7 +170,7 @@ TEST_F(GameTest, NewGameLoadsTheVariantStartAndGrantsCastling) {
     EXPECT_EQ(board[SQUARE_E1], KING);
     EXPECT_EQ(ply_state[0].castle_white_short + ply_state[0].castle_black_long, 2);
     EXPECT_EQ(random_seed, 100);
-    EXPECT_EQ(start_material, 8120);
+    EXPECT_EQ(game.start_material, 8120);
 
     // After setboard the set-up position stays, once.
     load("4k3/8/8/8/8/8/8/4K3/w");
@@ -191,7 +191,7 @@ TEST_F(GameTest, NewGameLoadsTheVariantStartAndGrantsCastling) {
 TEST_F(GameTest, NewGameAfterAMateReportsIt) {
     set_speed_from_duration(1.0);
     load(ORTHODOX_START);
-    halfmoves_played = 12;
+    game.halfmoves_played = 12;
     // The loop leaves the root value of the mated side's last search: the
     // message depends on its size only.
     korvane::search.ply[0].value = 30000;

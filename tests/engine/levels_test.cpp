@@ -297,10 +297,10 @@ TEST_F(LevelTest, ClockCapLeavesTheOverheadAndSharesTheMovesToTheControl) {
     time_command("time 1000");
     prepare_budget();
     EXPECT_DOUBLE_EQ(korvane::search.hard_time_limit, (1000 - 10) / 8.0);  // forty moves to go
-    halfmoves_played = 78;                               // one move to go
+    game.halfmoves_played = 78;                               // one move to go
     prepare_budget();
     EXPECT_DOUBLE_EQ(korvane::search.hard_time_limit, (1000 - 10) / 2.0);
-    halfmoves_played = 74;  // three moves to go: a quarter
+    game.halfmoves_played = 74;  // three moves to go: a quarter
     prepare_budget();
     EXPECT_DOUBLE_EQ(korvane::search.hard_time_limit, (1000 - 10) / 4.0);
     settings.move_overhead = 10000;  // all of the clock is delay: move at once

@@ -35,7 +35,7 @@ void expect_start_position() {
     EXPECT_EQ(board[35], PAWN);  // e2
     EXPECT_EQ(board[55], EMPTY);  // e4
     EXPECT_EQ(side_to_move, WHITE);
-    EXPECT_EQ(halfmoves_played, 0);
+    EXPECT_EQ(game.halfmoves_played, 0);
 }
 
 }  // namespace
@@ -44,7 +44,7 @@ TEST_F(LoopTest, ConsolePromptsAfterEveryRefreshAndXboardSilencesIt) {
     std::string output = play("force\ne2e4\nxboard\ne7e5\n\n");
     // force reads on without a prompt; the move goes back to the top.
     EXPECT_EQ(output, "> > \nfeature done=0\n");
-    EXPECT_EQ(halfmoves_played, 2);
+    EXPECT_EQ(game.halfmoves_played, 2);
     EXPECT_EQ(engine_side, -side_to_move);
 }
 
@@ -215,7 +215,7 @@ TEST_F(LoopTest, DeclinedDrawOfferGoesOnAsAMoveAndLateLevelGamesAccept) {
     } cases[] = {{201, 0, 1}, {201, 50, 1}, {201, -50, 0}, {200, 50, 0}};
     engine_side = BLACK;
     for (const auto& c : cases) {
-        halfmoves_played = c.halfmoves;
+        game.halfmoves_played = c.halfmoves;
         korvane::search.ply[0].value = c.value;
         output_capture_begin();
         EXPECT_EQ(answer_draw_offer(), c.accepted) << c.halfmoves << " " << c.value;
@@ -291,16 +291,16 @@ TEST_F(LoopTest, ExitAndQuitEndTheProcessWithStatusZero) {
 // marked in the record and the happens line.
 TEST_F(LoopTest, TimeChargeKeepsEachSidesTimeAndCatchesAWrappedClock) {
     start_game();
-    move_start = read_clock() - 250;  // 2.5 s ago
+    game.move_start = read_clock() - 250;  // 2.5 s ago
     charge_time(WHITE);
-    EXPECT_NEAR(white_time_used, 2.5, 0.2);
-    EXPECT_EQ(black_time_used, 0);
+    EXPECT_NEAR(game.white_time_used, 2.5, 0.2);
+    EXPECT_EQ(game.black_time_used, 0);
     const double wrapped[] = {400000, -500};  // over an hour, and a clock going back
     for (double offset : wrapped) {
-        black_time_used = 0;
-        move_start = read_clock() - offset;
+        game.black_time_used = 0;
+        game.move_start = read_clock() - offset;
         charge_time(BLACK);
-        EXPECT_EQ(black_time_used, 30) << offset;
+        EXPECT_EQ(game.black_time_used, 30) << offset;
     }
     EXPECT_EQ(happens[HAPPENS_CLOCK_RANGE], '3');
     close_game_record();

@@ -49,7 +49,7 @@ TEST_F(LoopThinkTest, GoAfterForceMovesForTheSideToMove) {
     ASSERT_EQ(move.size(), 4u) << output;
     EXPECT_EQ(board[square_of_text(move, 0)], EMPTY);
     EXPECT_LE(board[square_of_text(move, 2)], -PAWN);  // a black man stands there now
-    EXPECT_EQ(halfmoves_played, 2);
+    EXPECT_EQ(game.halfmoves_played, 2);
     EXPECT_EQ(side_to_move, WHITE);
     EXPECT_EQ(engine_side, BLACK);
     EXPECT_EQ(session.play_mode, 0);
@@ -61,7 +61,7 @@ TEST_F(LoopThinkTest, GoAfterForceMovesForTheSideToMove) {
 TEST_F(LoopThinkTest, TheEngineAnswersEveryMoveOutsideForceMode) {
     std::string output = play("xboard\ne2e4\nd2d4\n");
     EXPECT_EQ(count_of(output, "\nmove "), 2) << output;
-    EXPECT_EQ(halfmoves_played, 4);
+    EXPECT_EQ(game.halfmoves_played, 4);
     EXPECT_EQ(engine_side, -side_to_move);
     EXPECT_NE(read_file("gameinfo.trc").find("calculation of move ended"), std::string::npos);
 }
@@ -72,7 +72,7 @@ TEST_F(LoopThinkTest, AStalematedSideEndsTheGameAtOnce) {
     std::string output = play("xboard\nsetboard k7/2Q5/1K6/8/8/8/8/8 b - - 0 1\n");
     EXPECT_NE(output.find("\n Oh, the game is over...   "), std::string::npos) << output;
     EXPECT_EQ(board[SQUARE_E1], KING);  // the next game stands ready
-    EXPECT_EQ(halfmoves_played, 0);
+    EXPECT_EQ(game.halfmoves_played, 0);
     EXPECT_EQ(engine_side, BLACK);
 }
 
@@ -140,7 +140,7 @@ TEST_F(LoopThinkTest, SelfPlayStopsAtItsLimit) {
     start_game();
     protocol.self_play_limit = 2;
     std::string output = run_loop("s\n");
-    EXPECT_EQ(halfmoves_played, 2);
+    EXPECT_EQ(game.halfmoves_played, 2);
     EXPECT_EQ(session.play_mode, 0);
     EXPECT_EQ(protocol.in_command_loop, 0);
     EXPECT_EQ(gameinfo_file, nullptr);

@@ -283,16 +283,16 @@ TEST_F(MakeMoveTest, CommitMakesThePlyOneMoveTheGamePosition) {
     EXPECT_EQ(side_to_move, BLACK);
     EXPECT_EQ(ply_state[0].ep_square, 45);
     EXPECT_EQ(happens[2], '.');  // the kept keys were right
-    EXPECT_EQ(history_last, 1);
-    EXPECT_EQ(history_key_a[1], ply_state[0].key_a);
-    EXPECT_EQ(halfmoves_played, 1);
+    EXPECT_EQ(game.history_last, 1);
+    EXPECT_EQ(game.history_key_a[1], ply_state[0].key_a);
+    EXPECT_EQ(game.halfmoves_played, 1);
     expect_position_consistent();
     // The game goes on from there: black's list, another move, another commit.
     MoveList replies = root_moves();
     EXPECT_EQ(replies.size(), 20u);
     korvane::search.play_move(85, 65);  // e7-e5
     commit_move();
-    EXPECT_EQ(history_last, 2);
+    EXPECT_EQ(game.history_last, 2);
     EXPECT_EQ(happens[2], '.');
     expect_position_consistent();
     EXPECT_EQ(white_material[0], black_material[0]);

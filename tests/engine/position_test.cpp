@@ -117,21 +117,21 @@ TEST_F(PositionTest, CastlingRightsAreRemovedNeverGranted) {
 
 TEST_F(PositionTest, SolutionMoveAfterTheSideLetter) {
     load("8/8/8/8/8/8/8/K6k/w Nf7-h6+!");
-    EXPECT_EQ(solution_from, 86);
-    EXPECT_EQ(solution_to, 78);
-    EXPECT_EQ(solution_mark, '!');
+    EXPECT_EQ(game.solution_from, 86);
+    EXPECT_EQ(game.solution_to, 78);
+    EXPECT_EQ(game.solution_mark, '!');
     load("8/8/8/8/8/8/8/K6k/b e2e4?");
-    EXPECT_EQ(solution_from, 35);
-    EXPECT_EQ(solution_to, 55);
-    EXPECT_EQ(solution_mark, '?');
+    EXPECT_EQ(game.solution_from, 35);
+    EXPECT_EQ(game.solution_to, 55);
+    EXPECT_EQ(game.solution_mark, '?');
     load("8/8/8/8/8/8/8/K6k/w");
-    EXPECT_EQ(solution_from, 0);
-    EXPECT_EQ(solution_to, 0);
+    EXPECT_EQ(game.solution_from, 0);
+    EXPECT_EQ(game.solution_to, 0);
     // In xboard mode the solution fields keep what they held.
     session.xboard_mode = 1;
-    solution_from = 44;
+    game.solution_from = 44;
     load("8/8/8/8/8/8/8/K6k/w a1a2?");
-    EXPECT_EQ(solution_from, 44);
+    EXPECT_EQ(game.solution_from, 44);
 }
 
 TEST_F(PositionTest, ExcessMenOfOneKindAreLeftOffTheBoard) {
@@ -147,9 +147,9 @@ TEST_F(PositionTest, KeysFollowBoardSideAndEnPassant) {
     load(ORTHODOX_START);
     uint32_t a = 0, b = 0;
     uint32_t white_a = ply_state[0].key_a, white_b = ply_state[0].key_b;
-    EXPECT_EQ(history_key_a[0], white_a);
-    EXPECT_EQ(history_key_b[0], white_b);
-    EXPECT_EQ(history_last, 0);
+    EXPECT_EQ(game.history_key_a[0], white_a);
+    EXPECT_EQ(game.history_key_b[0], white_b);
+    EXPECT_EQ(game.history_last, 0);
     load("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/b");
     EXPECT_EQ(ply_state[0].key_a, white_a ^ key_table_a[0]);
     EXPECT_EQ(ply_state[0].key_b, white_b ^ key_table_b[0]);
@@ -182,18 +182,18 @@ TEST_F(PositionTest, CommitMoveKeepsHistoryAndRepairsKeys) {
     commit_move();
     EXPECT_EQ(current_ply, 0);
     EXPECT_EQ(parent_ply, -1);
-    EXPECT_EQ(halfmoves_played, 1);
+    EXPECT_EQ(game.halfmoves_played, 1);
     EXPECT_EQ(happens[2], '2');
-    EXPECT_EQ(history_last, 1);
-    EXPECT_EQ(history_key_a[1], history_key_a[0]);
+    EXPECT_EQ(game.history_last, 1);
+    EXPECT_EQ(game.history_key_a[1], game.history_key_a[0]);
     // After 103 commits the oldest entry has gone and the newest sits at 102.
     for (int i = 0; i < 110; ++i) {
         ply_state[1] = ply_state[0];
         ply_state[1].fifty_move_clock = static_cast<int8_t>(i);
         commit_move();
     }
-    EXPECT_EQ(history_last, HISTORY_SIZE - 1);
-    EXPECT_EQ(halfmoves_played, 111);
+    EXPECT_EQ(game.history_last, HISTORY_SIZE - 1);
+    EXPECT_EQ(game.halfmoves_played, 111);
 }
 
 TEST_F(PositionTest, LongTextIsCutAndTerminated) {

@@ -63,9 +63,9 @@ protected:
 TEST_P(BuiltInTest, FindsTheCaptionMove) {
     const BuiltInCase& c = GetParam();
     search_row(c.key, c.brute_force, c.selective);
-    ASSERT_NE(solution_to, 0);
-    EXPECT_EQ(korvane::search.ply[0].best_from, solution_from) << best_move();
-    EXPECT_EQ(korvane::search.ply[0].best_to, solution_to) << best_move();
+    ASSERT_NE(game.solution_to, 0);
+    EXPECT_EQ(korvane::search.ply[0].best_from, game.solution_from) << best_move();
+    EXPECT_EQ(korvane::search.ply[0].best_to, game.solution_to) << best_move();
     EXPECT_EQ(current_ply, 0);
 }
 

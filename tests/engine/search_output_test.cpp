@@ -109,7 +109,7 @@ TEST_F(SearchTest, ResignsOnTheThirdLostMoveInARow) {
 TEST_F(SearchTest, ResignationAndDrawOfferStandOnLinesOfTheirOwn) {
     session.xboard_mode = 1;
     engine_side = WHITE;
-    halfmoves_played = 220;
+    game.halfmoves_played = 220;
     output_capture_begin();
     out("\n9 -1300 150 123456 e2e4  score: -1300");  // a thinking line, left open
     for (int move = 0; move < 3; ++move) {
@@ -125,11 +125,11 @@ TEST_F(SearchTest, ResignationAndDrawOfferStandOnLinesOfTheirOwn) {
 TEST_F(SearchTest, DrawOffersAndVariantsNeverResign) {
     engine_side = BLACK;
     korvane::search.ply[0].value = 0;
-    halfmoves_played = 220;
+    game.halfmoves_played = 220;
     output_capture_begin();
     EXPECT_EQ(consider_resigning(), 0);
     EXPECT_EQ(output_capture_end(), "offer draw\n");
-    halfmoves_played = 230;
+    game.halfmoves_played = 230;
     output_capture_begin();
     consider_resigning();
     EXPECT_EQ(output_capture_end(), "");

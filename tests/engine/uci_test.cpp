@@ -223,7 +223,7 @@ TEST_P(UciBadInputTest, ReportsKeepsThePositionAndGivesNoMove) {
     const BadInput& c = GetParam();
     session("position startpos moves e2e4 e7e5\n");
     const uint32_t key_a = ply_state[0].key_a, key_b = ply_state[0].key_b;
-    const int played = halfmoves_played;
+    const int played = game.halfmoves_played;
     std::vector<std::string> lines = more(std::string("position startpos moves e2e4 e7e5\n") + c.line + "\ngo depth 1\n");
     const std::vector<std::string> infos = starting_with(lines, "info string ");
     ASSERT_FALSE(infos.empty());
@@ -232,7 +232,7 @@ TEST_P(UciBadInputTest, ReportsKeepsThePositionAndGivesNoMove) {
     EXPECT_EQ(best_move(lines), "0000");
     EXPECT_EQ(ply_state[0].key_a, key_a);
     EXPECT_EQ(ply_state[0].key_b, key_b);
-    EXPECT_EQ(halfmoves_played, played);
+    EXPECT_EQ(game.halfmoves_played, played);
     EXPECT_EQ(current_ply, 0);
     // The next good position lifts the refusal.
     lines = more("position startpos moves e2e4 e7e5\nposition startpos moves e2e4 e7e5 g1f3\ngo depth 1\n");
@@ -269,10 +269,10 @@ INSTANTIATE_TEST_SUITE_P(
 // continue the game sets it up again.  Promotions keep the piece asked for.
 TEST_F(UciTest, PositionsContinueTheGameOrStartItAgain) {
     session("position startpos moves e2e4 e7e5\nposition startpos moves e2e4 e7e5 g1f3 b8c6\n");
-    EXPECT_EQ(halfmoves_played, 4);
+    EXPECT_EQ(game.halfmoves_played, 4);
     EXPECT_EQ(board[square_of(6, 3)], KNIGHT);  // f3
     more("position startpos moves e2e4 e7e5\nposition startpos moves d2d4\n");
-    EXPECT_EQ(halfmoves_played, 1);
+    EXPECT_EQ(game.halfmoves_played, 1);
     EXPECT_EQ(board[square_of(5, 2)], PAWN);  // e2 back at home
     more("position fen 8/1P6/8/8/8/8/6k1/4K3 w - - 0 1 moves b7b8n\n");
     EXPECT_EQ(board[square_of(2, 8)], KNIGHT);

@@ -37,7 +37,7 @@ int eval_command(int argc, char** argv) {
     set_position_text(argv[2]);
     load_position();
     build_node_maps();
-    home_piece_count = count_home_pieces();
+    game.home_piece_count = count_home_pieces();
     const int32_t value = search.evaluate();
     for (int term = 0; term < EVAL_TERM_COUNT; ++term) {
         const int32_t previous = term == TERM_MATERIAL ? 0 : eval_total[term - 1];
