@@ -239,6 +239,15 @@ constexpr int MOST_EXACT = 3;
 // The helper bit that stands for the king.
 constexpr int KING_HELPER = 31;
 
+// The squares a king's step from any of the squares, and the squares
+// themselves.
+std::uint64_t neighbours_of(std::uint64_t squares) {
+    constexpr std::uint64_t NOT_FILE_A = 0xFEFEFEFEFEFEFEFEull;
+    constexpr std::uint64_t NOT_FILE_H = 0x7F7F7F7F7F7F7F7Full;
+    const std::uint64_t sideways = squares | ((squares << 1) & NOT_FILE_A) | ((squares >> 1) & NOT_FILE_H);
+    return sideways | (sideways << 8) | (sideways >> 8);
+}
+
 // One position judged: what both sides have and can do in their moves.
 struct Picture {
     const Tables& tables;
@@ -313,6 +322,7 @@ struct Picture {
         if (!blockable(open & ~best, block_budget)) return false;
         const int helper = __builtin_ctz(helpers);
         const unsigned others = helpers & (helpers - 1);
+        if (others == 0) return last_helper_can_close(open, helper, spare, king_target, block_budget);
         Tried tried[MOST_TRIED];
         int tried_count = 0;
         const auto try_place = [&](std::uint64_t covers, int moves) {
@@ -348,6 +358,35 @@ struct Picture {
         }
         // The helper guards none of the open flights.
         return others != 0 && helpers_can_close(open, others, checker, spare, king_target, block_budget);
+    }
+
+    // The last helper: some place of its own within `spare` moves must
+    // guard enough of the open flights for the mated side to block the
+    // rest. No helper comes after it, so the moves it takes matter no
+    // more, nor what it leaves to others: each place is judged at once.
+    bool last_helper_can_close(std::uint64_t open, int helper, int spare, int king_target, int block_budget) const {
+        if (helper == KING_HELPER) {
+            // The king guards flights from two steps off the mated king;
+            // only a place next to an open flight guards one of them.
+            std::uint64_t places = tables.king_ring_two[king_target] & tables.reach[KING_MOVER][mating_king][spare] &
+                                   neighbours_of(open);
+            for (; places != 0; places &= places - 1)
+                if (blockable(open & ~step_targets.king[__builtin_ctzll(places)], block_budget)) return true;
+            return false;
+        }
+        const Man& man = men[helper];
+        const int colour = colour_index(mating_side);
+        for (int kind = PAWN; kind <= QUEEN; ++kind) {
+            const std::uint64_t reach = tables.reach_as[man.mover][man.bit][kind][spare];
+            if (reach == 0) continue;
+            std::uint64_t guarding = 0;
+            for (std::uint64_t flights = open; flights != 0; flights &= flights - 1)
+                guarding |= tables.attackers[colour][kind][__builtin_ctzll(flights)];
+            for (std::uint64_t places = guarding & reach; places != 0; places &= places - 1)
+                if (blockable(open & ~tables.attack_from[colour][kind][__builtin_ctzll(places)], block_budget))
+                    return true;
+        }
+        return false;
     }
 
     // What a helper may attack within t moves.
