@@ -149,7 +149,8 @@ void NoSolutionMemory::remember(const PositionKey& position) {
     }
     unlock(index);
     const std::size_t in_use = slots_in_use_.load(std::memory_order_relaxed);
-    if (in_use < slot_count_ && stored_.fetch_add(1, std::memory_order_relaxed) + 1 > in_use / 2) widen(in_use);
+    if (in_use < slot_count_ && stored_.fetch_add(1, std::memory_order_relaxed) + 1 > STORES_BEFORE_GROWTH * in_use)
+        widen(in_use);
 }
 
 // Makes the part in use larger and moves every entry to the slot it belongs

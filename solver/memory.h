@@ -30,9 +30,13 @@ PositionKey position_key(const SearchState& state, int plies_left);
 // most work saved), the other the latest. A full memory only forgets, it
 // never misleads: every entry holds the whole position, not a digest of it.
 // A search starts on a small part of the table and makes the part in use
-// four times larger whenever it has stored half as many positions as the
+// four times larger whenever it has stored twice as many positions as the
 // part has slots (at most the whole table), moving what it stored to the
-// slots it belongs to then, so that a small search touches little memory.
+// slots it belongs to then, so that a small search touches little memory:
+// every page the table touches first costs the system a page to clear, and
+// a search that stores a few hundred thousand positions is faster on a
+// part of some tens of megabytes, forgetting now and then, than on the
+// whole table.
 // While several threads use the table, each slot is read and written under
 // one of a set of small locks (chosen by the slot), so that no thread ever
 // compares a half-written entry.
@@ -80,6 +84,8 @@ private:
     static constexpr std::size_t FIRST_SLOTS_IN_USE = std::size_t{1} << 17;
     // How many times larger the part in use grows each time.
     static constexpr std::size_t GROWTH = 4;
+    // It grows after this many positions stored per slot in use.
+    static constexpr std::size_t STORES_BEFORE_GROWTH = 2;
 
     int megabytes_;
     std::size_t slot_count_ = 0;
