@@ -323,11 +323,19 @@ struct Picture {
         const int helper = __builtin_ctz(helpers);
         const unsigned others = helpers & (helpers - 1);
         if (others == 0) return last_helper_can_close(open, helper, spare, king_target, block_budget);
+        // The most the helpers after this one may guard with t moves left,
+        // for refusing a place before it is compared and followed.
+        std::uint64_t rest_attack[MOST_MOVES + 1];
+        for (int t = 0; t <= spare; ++t) {
+            rest_attack[t] = 0;
+            for (unsigned left = others; left != 0; left &= left - 1) rest_attack[t] |= helper_attack(__builtin_ctz(left), t);
+        }
         Tried tried[MOST_TRIED];
         int tried_count = 0;
         const auto try_place = [&](std::uint64_t covers, int moves) {
             const std::uint64_t still_open = open & ~covers;
             if (still_open == open) return false;
+            if (!blockable(still_open & ~rest_attack[spare - moves], block_budget)) return false;
             if (already_tried(still_open, spare - moves, tried, tried_count)) return false;
             if (helpers_can_close(still_open, others, checker, spare - moves, king_target, block_budget)) return true;
             if (tried_count < MOST_TRIED) tried[tried_count++] = {still_open, spare - moves};
@@ -343,12 +351,12 @@ struct Picture {
         } else {
             const Man& man = men[helper];
             const int colour = colour_index(mating_side);
+            // What neither the helpers after it nor a block can close.
+            const std::uint64_t needed = open & ~rest_attack[spare] & unclosable(block_budget);
             for (int kind = PAWN; kind <= QUEEN; ++kind) {
                 const std::uint64_t reach = tables.reach_as[man.mover][man.bit][kind][spare];
                 if (reach == 0) continue;
-                std::uint64_t guarding = 0;
-                for (std::uint64_t flights = open; flights != 0; flights &= flights - 1)
-                    guarding |= tables.attackers[colour][kind][__builtin_ctzll(flights)];
+                const std::uint64_t guarding = guarding_places(colour, kind, open, needed);
                 for (std::uint64_t places = guarding & reach; places != 0; places &= places - 1) {
                     const int place = __builtin_ctzll(places);
                     if (try_place(tables.attack_from[colour][kind][place], tables.distance[man.mover][man.bit][kind][place]))
@@ -370,23 +378,38 @@ struct Picture {
             // only a place next to an open flight guards one of them.
             std::uint64_t places = tables.king_ring_two[king_target] & tables.reach[KING_MOVER][mating_king][spare] &
                                    neighbours_of(open);
+            for (std::uint64_t needed = open & unclosable(block_budget); needed != 0; needed &= needed - 1)
+                places &= step_targets.king[__builtin_ctzll(needed)];
             for (; places != 0; places &= places - 1)
                 if (blockable(open & ~step_targets.king[__builtin_ctzll(places)], block_budget)) return true;
             return false;
         }
         const Man& man = men[helper];
         const int colour = colour_index(mating_side);
+        const std::uint64_t needed = open & unclosable(block_budget);
         for (int kind = PAWN; kind <= QUEEN; ++kind) {
             const std::uint64_t reach = tables.reach_as[man.mover][man.bit][kind][spare];
             if (reach == 0) continue;
-            std::uint64_t guarding = 0;
-            for (std::uint64_t flights = open; flights != 0; flights &= flights - 1)
-                guarding |= tables.attackers[colour][kind][__builtin_ctzll(flights)];
+            const std::uint64_t guarding = guarding_places(colour, kind, open, needed);
             for (std::uint64_t places = guarding & reach; places != 0; places &= places - 1)
                 if (blockable(open & ~tables.attack_from[colour][kind][__builtin_ctzll(places)], block_budget))
                     return true;
         }
         return false;
+    }
+
+    // The flights no man of the mated side can block in `budget` moves (the
+    // checker's own square among them): a helper must guard them.
+    std::uint64_t unclosable(int budget) const { return ~block_within[budget] | unblockable; }
+
+    // The places from which a man of the kind guards some of the open
+    // flights and every one of the needed ones.
+    std::uint64_t guarding_places(int colour, int kind, std::uint64_t open, std::uint64_t needed) const {
+        std::uint64_t guarding = 0;
+        for (std::uint64_t flights = open; flights != 0; flights &= flights - 1)
+            guarding |= tables.attackers[colour][kind][__builtin_ctzll(flights)];
+        for (; needed != 0; needed &= needed - 1) guarding &= tables.attackers[colour][kind][__builtin_ctzll(needed)];
+        return guarding;
     }
 
     // What a helper may attack within t moves.
