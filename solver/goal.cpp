@@ -450,9 +450,14 @@ struct Picture {
         const auto& distance = tables.distance[man.mover][man.bit];
         Tried tried[MOST_TRIED];
         int tried_count = 0;
+        // Flights that neither the others nor a block can close: the
+        // checker must guard them itself.
+        const std::uint64_t needed = flights & ~cover_besides[index][mating_moves] & ~block_within[block_budget];
         for (int kind = PAWN; kind <= QUEEN; ++kind) {
             if (man.reach[kind] == 0) continue;  // a piece is never another, a pawn may not promote in time
             std::uint64_t places = tables.attackers[colour][kind][target] & man.reach[kind];
+            for (std::uint64_t guarded = needed; guarded != 0; guarded &= guarded - 1)
+                places &= tables.attackers[colour][kind][__builtin_ctzll(guarded)];
             for (; places != 0; places &= places - 1) {
                 const int place = __builtin_ctzll(places);
                 const std::uint64_t open = flights & ~tables.attack_from[colour][kind][place];
