@@ -239,6 +239,15 @@ constexpr int MOST_EXACT = 3;
 // The helper bit that stands for the king.
 constexpr int KING_HELPER = 31;
 
+// The squares a king's step from any of the squares, and the squares
+// themselves.
+std::uint64_t neighbours_of(std::uint64_t squares) {
+    constexpr std::uint64_t NOT_FILE_A = 0xFEFEFEFEFEFEFEFEull;
+    constexpr std::uint64_t NOT_FILE_H = 0x7F7F7F7F7F7F7F7Full;
+    const std::uint64_t sideways = squares | ((squares << 1) & NOT_FILE_A) | ((squares >> 1) & NOT_FILE_H);
+    return sideways | (sideways << 8) | (sideways >> 8);
+}
+
 // One position judged: what both sides have and can do in their moves.
 struct Picture {
     const Tables& tables;
@@ -313,11 +322,20 @@ struct Picture {
         if (!blockable(open & ~best, block_budget)) return false;
         const int helper = __builtin_ctz(helpers);
         const unsigned others = helpers & (helpers - 1);
+        if (others == 0) return last_helper_can_close(open, helper, spare, king_target, block_budget);
+        // The most the helpers after this one may guard with t moves left,
+        // for refusing a place before it is compared and followed.
+        std::uint64_t rest_attack[MOST_MOVES + 1];
+        for (int t = 0; t <= spare; ++t) {
+            rest_attack[t] = 0;
+            for (unsigned left = others; left != 0; left &= left - 1) rest_attack[t] |= helper_attack(__builtin_ctz(left), t);
+        }
         Tried tried[MOST_TRIED];
         int tried_count = 0;
         const auto try_place = [&](std::uint64_t covers, int moves) {
             const std::uint64_t still_open = open & ~covers;
             if (still_open == open) return false;
+            if (!blockable(still_open & ~rest_attack[spare - moves], block_budget)) return false;
             if (already_tried(still_open, spare - moves, tried, tried_count)) return false;
             if (helpers_can_close(still_open, others, checker, spare - moves, king_target, block_budget)) return true;
             if (tried_count < MOST_TRIED) tried[tried_count++] = {still_open, spare - moves};
@@ -333,12 +351,12 @@ struct Picture {
         } else {
             const Man& man = men[helper];
             const int colour = colour_index(mating_side);
+            // What neither the helpers after it nor a block can close.
+            const std::uint64_t needed = open & ~rest_attack[spare] & unclosable(block_budget);
             for (int kind = PAWN; kind <= QUEEN; ++kind) {
                 const std::uint64_t reach = tables.reach_as[man.mover][man.bit][kind][spare];
                 if (reach == 0) continue;
-                std::uint64_t guarding = 0;
-                for (std::uint64_t flights = open; flights != 0; flights &= flights - 1)
-                    guarding |= tables.attackers[colour][kind][__builtin_ctzll(flights)];
+                const std::uint64_t guarding = guarding_places(colour, kind, open, needed);
                 for (std::uint64_t places = guarding & reach; places != 0; places &= places - 1) {
                     const int place = __builtin_ctzll(places);
                     if (try_place(tables.attack_from[colour][kind][place], tables.distance[man.mover][man.bit][kind][place]))
@@ -348,6 +366,50 @@ struct Picture {
         }
         // The helper guards none of the open flights.
         return others != 0 && helpers_can_close(open, others, checker, spare, king_target, block_budget);
+    }
+
+    // The last helper: some place of its own within `spare` moves must
+    // guard enough of the open flights for the mated side to block the
+    // rest. No helper comes after it, so the moves it takes matter no
+    // more, nor what it leaves to others: each place is judged at once.
+    bool last_helper_can_close(std::uint64_t open, int helper, int spare, int king_target, int block_budget) const {
+        if (helper == KING_HELPER) {
+            // The king guards flights from two steps off the mated king;
+            // only a place next to an open flight guards one of them.
+            std::uint64_t places = tables.king_ring_two[king_target] & tables.reach[KING_MOVER][mating_king][spare] &
+                                   neighbours_of(open);
+            for (std::uint64_t needed = open & unclosable(block_budget); needed != 0; needed &= needed - 1)
+                places &= step_targets.king[__builtin_ctzll(needed)];
+            for (; places != 0; places &= places - 1)
+                if (blockable(open & ~step_targets.king[__builtin_ctzll(places)], block_budget)) return true;
+            return false;
+        }
+        const Man& man = men[helper];
+        const int colour = colour_index(mating_side);
+        const std::uint64_t needed = open & unclosable(block_budget);
+        for (int kind = PAWN; kind <= QUEEN; ++kind) {
+            const std::uint64_t reach = tables.reach_as[man.mover][man.bit][kind][spare];
+            if (reach == 0) continue;
+            const std::uint64_t guarding = guarding_places(colour, kind, open, needed);
+            for (std::uint64_t places = guarding & reach; places != 0; places &= places - 1)
+                if (blockable(open & ~tables.attack_from[colour][kind][__builtin_ctzll(places)], block_budget))
+                    return true;
+        }
+        return false;
+    }
+
+    // The flights no man of the mated side can block in `budget` moves (the
+    // checker's own square among them): a helper must guard them.
+    std::uint64_t unclosable(int budget) const { return ~block_within[budget] | unblockable; }
+
+    // The places from which a man of the kind guards some of the open
+    // flights and every one of the needed ones.
+    std::uint64_t guarding_places(int colour, int kind, std::uint64_t open, std::uint64_t needed) const {
+        std::uint64_t guarding = 0;
+        for (std::uint64_t flights = open; flights != 0; flights &= flights - 1)
+            guarding |= tables.attackers[colour][kind][__builtin_ctzll(flights)];
+        for (; needed != 0; needed &= needed - 1) guarding &= tables.attackers[colour][kind][__builtin_ctzll(needed)];
+        return guarding;
     }
 
     // What a helper may attack within t moves.
@@ -388,9 +450,14 @@ struct Picture {
         const auto& distance = tables.distance[man.mover][man.bit];
         Tried tried[MOST_TRIED];
         int tried_count = 0;
+        // Flights that neither the others nor a block can close: the
+        // checker must guard them itself.
+        const std::uint64_t needed = flights & ~cover_besides[index][mating_moves] & ~block_within[block_budget];
         for (int kind = PAWN; kind <= QUEEN; ++kind) {
             if (man.reach[kind] == 0) continue;  // a piece is never another, a pawn may not promote in time
             std::uint64_t places = tables.attackers[colour][kind][target] & man.reach[kind];
+            for (std::uint64_t guarded = needed; guarded != 0; guarded &= guarded - 1)
+                places &= tables.attackers[colour][kind][__builtin_ctzll(guarded)];
             for (; places != 0; places &= places - 1) {
                 const int place = __builtin_ctzll(places);
                 const std::uint64_t open = flights & ~tables.attack_from[colour][kind][place];

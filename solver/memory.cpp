@@ -12,6 +12,9 @@ constexpr std::uint64_t LAST_SEARCH_NUMBER = 0xFFFF;
 constexpr int SEARCH_NUMBER_SHIFT = 48;
 constexpr int PLIES_LEFT_SHIFT = 11;
 constexpr std::uint64_t PLIES_LEFT_MASK = 0x3F;
+// Set in the state of a position with more men than a key holds.
+constexpr std::uint64_t TOO_MANY_MEN = std::uint64_t{1} << 47;
+constexpr int MOST_MEN_KEPT = 32;
 
 std::uint64_t search_number_of(const PositionKey& key) { return key.state >> SEARCH_NUMBER_SHIFT; }
 std::uint64_t plies_left_of(const PositionKey& key) { return (key.state >> PLIES_LEFT_SHIFT) & PLIES_LEFT_MASK; }
@@ -29,22 +32,31 @@ std::uint64_t state_bits(const PlyState& ply, int plies_left) {
 }
 
 bool same_key(const PositionKey& a, const PositionKey& b) {
-    return a.state == b.state && a.planes[0] == b.planes[0] && a.planes[1] == b.planes[1] &&
-           a.planes[2] == b.planes[2] && a.planes[3] == b.planes[3];
+    return a.state == b.state && a.occupied == b.occupied && a.codes[0] == b.codes[0] && a.codes[1] == b.codes[1];
 }
 
 }  // namespace
 
 PositionKey position_key(const SearchState& state, int plies_left) {
-    // The square's code: 1..6 for a white pawn..king, 9..14 for a black one;
-    // one plane per bit of the code.
-    const auto both = [&](int kind) { return state.pieces_by_kind[0][kind] | state.pieces_by_kind[1][kind]; };
     PositionKey key{};
-    key.planes[0] = both(PAWN) | both(BISHOP) | both(QUEEN);
-    key.planes[1] = both(KNIGHT) | both(BISHOP) | both(KING);
-    key.planes[2] = both(ROOK) | both(QUEEN) | both(KING);
-    key.planes[3] = state.black_pieces;
+    key.occupied = state.white_pieces | state.black_pieces;
     key.state = state_bits(state.plies[state.current_ply], plies_left);
+    if (__builtin_popcountll(key.occupied) > MOST_MEN_KEPT) {
+        key.state |= TOO_MANY_MEN;
+        return key;
+    }
+    // A man's code: 1..6 for a white pawn..king, 9..14 for a black one, in
+    // the place of its square among the occupied ones.
+    for (int colour = 0; colour < 2; ++colour) {
+        for (int kind = PAWN; kind <= KING; ++kind) {
+            const std::uint64_t code = static_cast<std::uint64_t>(kind - 1 + 8 * colour);
+            for (std::uint64_t men = state.pieces_by_kind[colour][kind]; men != 0; men &= men - 1) {
+                const std::uint64_t below = (men & (~men + 1)) - 1;
+                const int place = __builtin_popcountll(key.occupied & below);
+                key.codes[place / 16] |= code << (4 * (place % 16));
+            }
+        }
+    }
     return key;
 }
 
@@ -88,10 +100,9 @@ void NoSolutionMemory::start_search(int threads) {
 
 std::uint64_t NoSolutionMemory::mix(const PositionKey& key) {
     std::uint64_t mixed = key.state * 0x9E3779B97F4A7C15ull;
-    mixed ^= key.planes[0] * 0xC2B2AE3D27D4EB4Full;
-    mixed ^= key.planes[1] * 0x165667B19E3779F9ull;
-    mixed ^= key.planes[2] * 0xD6E8FEB86659FD93ull;
-    mixed ^= key.planes[3] * 0xFF51AFD7ED558CCDull;
+    mixed ^= key.occupied * 0xC2B2AE3D27D4EB4Full;
+    mixed ^= key.codes[0] * 0x165667B19E3779F9ull;
+    mixed ^= key.codes[1] * 0xD6E8FEB86659FD93ull;
     mixed ^= mixed >> 29;
     mixed *= 0xBF58476D1CE4E5B9ull;
     mixed ^= mixed >> 32;
@@ -125,7 +136,7 @@ void NoSolutionMemory::unlock(std::size_t slot) const {
 }
 
 bool NoSolutionMemory::knows(const PositionKey& position) const {
-    if (slot_count_ == 0) return false;
+    if (slot_count_ == 0 || (position.state & TOO_MANY_MEN) != 0) return false;
     PositionKey key = position;
     key.state |= search_number_ << SEARCH_NUMBER_SHIFT;
     const std::uint64_t mixed = mix(key);
@@ -134,7 +145,7 @@ bool NoSolutionMemory::knows(const PositionKey& position) const {
 }
 
 void NoSolutionMemory::remember(const PositionKey& position) {
-    if (slot_count_ == 0) return;
+    if (slot_count_ == 0 || (position.state & TOO_MANY_MEN) != 0) return;
     PositionKey key = position;
     key.state |= search_number_ << SEARCH_NUMBER_SHIFT;
     const std::size_t index = slot_among(mix(key), slots_in_use_.load(std::memory_order_relaxed));
@@ -149,7 +160,8 @@ void NoSolutionMemory::remember(const PositionKey& position) {
     }
     unlock(index);
     const std::size_t in_use = slots_in_use_.load(std::memory_order_relaxed);
-    if (in_use < slot_count_ && stored_.fetch_add(1, std::memory_order_relaxed) + 1 > in_use / 2) widen(in_use);
+    if (in_use < slot_count_ && stored_.fetch_add(1, std::memory_order_relaxed) + 1 > STORES_BEFORE_GROWTH * in_use)
+        widen(in_use);
 }
 
 // Makes the part in use larger and moves every entry to the slot it belongs

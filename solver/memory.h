@@ -17,10 +17,12 @@ constexpr int DEFAULT_MEMORY_MEGABYTES = 160;
 // The largest size the command line may ask for.
 constexpr int LARGEST_MEMORY_MEGABYTES = 65536;
 
-// The position at the current ply with everything that decides its future.
+// The position at the current ply with everything that decides its future,
+// in 32 bytes: two keys fill one slot of the table, one cache line.
 struct PositionKey {
-    std::uint64_t planes[4];  // a 4-bit piece code per square, one plane per bit
-    std::uint64_t state;      // castling, en passant, plies left, trackers (and the search number, in the table)
+    std::uint64_t occupied;  // the squares that hold a man
+    std::uint64_t codes[2];  // a 4-bit piece code for each of them, in square order (at most 32)
+    std::uint64_t state;     // castling, en passant, plies left, trackers (and the search number, in the table)
 };
 
 // The key of the state's current position with plies_left plies to go.
@@ -29,10 +31,16 @@ PositionKey position_key(const SearchState& state, int plies_left);
 // Slots of two entries: one keeps the position with the most plies left (the
 // most work saved), the other the latest. A full memory only forgets, it
 // never misleads: every entry holds the whole position, not a digest of it.
+// A position of more than 32 men (a typed one may have them) does not fit
+// into an entry and is neither kept nor found.
 // A search starts on a small part of the table and makes the part in use
-// four times larger whenever it has stored half as many positions as the
+// four times larger whenever it has stored twice as many positions as the
 // part has slots (at most the whole table), moving what it stored to the
-// slots it belongs to then, so that a small search touches little memory.
+// slots it belongs to then, so that a small search touches little memory:
+// every page the table touches first costs the system a page to clear, and
+// a search that stores a few hundred thousand positions is faster on a
+// part of some tens of megabytes, forgetting now and then, than on the
+// whole table.
 // While several threads use the table, each slot is read and written under
 // one of a set of small locks (chosen by the slot), so that no thread ever
 // compares a half-written entry.
@@ -58,7 +66,7 @@ public:
     std::size_t bytes() const;
 
 private:
-    struct Slot {
+    struct alignas(64) Slot {
         PositionKey entries[2];
     };
     struct FreeSlots {
@@ -80,6 +88,8 @@ private:
     static constexpr std::size_t FIRST_SLOTS_IN_USE = std::size_t{1} << 17;
     // How many times larger the part in use grows each time.
     static constexpr std::size_t GROWTH = 4;
+    // It grows after this many positions stored per slot in use.
+    static constexpr std::size_t STORES_BEFORE_GROWTH = 2;
 
     int megabytes_;
     std::size_t slot_count_ = 0;

@@ -39,9 +39,11 @@ constexpr int SOLUTIONS_PER_PAGE = 10;
 // on; below, the filters of the last two plies decide faster than a look-up.
 constexpr int MEMORY_FROM_PLIES_LEFT = 3;
 // Where the goal-directed bounds judge the positions two plies before the
-// mate, a look-up costs far less than their judgement: there the memory
-// pays from two plies left (positions reached again by moves made in
-// another order are met there most often).
+// mate, the memory pays from two plies left (positions reached again by
+// moves made in another order are met there most often). There the bounds
+// refuse most positions, for less than a look-up that misses the cache
+// costs: they are asked first, and the memory keeps the positions they let
+// through and that are walked in vain.
 constexpr int MEMORY_WITH_GOAL_FROM_PLIES_LEFT = 2;
 
 // The goal-directed bounds are asked from this many plies left on; with
@@ -186,12 +188,14 @@ void enter_position(Walk& walk) {
         if (may_hold_solution(walk)) walk_moves(walk);
         return;
     }
-    // The memory keeps the positions found without solution by the bounds
-    // as well as by walking them.
+    const bool bounds_first = goal_bounds_asked(walk) && plies_left == MEMORY_WITH_GOAL_FROM_PLIES_LEFT;
+    if (bounds_first && !may_hold_solution(walk)) return;
+    // Otherwise the memory keeps the positions found without solution by
+    // the bounds as well as by walking them.
     const PositionKey key = position_key(walk.state, plies_left);
     if (walk.memory->knows(key)) return;
     const int solutions_before = walk.solutions;
-    if (may_hold_solution(walk)) walk_moves(walk);
+    if (bounds_first || may_hold_solution(walk)) walk_moves(walk);
     if (walk.solutions == solutions_before && !walk.stopped()) walk.memory->remember(key);
 }
 

@@ -5,6 +5,8 @@
 // - the proofs that problem 7's position has no helpmate in 4 and in 5;
 // - a seeded set of random orthodox helpmates of 3 to 6 moves (bench/solver/
 //   random_helpmates.txt), each checked against its answer key;
+// - the stipulations beyond the plain helpmate (H#n.5, Ser-H#n, H=n and set
+//   play), each solved from the command line's entry point;
 // - the three-ply enumeration of the speed test from the start position.
 // Problem 9 is solved with the nightrider, as meant. Arguments name the
 // mode (0 plain, 1 pruned, 2 goal-directed) and the threads (0: all cores).
@@ -16,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "front_end.h"
 #include "menus.h"
 #include "moves.h"
 #include "output.h"
@@ -207,6 +210,43 @@ void register_random_set() {
         }
     }
 }
+
+// ---- the other stipulations ----
+
+struct StipulatedProblem {
+    const char* position;  // the board alone: the stipulation says who begins
+    const char* stipulation;
+    bool set_play;
+};
+
+// White begins with a promotion to come; Black makes seven moves in a row;
+// a helpstalemate without the mating side's riders to prune by; the set
+// play of a helpmate in three (White begins, one half-move shorter) before
+// its own play.
+constexpr StipulatedProblem STIPULATED_PROBLEMS[] = {
+    {"8/4P3/8/p3k3/8/5P2/1K6/8", "h#3.5", false},
+    {"8/2pN3p/p7/kP5R/8/1K6/8/8", "ser-h#7", false},
+    {"8/4P3/8/p3k3/8/5P2/1K6/8", "h=3", false},
+    {"8/8/8/8/8/1B2KN1k/8/8", "h#3", true},
+};
+
+// Arguments: the problem's index in the table, the threads (0: all cores).
+void BM_other_stipulation(benchmark::State& state) {
+    const StipulatedProblem& problem = STIPULATED_PROBLEMS[state.range(0)];
+    output_to(null_output());
+    reset_solver_state();
+    FrontEndOptions options;
+    options.set_play = problem.set_play;
+    options.search.threads = static_cast<int>(state.range(1));
+    int status = BAD_INPUT;
+    for (auto _ : state) status = solve_given_problem(problem.position, problem.stipulation, options);
+    if (status == BAD_INPUT) state.SkipWithError("problem refused");
+    state.SetLabel(std::string(problem.stipulation) + (problem.set_play ? " with set play" : ""));
+}
+BENCHMARK(BM_other_stipulation)
+    ->ArgNames({"problem", "threads"})
+    ->ArgsProduct({{0, 1, 2, 3}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_three_plies_from_start_position(benchmark::State& state) {
     output_to(null_output());

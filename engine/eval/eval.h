@@ -146,7 +146,11 @@ int32_t rook_placement();
 void reset_activity_levels();
 
 // Weighted pawn-structure term; keeps the statistics and the lazy margin.
+// It reads the attack maps through their snapshot sets.
 int32_t pawn_term();
+// The same term read from the maps square by square, nothing kept: what a
+// checked build and the tests compare pawn_term() with.
+int32_t pawn_term_by_maps();
 // One pawn's contribution (white-positive); uses and lowers the passed-pawn
 // allowance of its colour.
 int32_t white_pawn_value(int square);

@@ -2,15 +2,24 @@
 // backwardness, passed-pawn status and race with the kings, plus the rooks on
 // files without own pawns.  Pawn attacks are read from the attack maps, where
 // a 2 (-2) means that a pawn is the cheapest white (black) man on the square.
+//
+// What the maps say about the squares around a pawn is asked of the maps'
+// snapshot sets: a handful of set operations per side answers each question
+// for every square at once (the passed-pawn test, a walk up the file, is one
+// fill of the enemy's pawn attacks down the files), and each pawn reads its
+// answers as bits.  A checked build asks the maps square by square as well
+// and compares the two terms.
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/board/lines.h"
 #include "engine/config/settings.h"
 #include "engine/eval/eval.h"
 #include "engine/eval/eval_view.h"
+#include "engine/rules/attack_sets.h"
 
 namespace korvane {
 
@@ -73,22 +82,112 @@ unsigned storm_files() {
 }
 inline bool storming(int file, unsigned files) { return (files >> file) & 1u; }
 
+// The questions a pawn's rules ask of the maps, asked square by square: own
+// and enemy attackers on the pawn's square and the squares in front of and
+// behind it.
 template <int C>
-int32_t safety_of(int square, int rank) {
-    const bool defended = is_attacker(own_attacker<C>(square));
-    const bool attacked = is_attacker(enemy_attacker<C>(square));
+struct MapReads {
+    bool defended(int square) const { return is_attacker(own_attacker<C>(square)); }
+    bool attacked(int square) const { return is_attacker(enemy_attacker<C>(square)); }
+    bool own_pawn_takes(int square) const { return own_attacker<C>(square) == PAWN; }
+    bool enemy_pawn_takes(int square) const { return enemy_attacker<C>(square) == PAWN; }
+    // An enemy pawn can take on the square in front of the pawn.
+    bool enemy_pawn_takes_front(int square) const { return enemy_attacker<C>(square + forward<C>()) == PAWN; }
+    bool enemy_attacks_front(int square) const {
+        return is_attacker(enemy_attacker<C>(square + forward<C>()));
+    }
+    // An own pawn guards the pawn, or the square in front of it.
+    bool own_pawn_here_or_front(int square) const {
+        return own_attacker<C>(square) == PAWN || own_attacker_or_none<C>(square + forward<C>()) == PAWN;
+    }
+    // An own pawn guards the pawn, the square in front or the square behind.
+    bool supported(int square) const {
+        return own_pawn_here_or_front(square) || own_attacker_or_none<C>(square - forward<C>()) == PAWN;
+    }
+    // The pawn cannot step up: an enemy pawn guards the square in front, or
+    // the one beyond and no own pawn guards that.
+    bool backward(int square) const {
+        const int front = square + forward<C>(), beyond = square + 2 * forward<C>();
+        return enemy_attacker_or_none<C>(front) == PAWN ||
+               (enemy_attacker_or_none<C>(beyond) == PAWN && own_attacker_or_none<C>(beyond) != PAWN);
+    }
+    // No enemy pawn can stop or take the pawn on its way up to its sixth rank.
+    bool passed(int square) const {
+        for (int ahead = square; relative_rank<C>(ahead) <= 6; ahead += forward<C>())
+            if (enemy_attacker<C>(ahead) == PAWN) return false;
+        return true;
+    }
+};
+
+// The same questions answered for every square at once from the maps'
+// snapshot sets, each pawn then reading its bit.  A square off the board
+// holds no bit, so the squares in front of a pawn on the last rank (or
+// behind one on the first) answer "no" as the border of the maps does.
+template <int C>
+struct SetReads {
+    // The squares whose neighbour one rank ahead (towards C's promotion)
+    // lies in `set`, and those whose neighbour one rank behind does.
+    static Bitboard front_in(Bitboard set) { return C == WHITE ? set >> 8 : set << 8; }
+    static Bitboard back_in(Bitboard set) { return C == WHITE ? set << 8 : set >> 8; }
+    // Every square on or below (from C's side) a square of `set`.
+    static Bitboard below(Bitboard set) {
+        if (C == WHITE) {
+            set |= set >> 8;
+            set |= set >> 16;
+            return set | set >> 32;
+        }
+        set |= set << 8;
+        set |= set << 16;
+        return set | set << 32;
+    }
+    // The ranks 1..6 of C.
+    static constexpr Bitboard UP_TO_SIXTH = C == WHITE ? 0x0000FFFFFFFFFFFFull : 0xFFFFFFFFFFFF0000ull;
+
+    Bitboard own_cover, enemy_cover, own_pawns, enemy_pawns;
+    Bitboard enemy_pawn_front, enemy_cover_front, own_pawn_here_or_front_set, supported_set, backward_set;
+    Bitboard stopped;  // squares from which an enemy pawn attack lies ahead up to the sixth rank
+
+    explicit SetReads(const MapSets& maps)
+        : own_cover(C == WHITE ? maps.white_at_most[KING] : maps.black_at_most[KING]),
+          enemy_cover(C == WHITE ? maps.black_at_most[KING] : maps.white_at_most[KING]),
+          own_pawns(C == WHITE ? maps.white_pawn : maps.black_pawn),
+          enemy_pawns(C == WHITE ? maps.black_pawn : maps.white_pawn),
+          enemy_pawn_front(front_in(enemy_pawns)),
+          enemy_cover_front(front_in(enemy_cover)),
+          own_pawn_here_or_front_set(own_pawns | front_in(own_pawns)),
+          supported_set(own_pawn_here_or_front_set | back_in(own_pawns)),
+          backward_set(enemy_pawn_front | front_in(front_in(enemy_pawns & ~own_pawns))),
+          stopped(below(enemy_pawns & UP_TO_SIXTH)) {}
+
+    static bool has(Bitboard set, int square) { return (set >> bit_index(square)) & 1; }
+    bool defended(int square) const { return has(own_cover, square); }
+    bool attacked(int square) const { return has(enemy_cover, square); }
+    bool own_pawn_takes(int square) const { return has(own_pawns, square); }
+    bool enemy_pawn_takes(int square) const { return has(enemy_pawns, square); }
+    bool enemy_pawn_takes_front(int square) const { return has(enemy_pawn_front, square); }
+    bool enemy_attacks_front(int square) const { return has(enemy_cover_front, square); }
+    bool own_pawn_here_or_front(int square) const { return has(own_pawn_here_or_front_set, square); }
+    bool supported(int square) const { return has(supported_set, square); }
+    bool backward(int square) const { return has(backward_set, square); }
+    bool passed(int square) const { return !has(stopped, square); }
+};
+
+template <int C, typename Reads>
+int32_t safety_of(const Reads& reads, int square, int rank) {
+    const bool defended = reads.defended(square);
+    const bool attacked = reads.attacked(square);
     if (!defended) return attacked ? -(2 * rank + 6) : -(rank + 3);
     return attacked ? -rank : 0;
 }
 
 // An enemy pawn can take this one (on rank 5 only when it can also take the
 // square in front, i.e. the pawn cannot simply pass).
-template <int C>
-int32_t lever_of(int square, int rank) {
-    const bool levered = enemy_attacker<C>(square) == PAWN &&
-                         (rank <= 4 || (rank == 5 && enemy_attacker<C>(square + forward<C>()) == PAWN));
+template <int C, typename Reads>
+int32_t lever_of(const Reads& reads, int square, int rank) {
+    const bool levered =
+        reads.enemy_pawn_takes(square) && (rank <= 4 || (rank == 5 && reads.enemy_pawn_takes_front(square)));
     if (!levered) return 0;
-    const int32_t weight = own_attacker<C>(square) == PAWN ? 10 : 20;
+    const int32_t weight = reads.own_pawn_takes(square) ? 10 : 20;
     const int pawn = PAWN * C;
     if (board[square + forward<C>() - 1] == pawn || board[square + forward<C>() + 1] == pawn)
         return -(weight + rank);
@@ -148,28 +247,6 @@ int32_t isolation_of(int file) {
 }
 
 template <int C>
-bool supported(int square) {
-    return own_attacker<C>(square) == PAWN ||
-           own_attacker_or_none<C>(square + forward<C>()) == PAWN ||
-           own_attacker_or_none<C>(square - forward<C>()) == PAWN;
-}
-
-template <int C>
-bool backward(int square) {
-    const int front = square + forward<C>(), beyond = square + 2 * forward<C>();
-    return enemy_attacker_or_none<C>(front) == PAWN ||
-           (enemy_attacker_or_none<C>(beyond) == PAWN && own_attacker_or_none<C>(beyond) != PAWN);
-}
-
-// No enemy pawn can stop or take the pawn on its way up to its sixth rank.
-template <int C>
-bool passed(int square) {
-    for (int ahead = square; relative_rank<C>(ahead) <= 6; ahead += forward<C>())
-        if (enemy_attacker<C>(ahead) == PAWN) return false;
-    return true;
-}
-
-template <int C>
 bool empty_and_safe(int square) {
     return board[square] == EMPTY && !is_attacker(enemy_attacker<C>(square));
 }
@@ -178,8 +255,8 @@ bool defended(int square) {
     return is_attacker(own_attacker<C>(square));
 }
 
-template <int C>
-int32_t passed_pawn_bonus(int square, int rank) {
+template <int C, typename Reads>
+int32_t passed_pawn_bonus(const Reads& reads, int square, int rank) {
     int32_t value = passed_pawn_allowance + (300 - 30 * phase) * rank / 10;
     passed_pawn_allowance /= 3;
     const int front = square + forward<C>(), beyond = square + 2 * forward<C>();
@@ -201,8 +278,7 @@ int32_t passed_pawn_bonus(int square, int rank) {
         if (defended<C>(front)) value += 25;
     }
     // Protected or connected passed pawn.
-    if (own_attacker<C>(square) == PAWN || own_attacker_or_none<C>(front) == PAWN)
-        value += (50 - 5 * phase) * rank / 10;
+    if (reads.own_pawn_here_or_front(square)) value += (50 - 5 * phase) * rank / 10;
     return value;
 }
 
@@ -222,9 +298,9 @@ int32_t king_race(int square, int rank) {
 }
 
 // Everything after the passed-pawn test: the pawn is passed.
-template <int C>
-int32_t passed_pawn_value(int square, int rank) {
-    int32_t value = passed_pawn_bonus<C>(square, rank) + king_race<C>(square, rank);
+template <int C, typename Reads>
+int32_t passed_pawn_value(const Reads& reads, int square, int rank) {
+    int32_t value = passed_pawn_bonus<C>(reads, square, rank) + king_race<C>(square, rank);
     const int front = square + forward<C>();
     if (own_code<C>(front) <= -PAWN && own_attacker<C>(front) != PAWN)
         value -= (200 - 20 * phase) * rank / 10;
@@ -238,8 +314,8 @@ int32_t passed_pawn_value(int square, int rank) {
 // The rest of a pawn's value when no enemy pawn stands on its file: enemy
 // rooks bearing down on a weak pawn, then the passed-pawn rules.  Kept apart
 // from pawn_value() because most pawns never get here.
-template <int C>
-int32_t free_file_value(int square, int rank, int file, bool is_supported, bool is_backward) {
+template <int C, typename Reads>
+int32_t free_file_value(const Reads& reads, int square, int rank, int file, bool is_supported, bool is_backward) {
     int32_t value = 0;
     if (is_backward) {
         value -= 10;
@@ -254,18 +330,18 @@ int32_t free_file_value(int square, int rank, int file, bool is_supported, bool 
     } else if (!is_supported) {
         value -= 8 * rooks_on_file<-C>(file);
     }
-    if (!passed<C>(square)) {
-        if (rank == 6)
-            value += is_attacker(enemy_attacker<C>(square + forward<C>())) ? 20 : 30;
+    if (!reads.passed(square)) {
+        if (rank == 6) value += reads.enemy_attacks_front(square) ? 20 : 30;
         return value;
     }
-    return value + passed_pawn_value<C>(square, rank);
+    return value + passed_pawn_value<C>(reads, square, rank);
 }
 
 // A pawn in the own view; C times the result is its white-positive value.
-// `shares` holds the pawn table's share for the current phase.
-template <int C>
-int32_t pawn_value(int square, unsigned storm, const int32_t* shares) {
+// `shares` holds the pawn table's share for the current phase, `reads`
+// answers what the maps say around the pawn.
+template <int C, typename Reads>
+int32_t pawn_value(const Reads& reads, int square, unsigned storm, const int32_t* shares) {
     const int rank = relative_rank<C>(square);
     const int file = file_of[square];
     int32_t value = shares[square];
@@ -275,16 +351,16 @@ int32_t pawn_value(int square, unsigned storm, const int32_t* shares) {
         const int behind = square - forward<C>();
         if (!(board[behind + 1] == pawn && board[behind - 1] == pawn)) value += 15 - 5 * phase;
     }
-    value += safety_of<C>(square, rank);
-    value += lever_of<C>(square, rank);
+    value += safety_of<C>(reads, square, rank);
+    value += lever_of<C>(reads, square, rank);
     value += isolation_of<C>(file);
     // An unsupported pawn costs 10, a backward one 15 more.  Backwardness is
     // only asked of unsupported pawns.
-    const bool is_supported = supported<C>(square);
-    const bool is_backward = !is_supported && backward<C>(square);
+    const bool is_supported = reads.supported(square);
+    const bool is_backward = !is_supported && reads.backward(square);
     if (!is_supported) value -= is_backward ? 25 : 10;
     if (enemy_files<C>()[file] > 0) return value;
-    return value + free_file_value<C>(square, rank, file, is_supported, is_backward);
+    return value + free_file_value<C>(reads, square, rank, file, is_supported, is_backward);
 }
 
 // Empty squares on the file of the rook, counted up and down from it to the
@@ -316,8 +392,8 @@ int32_t rooks_on_open_files() {
 // This loop is the only caller of pawn_value<C>, which lets the compiler fold
 // the pawn rules into it and keep what all pawns of the side share (the phase,
 // the storm files) in registers instead of setting up a call for every pawn.
-template <int C>
-int32_t pawn_values(const int8_t* squares, int count) {
+template <int C, typename Reads>
+int32_t pawn_values(const Reads& reads, const int8_t* squares, int count) {
     const unsigned storm = storm_files<C>();
     const PhasedPawnTable& table = C == WHITE ? WHITE_PAWN_SHARES : BLACK_PAWN_SHARES;
     int32_t worked_out[120];  // a phase outside 0..10 (set by hand): the same formula
@@ -330,18 +406,39 @@ int32_t pawn_values(const int8_t* squares, int count) {
         shares = worked_out;
     }
     int32_t sum = 0;
-    for (int i = 0; i < count; ++i) sum += C * pawn_value<C>(squares[i], storm, shares);
+    for (int i = 0; i < count; ++i) sum += C * pawn_value<C>(reads, squares[i], storm, shares);
     return sum;
 }
 
 // Number of entries of a piece list that hold men.
 int listed(const PieceList& list) { return list.count < PIECE_LIST_ROOM ? list.count : PIECE_LIST_ROOM; }
 
-template <int C>
-int32_t pawns_of_side() {
+template <int C, typename Reads>
+int32_t pawns_of_side(const Reads& reads) {
     passed_pawn_allowance = FIRST_PASSED_ALLOWANCE;
     const PieceList& pawns = list_of<C>(WHITE_PAWNS);
-    return pawn_values<C>(pawns.squares, listed(pawns));
+    return pawn_values<C>(reads, pawns.squares, listed(pawns));
+}
+
+// The weighted term: both sides' pawns, then the rooks on open files.
+template <typename WhiteReads, typename BlackReads>
+int32_t weighted_pawn_structure(const WhiteReads& white, const BlackReads& black) {
+    count_pawns_per_file();
+    int32_t sum = pawns_of_side<WHITE>(white) + pawns_of_side<BLACK>(black);
+    sum += rooks_on_open_files<BLACK>();
+    sum += rooks_on_open_files<WHITE>();
+    return sum * settings.pawn_structure_weight / 8;
+}
+
+// Checked builds: the maps read square by square must give the same term
+// and leave the same passed-pawn allowance.
+[[maybe_unused]] void compare_with_maps(int32_t by_sets) {
+    const int32_t allowance = passed_pawn_allowance;
+    const int32_t by_maps = pawn_term_by_maps();
+    if (by_maps == by_sets && passed_pawn_allowance == allowance) return;
+    std::fprintf(stderr, "pawn term by sets %d, by the maps %d (allowance %d/%d)\n", by_sets, by_maps, allowance,
+                 passed_pawn_allowance);
+    std::abort();
 }
 
 void keep_statistics(int32_t result) {
@@ -381,19 +478,21 @@ void count_pawns_per_file() {
 
 int32_t white_pawn_value(int square) {
     const int8_t pawn[1] = {static_cast<int8_t>(square)};
-    return pawn_values<WHITE>(pawn, 1);
+    return pawn_values<WHITE>(SetReads<WHITE>(snapshot_map_sets()), pawn, 1);
 }
 int32_t black_pawn_value(int square) {
     const int8_t pawn[1] = {static_cast<int8_t>(square)};
-    return pawn_values<BLACK>(pawn, 1);
+    return pawn_values<BLACK>(SetReads<BLACK>(snapshot_map_sets()), pawn, 1);
 }
 
+int32_t pawn_term_by_maps() { return weighted_pawn_structure(MapReads<WHITE>{}, MapReads<BLACK>{}); }
+
 int32_t pawn_term() {
-    count_pawns_per_file();
-    int32_t sum = pawns_of_side<WHITE>() + pawns_of_side<BLACK>();
-    sum += rooks_on_open_files<BLACK>();
-    sum += rooks_on_open_files<WHITE>();
-    const int32_t result = sum * settings.pawn_structure_weight / 8;
+    const MapSets& maps = snapshot_map_sets();
+    const int32_t result = weighted_pawn_structure(SetReads<WHITE>(maps), SetReads<BLACK>(maps));
+#ifdef KORVANE_CHECKED
+    compare_with_maps(result);
+#endif
     keep_statistics(result);
     return result;
 }

@@ -228,8 +228,16 @@ template <int Limit>
     plane[3] |= rank_bits((row >> 3) & LOW_BITS) << (8 * rank);
 }
 
+// The squares whose four-bit number is exactly Value.
+template <int Value>
+[[gnu::always_inline]] inline Bitboard equal_to(const Bitboard (&plane)[4]) {
+    Bitboard equal = ~Bitboard{0};
+    for (int bit = 0; bit < 4; ++bit) equal &= (Value >> bit) & 1 ? plane[bit] : ~plane[bit];
+    return equal;
+}
+
 template <int C>
-void read_map(Bitboard* at_most) {
+void read_map(Bitboard* at_most, Bitboard& pawn) {
     const int8_t* map = C == WHITE ? white_attacks : black_attacks;
     Bitboard plane[4] = {};
 #pragma GCC unroll 8
@@ -247,6 +255,7 @@ void read_map(Bitboard* at_most) {
         at_most[5] = at_most_of<5>(plane);
         at_most[6] = at_most_of<6>(plane);
         at_most[7] = at_most_of<7>(plane);
+        pawn = equal_to<PAWN>(plane);
     } else {
         const Bitboard zero = plane[0] & plane[1] & plane[2] & plane[3];
         at_most[2] = at_most_of<1>(plane) | zero;
@@ -255,6 +264,7 @@ void read_map(Bitboard* at_most) {
         at_most[5] = at_most_of<4>(plane) | zero;
         at_most[6] = at_most_of<5>(plane) | zero;
         at_most[7] = at_most_of<6>(plane) | zero;
+        pawn = equal_to<PAWN - 1>(plane);
     }
 }
 
@@ -270,18 +280,18 @@ MapSnapshot snapshot;
 
 MapSets map_sets_from_maps() {
     MapSets sets;
-    read_map<WHITE>(sets.white_at_most);
-    read_map<BLACK>(sets.black_at_most);
+    read_map<WHITE>(sets.white_at_most, sets.white_pawn);
+    read_map<BLACK>(sets.black_at_most, sets.black_pawn);
     return sets;
 }
 
 const MapSets& snapshot_map_sets() {
     if (snapshot.white_read != map_writes.white) {
-        read_map<WHITE>(snapshot.sets.white_at_most);
+        read_map<WHITE>(snapshot.sets.white_at_most, snapshot.sets.white_pawn);
         snapshot.white_read = map_writes.white;
     }
     if (snapshot.black_read != map_writes.black) {
-        read_map<BLACK>(snapshot.sets.black_at_most);
+        read_map<BLACK>(snapshot.sets.black_at_most, snapshot.sets.black_pawn);
         snapshot.black_read = map_writes.black;
     }
     return snapshot.sets;

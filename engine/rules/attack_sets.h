@@ -66,9 +66,14 @@ bool side_reaches(int side, int cell, const BoardSets& sets);
 // Each colour's attack map as sets: at_most[k] holds the squares whose map
 // entry is k or less for white, -k or more for black: those whose cheapest
 // attacker of that colour has code k or less (k = 2..7).
+// white_pawn and black_pawn hold the squares whose entry is exactly a pawn's
+// code (2, -2): those a pawn of that colour attacks (a map no pass has
+// written yet holds zeros, which count as attacked by any code but are not
+// a pawn's mark).
 struct MapSets {
     Bitboard white_at_most[8] = {};
     Bitboard black_at_most[8] = {};
+    Bitboard white_pawn = 0, black_pawn = 0;
 };
 // Read from the two maps on the 64 squares.
 MapSets map_sets_from_maps();

@@ -1,8 +1,8 @@
-// The bitboard attack sets and the mask-based piece walk against the
-// routines they stand in for: on positions of every variant reached by
-// seeded random play, the maps, check state and king-capture news of the
-// generator's passes, and the five accumulators of the piece walk, must come
-// out the same.
+// The bitboard attack sets, the mask-based piece walk and the pawn term
+// read through sets against the routines they stand in for: on positions of
+// every variant reached by seeded random play, the maps, check state and
+// king-capture news of the generator's passes, the five accumulators of the
+// piece walk and the pawn term must come out the same.
 #include <array>
 #include <random>
 #include <string>
@@ -111,6 +111,20 @@ protected:
             ASSERT_EQ(kept.white_at_most[code], read.white_at_most[code]) << code << " " << where();
             ASSERT_EQ(kept.black_at_most[code], read.black_at_most[code]) << code << " " << where();
         }
+        Bitboard white_pawn = 0, black_pawn = 0;
+        for (int index = 0; index < 64; ++index) {
+            if (white_attacks[cell_of_bit(index)] == PAWN) white_pawn |= Bitboard{1} << index;
+            if (black_attacks[cell_of_bit(index)] == -PAWN) black_pawn |= Bitboard{1} << index;
+        }
+        ASSERT_EQ(kept.white_pawn, white_pawn) << where();
+        ASSERT_EQ(kept.black_pawn, black_pawn) << where();
+        // The pawn term read through the sets and square by square (weight 8:
+        // the sum itself, no rounding to hide a difference).
+        settings.pawn_structure_weight = 8;
+        const int32_t pawns_by_maps = pawn_term_by_maps();
+        const int32_t allowance_by_maps = passed_pawn_allowance;
+        EXPECT_EQ(pawn_term(), pawns_by_maps) << where();
+        EXPECT_EQ(passed_pawn_allowance, allowance_by_maps) << where();
         piece_activity_by_walk();
         const ActivityScores expected{pin_score, cover_score, mobility_score, safe_squares, centre_score};
         piece_activity();
@@ -138,7 +152,7 @@ TEST_P(BitboardSetsTest, PassesMatchTheGeneratorsInEveryVariant) {
     EXPECT_GT(captures_seen, 0);
 }
 
-TEST_P(BitboardSetsTest, PieceWalkMatchesWithFreshAndStaleMaps) {
+TEST_P(BitboardSetsTest, PieceWalkAndPawnTermMatchWithFreshAndStaleMaps) {
     for (int game = 0; game < 6; ++game) {
         random_play::set_up_variant(GetParam());
         refresh_table_sets();

@@ -370,5 +370,28 @@ TEST_F(PruningTest, MemoryTellsApartWhatDecidesAPositionsFuture) {
     EXPECT_FALSE(memory.knows(position_key(problem_state, 4)));
 }
 
+// A key holds the men of a full board of 32; the men of the last squares
+// count as much as the first. A typed position of more men is never
+// mistaken for another: it is not kept at all.
+TEST_F(PruningTest, MemoryTellsApartFullBoardsAndKeepsNoneFuller) {
+    NoSolutionMemory memory(1);
+    memory.start_search(1);
+    const auto remembered = [&](const char* position) {
+        load(position);
+        memory.remember(position_key(problem_state, 4));
+    };
+    const auto known = [&](const char* position) {
+        load(position);
+        return memory.knows(position_key(problem_state, 4));
+    };
+    remembered("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/w");
+    EXPECT_TRUE(known("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/w"));
+    EXPECT_FALSE(known("rnbqkbnn/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/w"));  // the 32nd man another
+    EXPECT_FALSE(known("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/NNBQKBNR/w"));  // the first man another
+    remembered("rnbqkbnr/pppppppp/8/8/8/P7/PPPPPPPP/RNBQKBNR/w");
+    EXPECT_FALSE(known("rnbqkbnr/pppppppp/8/8/8/P7/PPPPPPPP/RNBQKBNR/w"));
+    EXPECT_FALSE(known("rnbqkbnr/pppppppp/8/8/8/N7/PPPPPPPP/RNBQKBNR/w"));
+}
+
 }  // namespace
 }  // namespace marvelon_test
