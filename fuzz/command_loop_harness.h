@@ -119,7 +119,7 @@ inline int run_command_loop(const char* prefix, const uint8_t* data, size_t size
     std::string input = prefix;
     input.append(reinterpret_cast<const char*>(data), length);
     input_feed_bytes(input.data(), static_cast<int>(input.size()));
-    engine_side = side_to_move;
+    game.engine_side = position.side_to_move;
     computations = 0;
     in_loop = true;
     if (setjmp(leave_loop) == 0) command_loop();
@@ -128,6 +128,6 @@ inline int run_command_loop(const char* prefix, const uint8_t* data, size_t size
     close_gameinfo();
     close_game_record();
     output_capture_end();
-    if (position_inconsistency(0, side_to_move) != nullptr) std::abort();
+    if (position_inconsistency(0, position.side_to_move) != nullptr) std::abort();
     return 0;
 }

@@ -74,8 +74,8 @@ int try_every_move() {
     const int count = generated_count;
     if (count >= MOVE_ROW_ROOM) std::abort();
     for (int i = 0; i < count; ++i) {
-        const int from = move_from[current_ply][i];
-        const int to = move_to[current_ply][i];
+        const int from = move_from[position.current_ply][i];
+        const int to = move_to[position.current_ply][i];
         if (!is_board_square(from)) std::abort();
         search.play_move(from, to);
         if (legal_here) evaluate_if_legal();
@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // anything the loader built directly.
     if (count > 0) {
         const int pick = data[1] % count;
-        search.play_move(move_from[current_ply][pick], move_to[current_ply][pick]);
+        search.play_move(move_from[position.current_ply][pick], move_to[position.current_ply][pick]);
         try_every_move();
     }
     output_capture_end();

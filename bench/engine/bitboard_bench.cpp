@@ -60,7 +60,7 @@ BENCHMARK(BM_ScanByWalk)->DenseRange(0, POSITION_COUNT - 1);
 void BM_ScanBySets(benchmark::State& state) {
     set_up(static_cast<int>(state.range(0)));
     const BoardSets men = board_sets();
-    const int mover = -side_to_move;
+    const int mover = -position.side_to_move;
     int8_t* map = mover > 0 ? white_attacks : black_attacks;
     for (auto _ : state) {
         benchmark::DoNotOptimize(men);
@@ -75,7 +75,7 @@ BENCHMARK(BM_ScanBySets)->DenseRange(0, POSITION_COUNT - 1);
 // The same with the sets of the men read from the board first.
 void BM_ScanBySetsFromBoard(benchmark::State& state) {
     set_up(static_cast<int>(state.range(0)));
-    const int mover = -side_to_move;
+    const int mover = -position.side_to_move;
     int8_t* map = mover > 0 ? white_attacks : black_attacks;
     for (auto _ : state) {
         const AttackSets sets = build_attack_sets(mover, PassKind::Scan, board_sets());

@@ -5,6 +5,7 @@
 // +10 is one rank towards black, +1 one file towards h.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include "engine/board/lines.h"
 
@@ -38,13 +39,20 @@ constexpr bool is_board_square(int index) {
 // A man's code: 2..7 for white, -2..-7 for black (not empty, edge or junk).
 constexpr bool is_man_code(int code) { return code >= PAWN ? code <= KING : code <= -PAWN && code >= -KING; }
 
-// The 120 cells of the board.  They sit inside a larger block whose margins
-// hold EDGE too, so that a leap of up to 24 cells from any board square (the
+// The 120 cells of the board sit inside a larger block whose margins hold
+// EDGE too, so that a leap of up to 24 cells from any board square (the
 // alfil's +-22 from a corner, a pawn's double step from a last rank) reads an
 // off-board cell instead of leaving the table.
 constexpr int BOARD_MARGIN = 24;
-inline int8_t board_block[BOARD_MARGIN + 120 + BOARD_MARGIN];
-inline constexpr int8_t* board = board_block + BOARD_MARGIN;
+constexpr int MAILBOX_SIZE = BOARD_MARGIN + 120 + BOARD_MARGIN;
+using Mailbox = std::array<int8_t, MAILBOX_SIZE>;
+
+// An empty board: EDGE everywhere but on the 64 squares.
+constexpr Mailbox empty_mailbox() {
+    Mailbox cells{};
+    for (int i = 0; i < MAILBOX_SIZE; ++i) cells[i] = is_board_square(i - BOARD_MARGIN) ? EMPTY : EDGE;
+    return cells;
+}
 
 // Piece lists, in this order: white queen, rook, bishop, knight, pawn, then the
 // same for black.  A list is meant to hold at most 11 men (the loader refuses
@@ -62,27 +70,14 @@ enum PieceListIndex {
     BLACK_QUEENS, BLACK_ROOKS, BLACK_BISHOPS, BLACK_KNIGHTS, BLACK_PAWNS,
     PIECE_LIST_COUNT
 };
-extern PieceList piece_list[PIECE_LIST_COUNT];
 
 // List of the men with `code` (2..6 white, -2..-6 black); nullptr for kings
 // and non-pieces.
 PieceList* list_for_code(int code);
 
-extern int8_t white_king_square;
-extern int8_t black_king_square;
-
 // Plies of the search stack (0 = the game position).  The search goes at most
 // 48 plies deep; move lists exist for plies 0..51; the records keep a margin.
 constexpr int PLY_ROOM = 56;
-
-// Material of each colour, royal piece included, one entry per ply.
-extern int32_t white_material[PLY_ROOM];
-extern int32_t black_material[PLY_ROOM];
-
-extern int8_t side_to_move;  // 1 white, -1 black
-extern int8_t engine_side;
-extern int8_t current_ply;
-extern int8_t parent_ply;
 
 // Per-ply state record; ply 0 describes the game position.
 struct PlyState {
@@ -96,23 +91,51 @@ struct PlyState {
     uint32_t key_a;
     int8_t null_move;         // 1 when the null-move reduction was taken here
 };
-extern PlyState ply_state[PLY_ROOM];
 
-// Undo bytes of make/unmake, indexed by the ply the move was chosen at: the
-// code on the from-square and on the destination before the move.
-extern int8_t moved_piece[PLY_ROOM];
-extern int8_t captured_piece[PLY_ROOM];
-
-// Keys of the position at the current ply while a node is entered.
-extern uint32_t current_key_a;
-extern uint32_t current_key_b;
-
-
-// The word last read by the command loop and the position string to load;
-// last_position_text is an unchanged copy of the last string loaded.
+// The word last read by the command loop and the position string to load.
 constexpr int POSITION_TEXT_SIZE = 352;
-extern char position_text[POSITION_TEXT_SIZE];
-extern char last_position_text[POSITION_TEXT_SIZE];
+
+// The position: the board and its piece lists, kings and material, the side
+// to move, and the per-ply records that make and unmake keep while the search
+// walks the tree from the game position (ply 0).  The member initialisers are
+// the program-start values: an empty board, empty lists, White to move, the
+// walk at ply 0; a reset assigns a fresh object.  The men as bitboards
+// (men_sets) are kept beside it by make and unmake.
+struct Position {
+    // The mailbox; `board` below addresses its 120 cells.
+    Mailbox mailbox = empty_mailbox();
+    PieceList piece_list[PIECE_LIST_COUNT] = {
+        {{}, 0, QUEEN},  {{}, 0, ROOK},  {{}, 0, BISHOP},  {{}, 0, KNIGHT},  {{}, 0, PAWN},
+        {{}, 0, -QUEEN}, {{}, 0, -ROOK}, {{}, 0, -BISHOP}, {{}, 0, -KNIGHT}, {{}, 0, -PAWN}};
+    int8_t white_king_square = 0;
+    int8_t black_king_square = 0;
+    // Material of each colour, royal piece included, one entry per ply.
+    int32_t white_material[PLY_ROOM] = {};
+    int32_t black_material[PLY_ROOM] = {};
+    int8_t side_to_move = WHITE;  // 1 white, -1 black
+    // The ply the walk stands at, and the one it came from (-1 at the root
+    // before any move is made).
+    int8_t current_ply = 0;
+    int8_t parent_ply = -1;
+    PlyState ply_state[PLY_ROOM] = {};
+    // Undo bytes of make/unmake, indexed by the ply the move was chosen at:
+    // the code on the from-square and on the destination before the move.
+    int8_t moved_piece[PLY_ROOM] = {};
+    int8_t captured_piece[PLY_ROOM] = {};
+    // Keys of the position at the current ply while a node is entered.
+    uint32_t current_key_a = 0;
+    uint32_t current_key_b = 0;
+    // The position string to load (and the word last read by the command
+    // loop); last_position_text is an unchanged copy of the last string
+    // loaded.
+    char position_text[POSITION_TEXT_SIZE] = {};
+    char last_position_text[POSITION_TEXT_SIZE] = {};
+};
+extern Position position;
+
+// The board's 120 cells, indexed by square (a fixed address inside the
+// position object).
+inline constexpr int8_t* board = &position.mailbox[BOARD_MARGIN];
 
 // Both sides' material without kings at the start with the default piece
 // values (Game::start_material).
@@ -157,6 +180,8 @@ struct Game {
     int8_t solution_from = 0;
     int8_t solution_to = 0;
     char solution_mark = '!';
+    // The side the engine plays (1 white, -1 black).
+    int8_t engine_side = WHITE;
 };
 extern Game game;
 

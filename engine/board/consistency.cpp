@@ -29,15 +29,15 @@ const char* check_board(int ply, int& men) {
         if (code <= -PAWN) black += piece_value[-code];
         if (code != KING && code != -KING && code != EMPTY) ++men;
     }
-    if (white != white_material[ply]) return "white material differs from the board";
-    if (black != black_material[ply]) return "black material differs from the board";
+    if (white != position.white_material[ply]) return "white material differs from the board";
+    if (black != position.black_material[ply]) return "black material differs from the board";
     return nullptr;
 }
 
 const char* check_lists(int men) {
     int listed = 0;
     for (int i = 0; i < PIECE_LIST_COUNT; ++i) {
-        const PieceList& list = piece_list[i];
+        const PieceList& list = position.piece_list[i];
         if (list.count < 0 || list.count >= PIECE_LIST_ROOM) return "a piece list count is out of range";
         for (int slot = 0; slot < list.count; ++slot) {
             const int square = list.squares[slot];
@@ -60,8 +60,8 @@ bool king_square_agrees(int square, int king) {
 }
 
 const char* check_kings() {
-    if (!king_square_agrees(white_king_square, KING)) return "the white king square holds no white king";
-    if (!king_square_agrees(black_king_square, -KING)) return "the black king square holds no black king";
+    if (!king_square_agrees(position.white_king_square, KING)) return "the white king square holds no white king";
+    if (!king_square_agrees(position.black_king_square, -KING)) return "the black king square holds no black king";
     return nullptr;
 }
 
@@ -77,15 +77,15 @@ const char* check_men_sets() {
 }
 
 const char* check_keys(int ply, int side) {
-    const int8_t saved_side = side_to_move;
-    const int8_t saved_ply = current_ply;
-    side_to_move = static_cast<int8_t>(side);
-    current_ply = static_cast<int8_t>(ply);
+    const int8_t saved_side = position.side_to_move;
+    const int8_t saved_ply = position.current_ply;
+    position.side_to_move = static_cast<int8_t>(side);
+    position.current_ply = static_cast<int8_t>(ply);
     uint32_t a = 0, b = 0;
     compute_keys(a, b);
-    side_to_move = saved_side;
-    current_ply = saved_ply;
-    if (a != ply_state[ply].key_a || b != ply_state[ply].key_b) return "the keys differ from the board";
+    position.side_to_move = saved_side;
+    position.current_ply = saved_ply;
+    if (a != position.ply_state[ply].key_a || b != position.ply_state[ply].key_b) return "the keys differ from the board";
     return nullptr;
 }
 

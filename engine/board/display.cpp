@@ -25,7 +25,7 @@ char square_character(int square) {
 
 void print_board() {
     if (session.xboard_mode) return;
-    const PlyState& state = ply_state[current_ply];
+    const PlyState& state = position.ply_state[position.current_ply];
     out("\n white 0-0 & 0-0-0: %s%s", castling_mark(state.castle_white_short),
         castling_mark(state.castle_white_long));
     out("   black 0-0 & 0-0-0: %s%s", castling_mark(state.castle_black_short),
@@ -35,7 +35,7 @@ void print_board() {
         out(" no");
     else
         print_square(state.ep_square);
-    out(side_to_move == WHITE ? "\n     white to move " : "\n     black to move ");
+    out(position.side_to_move == WHITE ? "\n     white to move " : "\n     black to move ");
     for (int rank = 8; rank >= 1; --rank) {
         out("\n%29s", "");
         for (int file = 1; file <= 8; ++file) out(" %c", square_character(square_of(file, rank)));

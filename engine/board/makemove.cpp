@@ -19,8 +19,8 @@ namespace {
 // Piece list of a man (2..6 white, -2..-6 black); nullptr for kings and for
 // anything that is no piece.
 inline PieceList* list_of(int code) {
-    if (code >= PAWN && code <= QUEEN) return &piece_list[QUEEN - code];
-    if (code <= -PAWN && code >= -QUEEN) return &piece_list[5 + QUEEN + code];
+    if (code >= PAWN && code <= QUEEN) return &position.piece_list[QUEEN - code];
+    if (code <= -PAWN && code >= -QUEEN) return &position.piece_list[5 + QUEEN + code];
     if (code == KING || code == -KING) return nullptr;
     out_bell();
     return nullptr;
@@ -103,9 +103,9 @@ inline void replace_square(PieceList* list, int from, int to) {
 // or king square.
 inline void relocate(int code, int from, int to) {
     if (code == KING)
-        white_king_square = static_cast<int8_t>(to);
+        position.white_king_square = static_cast<int8_t>(to);
     else if (code == -KING)
-        black_king_square = static_cast<int8_t>(to);
+        position.black_king_square = static_cast<int8_t>(to);
     else
         replace_square(list_of(code), from, to);
 }
@@ -190,30 +190,30 @@ void update_castling_rights(PlyState& state, int from, int to) {
 }
 
 inline int32_t& material_of(int side, int ply) {
-    return side == WHITE ? white_material[ply] : black_material[ply];
+    return side == WHITE ? position.white_material[ply] : position.black_material[ply];
 }
 
 }  // namespace
 
 void make_move(int from, int to) {
-    const int ply = current_ply;
-    const int side = side_to_move;
-    PlyState& state = ply_state[ply];
-    const PlyState& parent = ply_state[ply - 1];
+    const int ply = position.current_ply;
+    const int side = position.side_to_move;
+    PlyState& state = position.ply_state[ply];
+    const PlyState& parent = position.ply_state[ply - 1];
     // The keys are read from the parent rather than from the copy just
     // written: a narrow load from the middle of the copy's wide store waits
     // for that store.
     key_a = parent.key_a ^ key_table_a[0];
     key_b = parent.key_b ^ key_table_b[0];
     state = parent;
-    white_material[ply] = white_material[ply - 1];
-    black_material[ply] = black_material[ply - 1];
+    position.white_material[ply] = position.white_material[ply - 1];
+    position.black_material[ply] = position.black_material[ply - 1];
     state.ep_square = 0;
 
     if (from != to) {
         const int mover = board[from];
         int placed = mover;
-        moved_piece[ply - 1] = static_cast<int8_t>(mover);
+        position.moved_piece[ply - 1] = static_cast<int8_t>(mover);
         toggle_key(from, mover);
         bool promotion = false;
         if (mover == side * PAWN) {
@@ -245,7 +245,7 @@ void make_move(int from, int to) {
         update_castling_rights(state, from, to);
 
         const int captured = board[to];
-        captured_piece[ply - 1] = static_cast<int8_t>(captured);
+        position.captured_piece[ply - 1] = static_cast<int8_t>(captured);
         if (captured != EMPTY) {
             if (captured != KING && captured != -KING) remove_square(list_of(captured), to);
             toggle_key(to, captured);
@@ -270,20 +270,20 @@ void make_move(int from, int to) {
             move_castling_rook(rook_from, rook_to, side, true);
     }
 
-    if ((ply_state[ply - 1].ep_square != 0) != (state.ep_square != 0)) {
+    if ((position.ply_state[ply - 1].ep_square != 0) != (state.ep_square != 0)) {
         key_a ^= key_table_a[1];
         key_b ^= key_table_b[1];
     }
     state.key_a = key_a;
     state.key_b = key_b;
-    current_key_a = key_a;
-    current_key_b = key_b;
+    position.current_key_a = key_a;
+    position.current_key_b = key_b;
 }
 
 void unmake_move(int ply, int from, int to) {
     if (from == to) return;
-    const int side = side_to_move;
-    const int mover = moved_piece[ply];
+    const int side = position.side_to_move;
+    const int mover = position.moved_piece[ply];
     board[from] = static_cast<int8_t>(mover);
     if (is_promotion_code(to)) {
         to = from + side * promotion_step(to);
@@ -292,7 +292,7 @@ void unmake_move(int ply, int from, int to) {
     } else {
         relocate(mover, to, from);
     }
-    const int captured = captured_piece[ply];
+    const int captured = position.captured_piece[ply];
     toggle_man(men_sets, to, board[to]);  // the mover, or the man it became
     toggle_man(men_sets, from, mover);
     if (captured != EMPTY) toggle_man(men_sets, to, captured);
@@ -313,17 +313,17 @@ void unmake_move(int ply, int from, int to) {
 }
 
 void push_move(int from, int to) {
-    ++current_ply;
-    ++parent_ply;
+    ++position.current_ply;
+    ++position.parent_ply;
     make_move(from, to);
-    side_to_move = static_cast<int8_t>(-side_to_move);
+    position.side_to_move = static_cast<int8_t>(-position.side_to_move);
 }
 
 void pop_move(int from, int to) {
-    side_to_move = static_cast<int8_t>(-side_to_move);
-    --current_ply;
-    --parent_ply;
-    unmake_move(current_ply, from, to);
+    position.side_to_move = static_cast<int8_t>(-position.side_to_move);
+    --position.current_ply;
+    --position.parent_ply;
+    unmake_move(position.current_ply, from, to);
 }
 
 }  // namespace korvane

@@ -59,7 +59,7 @@ int square_of_text(char file_char, char rank_char) {
 // The opponent always promotes to code 6; in shatranj every code of a group
 // makes it and the highest is taken.
 int queen_promotion_code(int from, int to) {
-    int step = (to - from) * side_to_move;
+    int step = (to - from) * position.side_to_move;
     if (step < 9 || step > 11) return to;
     int queen_code = PROMOTE_LEFT + 5 * (step - 9);
     return variant_number == SHATRANJ ? queen_code + 3 : queen_code;

@@ -17,22 +17,7 @@
 
 namespace korvane {
 
-PieceList piece_list[PIECE_LIST_COUNT];
-int8_t white_king_square = 0;
-int8_t black_king_square = 0;
-int32_t white_material[PLY_ROOM];
-int32_t black_material[PLY_ROOM];
-int8_t side_to_move = WHITE;
-int8_t engine_side = WHITE;
-int8_t current_ply = 0;
-int8_t parent_ply = -1;
-PlyState ply_state[PLY_ROOM];
-int8_t moved_piece[PLY_ROOM];
-int8_t captured_piece[PLY_ROOM];
-uint32_t current_key_a = 0;
-uint32_t current_key_b = 0;
-char position_text[POSITION_TEXT_SIZE];
-char last_position_text[POSITION_TEXT_SIZE];
+Position position;
 Game game;
 
 const char* const ORTHODOX_START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/w";
@@ -60,7 +45,8 @@ bool back_rank_is_shuffled() {
 // Only the first 81 characters of a string hold its board field.
 constexpr int BOARD_FIELD_LIMIT = 81;
 
-constexpr int8_t LIST_CODES[PIECE_LIST_COUNT] = {6, 5, 4, 3, 2, -6, -5, -4, -3, -2};
+// The program-start position: an empty board and empty piece lists.
+constexpr Position FRESH_POSITION{};
 
 // Piece code of a letter of the board field, 0 for any other character.
 int piece_code_of_letter(char letter) {
@@ -81,23 +67,15 @@ int piece_code_of_letter(char letter) {
     }
 }
 
-void clear_board() {
-    std::memset(board_block, EDGE, sizeof board_block);
-    for (int rank = 1; rank <= 8; ++rank)
-        for (int file = 1; file <= 8; ++file) board[square_of(file, rank)] = EMPTY;
-}
+void clear_board() { position.mailbox = FRESH_POSITION.mailbox; }
 
 void clear_piece_lists() {
-    for (int i = 0; i < PIECE_LIST_COUNT; ++i) {
-        std::memset(piece_list[i].squares, 0, sizeof piece_list[i].squares);
-        piece_list[i].count = 0;
-        piece_list[i].code = LIST_CODES[i];
-    }
+    std::memcpy(position.piece_list, FRESH_POSITION.piece_list, sizeof position.piece_list);
 }
 
 // An S or s on its corner is a rook that has lost its castling right.
 void remove_right_of_marked_rook(char letter, int square) {
-    PlyState& state = ply_state[0];
+    PlyState& state = position.ply_state[0];
     if (letter == 'S' && square == SQUARE_A1) state.castle_white_long = 0;
     if (letter == 'S' && square == SQUARE_H1) state.castle_white_short = 0;
     if (letter == 's' && square == SQUARE_A8) state.castle_black_long = 0;
@@ -147,7 +125,7 @@ int parse_board_field(const char* text) {
 // squares; none is ever granted here.
 void remove_impossible_castling_rights() {
     if (variant_number == FISCHERANDOM) return;
-    PlyState& state = ply_state[0];
+    PlyState& state = position.ply_state[0];
     bool black_king_home = board[SQUARE_E8] == -KING;
     bool white_king_home = board[SQUARE_E1] == KING;
     if (!(board[SQUARE_A8] == -ROOK && black_king_home)) state.castle_black_long = 0;
@@ -160,13 +138,13 @@ void remove_impossible_castling_rights() {
 // piece lists (so every list is in square order).  A list that is already
 // full drops the extra man from the board as well, so board and lists agree.
 void index_pieces() {
-    white_material[0] = 0;
-    black_material[0] = 0;
+    position.white_material[0] = 0;
+    position.black_material[0] = 0;
     for (int square = 21; square <= 98; ++square) {
         int code = board[square];
         if (code >= -1 && code <= 1) continue;
         if (code == KING || code == -KING) {
-            (code > 0 ? white_king_square : black_king_square) = static_cast<int8_t>(square);
+            (code > 0 ? position.white_king_square : position.black_king_square) = static_cast<int8_t>(square);
         } else {
             PieceList& list = *list_for_code(code);
             if (list.count >= PIECE_LIST_LIMIT) {
@@ -176,9 +154,9 @@ void index_pieces() {
             list_add(list, square);
         }
         if (code > 0)
-            white_material[0] += piece_value[code];
+            position.white_material[0] += piece_value[code];
         else
-            black_material[0] += piece_value[-code];
+            position.black_material[0] += piece_value[-code];
     }
 }
 
@@ -201,13 +179,13 @@ void read_solution_move(int side_index) {
     int found = 0;
     int squares[2] = {0, 0};
     bool avoid = false;
-    for (int i = side_index; i < BOARD_FIELD_LIMIT && position_text[i] != '\0'; ++i) {
-        char c = position_text[i];
+    for (int i = side_index; i < BOARD_FIELD_LIMIT && position.position_text[i] != '\0'; ++i) {
+        char c = position.position_text[i];
         if (c == '\n') break;
         if (c == ' ' && found == 2) break;
         if (c == '?') avoid = true;
         if (c >= '1' && c <= '8' && i > 0 && found < 2)
-            squares[found++] = solution_square(position_text[i - 1], c);
+            squares[found++] = solution_square(position.position_text[i - 1], c);
     }
     game.solution_from = static_cast<int8_t>(squares[0]);
     game.solution_to = static_cast<int8_t>(squares[1]);
@@ -217,15 +195,15 @@ void read_solution_move(int side_index) {
 void store_root_keys() {
     uint32_t a = 0, b = 0;
     compute_keys(a, b);
-    ply_state[0].key_a = a;
-    ply_state[0].key_b = b;
-    current_key_a = a;
-    current_key_b = b;
+    position.ply_state[0].key_a = a;
+    position.ply_state[0].key_b = b;
+    position.current_key_a = a;
+    position.current_key_b = b;
 }
 
 void reset_root_ply() {
-    current_ply = 0;
-    parent_ply = -1;
+    position.current_ply = 0;
+    position.parent_ply = -1;
 }
 
 }  // namespace
@@ -245,16 +223,16 @@ int32_t count_home_pieces() {
 
 PieceList* list_for_code(int code) {
     switch (code) {
-        case QUEEN: return &piece_list[WHITE_QUEENS];
-        case ROOK: return &piece_list[WHITE_ROOKS];
-        case BISHOP: return &piece_list[WHITE_BISHOPS];
-        case KNIGHT: return &piece_list[WHITE_KNIGHTS];
-        case PAWN: return &piece_list[WHITE_PAWNS];
-        case -QUEEN: return &piece_list[BLACK_QUEENS];
-        case -ROOK: return &piece_list[BLACK_ROOKS];
-        case -BISHOP: return &piece_list[BLACK_BISHOPS];
-        case -KNIGHT: return &piece_list[BLACK_KNIGHTS];
-        case -PAWN: return &piece_list[BLACK_PAWNS];
+        case QUEEN: return &position.piece_list[WHITE_QUEENS];
+        case ROOK: return &position.piece_list[WHITE_ROOKS];
+        case BISHOP: return &position.piece_list[WHITE_BISHOPS];
+        case KNIGHT: return &position.piece_list[WHITE_KNIGHTS];
+        case PAWN: return &position.piece_list[WHITE_PAWNS];
+        case -QUEEN: return &position.piece_list[BLACK_QUEENS];
+        case -ROOK: return &position.piece_list[BLACK_ROOKS];
+        case -BISHOP: return &position.piece_list[BLACK_BISHOPS];
+        case -KNIGHT: return &position.piece_list[BLACK_KNIGHTS];
+        case -PAWN: return &position.piece_list[BLACK_PAWNS];
         default: return nullptr;
     }
 }
@@ -285,8 +263,8 @@ void list_replace(PieceList& list, int from, int to) {
 }
 
 void set_position_text(const char* text) {
-    std::strncpy(position_text, text, POSITION_TEXT_SIZE - 1);
-    position_text[POSITION_TEXT_SIZE - 1] = '\0';
+    std::strncpy(position.position_text, text, POSITION_TEXT_SIZE - 1);
+    position.position_text[POSITION_TEXT_SIZE - 1] = '\0';
 }
 
 void compute_keys(uint32_t& key_a, uint32_t& key_b) {
@@ -298,11 +276,11 @@ void compute_keys(uint32_t& key_a, uint32_t& key_b) {
         a ^= key_table_a[entry];
         b ^= key_table_b[entry];
     }
-    if (side_to_move == BLACK) {
+    if (position.side_to_move == BLACK) {
         a ^= key_table_a[0];
         b ^= key_table_b[0];
     }
-    if (ply_state[current_ply].ep_square != 0) {
+    if (position.ply_state[position.current_ply].ep_square != 0) {
         a ^= key_table_a[1];
         b ^= key_table_b[1];
     }
@@ -311,23 +289,23 @@ void compute_keys(uint32_t& key_a, uint32_t& key_b) {
 }
 
 void load_position() {
-    position_text[POSITION_TEXT_SIZE - 1] = '\0';
-    std::memcpy(last_position_text, position_text, POSITION_TEXT_SIZE);
+    position.position_text[POSITION_TEXT_SIZE - 1] = '\0';
+    std::memcpy(position.last_position_text, position.position_text, POSITION_TEXT_SIZE);
     // A suite run with a trace records each position it sets up.
-    if (trace_file_depth > 0) trace_printf("%s ", position_text);
+    if (trace_file_depth > 0) trace_printf("%s ", position.position_text);
     clear_board();
     clear_piece_lists();
-    white_king_square = 0;
-    black_king_square = 0;
-    PlyState& state = ply_state[0];
+    position.white_king_square = 0;
+    position.black_king_square = 0;
+    PlyState& state = position.ply_state[0];
     state.ep_square = 0;
     state.fifty_move_clock = 0;
     state.null_move = 0;
     game.halfmoves_played = 0;
 
-    int side_index = parse_board_field(position_text);
-    side_to_move = position_text[side_index] == 'b' ? BLACK : WHITE;
-    engine_side = side_to_move;
+    int side_index = parse_board_field(position.position_text);
+    position.side_to_move = position.position_text[side_index] == 'b' ? BLACK : WHITE;
+    game.engine_side = position.side_to_move;
     remove_impossible_castling_rights();
     index_pieces();
     refresh_men_sets();
@@ -336,8 +314,8 @@ void load_position() {
     reset_root_ply();
     // The keys are those of ply 0 whatever ply the search stood at.
     store_root_keys();
-    game.history_key_a[0] = ply_state[0].key_a;
-    game.history_key_b[0] = ply_state[0].key_b;
+    game.history_key_a[0] = position.ply_state[0].key_a;
+    game.history_key_b[0] = position.ply_state[0].key_b;
     game.history_last = 0;
     game.move_start = read_clock();
 }
@@ -354,50 +332,34 @@ void append_history() {
         game.history_last = HISTORY_SIZE - 2;
     }
     ++game.history_last;
-    game.history_key_a[game.history_last] = ply_state[0].key_a;
-    game.history_key_b[game.history_last] = ply_state[0].key_b;
+    game.history_key_a[game.history_last] = position.ply_state[0].key_a;
+    game.history_key_b[game.history_last] = position.ply_state[0].key_b;
 }
 
 void commit_move() {
     double seed = read_clock() + 2 * game.white_time_used + 3 * game.black_time_used + 100 * speed_test_time;
     random_seed = static_cast<int32_t>(seed);
-    ply_state[0] = ply_state[1];
-    current_ply = 0;
-    parent_ply = -1;
+    position.ply_state[0] = position.ply_state[1];
+    position.current_ply = 0;
+    position.parent_ply = -1;
     ++game.halfmoves_played;
     uint32_t a = 0, b = 0;
     compute_keys(a, b);
-    if (a != ply_state[0].key_a || b != ply_state[0].key_b) {
+    if (a != position.ply_state[0].key_a || b != position.ply_state[0].key_b) {
         happens[2] = '2';
-        ply_state[0].key_a = a;
-        ply_state[0].key_b = b;
+        position.ply_state[0].key_a = a;
+        position.ply_state[0].key_b = b;
     }
-    current_key_a = ply_state[0].key_a;
-    current_key_b = ply_state[0].key_b;
+    position.current_key_a = position.ply_state[0].key_a;
+    position.current_key_b = position.ply_state[0].key_b;
     append_history();
-    white_material[0] = white_material[1];
-    black_material[0] = black_material[1];
+    position.white_material[0] = position.white_material[1];
+    position.black_material[0] = position.black_material[1];
 }
 
 void reset_board_state() {
-    clear_board();
+    position = Position{};
     men_sets = BoardSets{};
-    clear_piece_lists();
-    white_king_square = 0;
-    black_king_square = 0;
-    std::memset(white_material, 0, sizeof white_material);
-    std::memset(black_material, 0, sizeof black_material);
-    side_to_move = WHITE;
-    engine_side = WHITE;
-    current_ply = 0;
-    parent_ply = -1;
-    std::memset(ply_state, 0, sizeof ply_state);
-    std::memset(moved_piece, 0, sizeof moved_piece);
-    std::memset(captured_piece, 0, sizeof captured_piece);
-    current_key_a = 0;
-    current_key_b = 0;
-    std::memset(position_text, 0, sizeof position_text);
-    std::memset(last_position_text, 0, sizeof last_position_text);
     game = Game{};
 }
 

@@ -138,10 +138,10 @@ bool console_read_word() {
     while (c != END_OF_INPUT && !is_blank(c)) {
         // A word longer than the text keeps its beginning; the rest is read
         // and dropped.
-        if (length < POSITION_TEXT_SIZE - 1) position_text[length++] = static_cast<char>(c);
+        if (length < POSITION_TEXT_SIZE - 1) position.position_text[length++] = static_cast<char>(c);
         c = next_char();
     }
-    position_text[length] = '\0';
+    position.position_text[length] = '\0';
     finish_line(c);
     return true;
 }

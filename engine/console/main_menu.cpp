@@ -118,7 +118,7 @@ MenuStep quit_program() { std::exit(0); }
 // end-of-move report and the verdict follow.
 MenuStep compute_single_move() {
     if (!experiment(Experiment::KEEP_BOARD)) {
-        set_position_text(last_position_text);
+        set_position_text(position.last_position_text);
         load_position();
     }
     clear_hash_table();

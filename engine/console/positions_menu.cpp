@@ -112,7 +112,7 @@ bool pawn_on_last_ranks() {
 // search it; otherwise the position of the last load comes back.
 void load_typed_position() {
     char previous[POSITION_TEXT_SIZE];
-    std::memcpy(previous, last_position_text, sizeof previous);
+    std::memcpy(previous, position.last_position_text, sizeof previous);
     load_position();
     if (position_is_playable()) {
         print_board();

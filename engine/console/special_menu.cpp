@@ -28,7 +28,7 @@ void show_settings() {
     out("%s", piece_letters);
     out("\n 4  Value of queen : %d", piece_value[QUEEN]);
     out("\n 5  Value of knight: %d", piece_value[KNIGHT]);
-    out("\n 6  Moves without capture/pawnmove: %d", ply_state[0].fifty_move_clock);
+    out("\n 6  Moves without capture/pawnmove: %d", position.ply_state[0].fifty_move_clock);
     out("\n 7  Give draw a score of: %d", settings.draw_score);
     out("\n 8  Move overhead for an interface's clock (ms): %d", settings.move_overhead);
 }
@@ -73,7 +73,7 @@ void set_knight_value() {
 
 void set_fifty_move_clock() {
     out("number of halfmoves ? ");
-    console_read_byte(ply_state[0].fifty_move_clock);
+    console_read_byte(position.ply_state[0].fifty_move_clock);
 }
 
 void set_draw_score() {

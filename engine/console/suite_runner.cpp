@@ -287,7 +287,7 @@ void run_suite() {
         return;
     }
     char file_name[POSITION_TEXT_SIZE];
-    std::memcpy(file_name, position_text, sizeof file_name);
+    std::memcpy(file_name, position.position_text, sizeof file_name);
     FILE* file = std::fopen(suite_file_name(file_name), "r");
     if (file == nullptr) {
         out("Bad OPEN of file...");

@@ -388,7 +388,7 @@ int32_t rooks_of_side() {
     if (rank == 1) term += 15;
     if (rank == 7) {
         term += 15;
-        const int enemy_king = C == WHITE ? black_king_square : white_king_square;
+        const int enemy_king = C == WHITE ? position.black_king_square : position.white_king_square;
         if (relative_rank<C>(enemy_king) == 8) term += 25;
     }
     return term;

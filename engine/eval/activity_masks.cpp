@@ -245,14 +245,14 @@ template <int C>
 [[gnu::always_inline]] inline void side_by_masks(ActivityScores& a, const BoardSets& men, const MapSets& maps) {
     const View v = view_of<C>(men, maps);
     const int base = C == WHITE ? 0 : BLACK_QUEENS;
-    const PieceList& knights = piece_list[base + WHITE_KNIGHTS];
+    const PieceList& knights = position.piece_list[base + WHITE_KNIGHTS];
     for (int i = 0; i < 2 && i < knights.count; ++i) knight_by_masks<C>(a, v, knights.squares[i]);
-    const PieceList& bishops = piece_list[base + WHITE_BISHOPS];
+    const PieceList& bishops = position.piece_list[base + WHITE_BISHOPS];
     for (int i = 0; i < 2 && i < bishops.count; ++i)
         slider_of_list<C, BISHOP>(a, v, table_sets.bishop, bishops.squares[i]);
-    const PieceList& rooks = piece_list[base + WHITE_ROOKS];
+    const PieceList& rooks = position.piece_list[base + WHITE_ROOKS];
     for (int i = 0; i < 2 && i < rooks.count; ++i) slider_of_list<C, ROOK>(a, v, table_sets.rook, rooks.squares[i]);
-    const PieceList& queens = piece_list[base + WHITE_QUEENS];
+    const PieceList& queens = position.piece_list[base + WHITE_QUEENS];
     if (queens.count > 0) {
         const int32_t reach = slider_of_list<C, QUEEN>(a, v, table_sets.queen, queens.squares[0]);
         if (reach > 4) a.mobility -= C * ((20 - phase) * reach / 30);

@@ -33,7 +33,7 @@ int32_t lazy_margin = 20;
 
 namespace {
 
-int count_of(int list) { return piece_list[list].count; }
+int count_of(int list) { return position.piece_list[list].count; }
 
 // ---- cannot-win test -------------------------------------------------------
 
@@ -62,7 +62,7 @@ bool cannot_win() {
     const int knights = list_of<C>(WHITE_KNIGHTS).count;
     const int bishops = list_of<C>(WHITE_BISHOPS).count;
     if (bishops == 0 && knights <= 1) return true;
-    if (bishops == 0 && knights == 2 && current_ply > 3) return true;
+    if (bishops == 0 && knights == 2 && position.current_ply > 3) return true;
     if (knights == 0 && bishops <= 1) return true;
     return knights == 0 && bishops >= 2 && bishops_on_one_colour<C>();
 }
@@ -82,7 +82,7 @@ void cannot_win_test() {
 
 int32_t game_phase() {
     const int32_t divisor = game.start_material / 10 > 0 ? game.start_material / 10 : 1;
-    const int32_t left = (white_material[current_ply] + black_material[current_ply] -
+    const int32_t left = (position.white_material[position.current_ply] + position.black_material[position.current_ply] -
                           2 * piece_value[KING]) / divisor;
     return left > 10 ? 10 : left;
 }
@@ -109,7 +109,7 @@ bool exposed(int square) {
 // only from its first two ranks, a black king on any rank.
 template <int C>
 int32_t shelter_of() {
-    const int king = C == WHITE ? white_king_square : black_king_square;
+    const int king = C == WHITE ? position.white_king_square : position.black_king_square;
     const int ahead = forward<C>();
     const int file = file_of[king];
     const int rank = relative_rank<C>(king);
@@ -124,7 +124,7 @@ int32_t shelter_of() {
     if ((C == BLACK || rank <= 2) && own_man<C>(king + centre_side + ahead)) s += 4;
     const int home = relative_square<C>(king);
     if (home == SQUARE_B1 || home == SQUARE_G1) s += 8;
-    const PlyState& state = ply_state[current_ply];
+    const PlyState& state = position.ply_state[position.current_ply];
     const bool may_castle = C == WHITE
                                 ? (state.castle_white_short || state.castle_white_long)
                                 : (state.castle_black_short || state.castle_black_long);
@@ -182,7 +182,7 @@ int32_t proximity_of(const int8_t* steps, int list_index, int count_limit, int w
 
 template <int C>
 int32_t proximity_of_side() {
-    const int8_t* steps = DISTANCES.steps[C == WHITE ? black_king_square : white_king_square];
+    const int8_t* steps = DISTANCES.steps[C == WHITE ? position.black_king_square : position.white_king_square];
     int32_t w = proximity_of<C>(steps, WHITE_QUEENS, 1, 3) + proximity_of<C>(steps, WHITE_BISHOPS, 2, 1) +
                 proximity_of<C>(steps, WHITE_ROOKS, 2, 2);
     if (settings.variant_nightrider == 0) w += proximity_of<C>(steps, WHITE_KNIGHTS, 2, 4);
@@ -225,8 +225,8 @@ int32_t balance_term(int32_t material) {
 int32_t queen_advance_term() {
     if (phase <= 4) return 0;
     int32_t term = 0;
-    if (count_of(BLACK_QUEENS) > 0) term += phase * (9 - rank_of[piece_list[BLACK_QUEENS].squares[0]]);
-    if (count_of(WHITE_QUEENS) > 0) term -= phase * rank_of[piece_list[WHITE_QUEENS].squares[0]];
+    if (count_of(BLACK_QUEENS) > 0) term += phase * (9 - rank_of[position.piece_list[BLACK_QUEENS].squares[0]]);
+    if (count_of(WHITE_QUEENS) > 0) term -= phase * rank_of[position.piece_list[WHITE_QUEENS].squares[0]];
     return term;
 }
 
@@ -234,7 +234,7 @@ int32_t queen_advance_term() {
 // seen lately could not bring the value back to the parent's bound.
 bool pawn_term_cannot_matter(int32_t v, const LeafFacts& leaf) {
     if (!experiment(Experiment::LAZY_PAWN_TERM) || !leaf.has_parent) return false;
-    if (side_to_move == BLACK) return v + lazy_margin < leaf.parent_value;
+    if (position.side_to_move == BLACK) return v + lazy_margin < leaf.parent_value;
     return v - lazy_margin > leaf.parent_value;
 }
 
@@ -260,14 +260,14 @@ constexpr CentreDistances CENTRE_DISTANCES;
 int32_t king_centre_term() {
     const int32_t km = settings.king_in_centre * (phase > 3 ? 7 - phase : 3);
     const auto share = [km](int coordinate) { return CENTRE_DISTANCES.of[coordinate] * km / 100; };
-    const int wk = white_king_square, bk = black_king_square;
+    const int wk = position.white_king_square, bk = position.black_king_square;
     return -share(file_of[wk]) - share(rank_of[wk]) + share(file_of[bk]) + share(rank_of[bk]);
 }
 
 // A rook or more ahead: drive the weaker king towards h8 and bring the kings
 // together.
 int32_t king_corner_term(int32_t material) {
-    const int wk = white_king_square, bk = black_king_square;
+    const int wk = position.white_king_square, bk = position.black_king_square;
     if (material >= piece_value[ROOK]) {
         const int f = file_of[bk], r = rank_of[bk];
         return 3 * (f * f + r * r) - 4 * distance(wk, bk);
@@ -279,12 +279,12 @@ int32_t king_corner_term(int32_t material) {
     return 0;
 }
 
-int32_t minors_of(int side_index) { return piece_list[side_index + WHITE_KNIGHTS].count + piece_list[side_index + WHITE_BISHOPS].count; }
+int32_t minors_of(int side_index) { return position.piece_list[side_index + WHITE_KNIGHTS].count + position.piece_list[side_index + WHITE_BISHOPS].count; }
 
 // Side `own` (list offset 0 for White, BLACK_QUEENS for Black) without pawn
 // and queen, against `enemy`: the known drawish endings.
 int32_t drawish_ending(int own, int enemy) {
-    const auto count = [](int side, int kind) { return piece_list[side + kind].count; };
+    const auto count = [](int side, int kind) { return position.piece_list[side + kind].count; };
     const bool enemy_bare = count(enemy, WHITE_QUEENS) + count(enemy, WHITE_ROOKS) +
                                 minors_of(enemy) + count(enemy, WHITE_PAWNS) == 0;
     const bool enemy_pieces_only = count(enemy, WHITE_QUEENS) == 0 && count(enemy, WHITE_PAWNS) == 0;
@@ -302,7 +302,7 @@ int32_t drawish_ending(int own, int enemy) {
 
 int32_t endgame_corrections() {
     int32_t term = 0;
-    const int32_t wm = white_material[current_ply], bm = black_material[current_ply];
+    const int32_t wm = position.white_material[position.current_ply], bm = position.black_material[position.current_ply];
     if (wm - bm > 250 && count_of(BLACK_PAWNS) == 0)
         term += 125;
     else if (bm - wm > 250 && count_of(WHITE_PAWNS) == 0)
@@ -383,7 +383,7 @@ int32_t evaluate_position(const LeafFacts& leaf) {
     }
     cannot_win_test();
     phase = game_phase();
-    eval_total[TERM_MATERIAL] = white_material[current_ply] - black_material[current_ply];
+    eval_total[TERM_MATERIAL] = position.white_material[position.current_ply] - position.black_material[position.current_ply];
     int32_t v = eval_total[TERM_MATERIAL] + leaf.expected_loss;
     if (!material_only(leaf)) v = positional_terms(v, leaf);
     v = apply_caps(v);

@@ -48,7 +48,7 @@ inline int own_code(int square) {
 // Piece lists of a colour.
 template <int C>
 inline const PieceList& list_of(int white_index) {
-    return piece_list[C == WHITE ? white_index : white_index + BLACK_QUEENS];
+    return position.piece_list[C == WHITE ? white_index : white_index + BLACK_QUEENS];
 }
 
 // Rank counted from the colour's own side (1 = its back rank).

@@ -115,7 +115,7 @@ int32_t bishop_patterns() {
         man<C>("d2") == PAWN)
         p += man<C>("c3") == KNIGHT ? 1 : 2;
     // The bishop on the a2-g8 diagonal aims at a castled king.
-    const int enemy_king = C == WHITE ? black_king_square : white_king_square;
+    const int enemy_king = C == WHITE ? position.black_king_square : position.white_king_square;
     if ((man<C>("c4") == BISHOP || man<C>("b3") == BISHOP || man<C>("a2") == BISHOP) &&
         man<C>("e6") != -PAWN && file_of[enemy_king] >= 5 &&
         man<C>("d5") != PAWN && man<C>("d5") != -PAWN && man<C>("c4") != PAWN &&
@@ -133,7 +133,7 @@ int32_t bishop_patterns() {
 
 template <int C>
 int32_t short_castle_cover() {
-    const PlyState& state = ply_state[current_ply];
+    const PlyState& state = position.ply_state[position.current_ply];
     const int may_castle_short = C == WHITE ? state.castle_white_short : state.castle_black_short;
     const int may_castle_long = C == WHITE ? state.castle_white_long : state.castle_black_long;
     if (may_castle_short != 1) return 0;

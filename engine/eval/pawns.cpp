@@ -50,7 +50,7 @@ const int8_t* enemy_files() {
 }
 template <int C>
 int king_of() {
-    return C == WHITE ? white_king_square : black_king_square;
+    return C == WHITE ? position.white_king_square : position.black_king_square;
 }
 
 // How many of the first two rooks of colour R stand on `file`.
@@ -468,9 +468,9 @@ double pawn_term_calls = 0;
 // reload the piece list after every pawn.
 void count_pawns_per_file() {
     std::array<int8_t, 10> white{}, black{};
-    const PieceList& white_list = piece_list[WHITE_PAWNS];
+    const PieceList& white_list = position.piece_list[WHITE_PAWNS];
     for (int i = 0, n = listed(white_list); i < n; ++i) ++white[file_of[white_list.squares[i]]];
-    const PieceList& black_list = piece_list[BLACK_PAWNS];
+    const PieceList& black_list = position.piece_list[BLACK_PAWNS];
     for (int i = 0, n = listed(black_list); i < n; ++i) ++black[file_of[black_list.squares[i]]];
     std::copy(white.begin(), white.end(), white_pawns_on_file);
     std::copy(black.begin(), black.end(), black_pawns_on_file);

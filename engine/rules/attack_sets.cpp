@@ -18,9 +18,9 @@ struct Own {
     static Bitboard pawn_attacks(Bitboard pawns) {
         return S > 0 ? white_pawn_attacks(pawns) : black_pawn_attacks(pawns);
     }
-    static const PieceList& list(int white_index) { return piece_list[white_index + (S > 0 ? 0 : 5)]; }
-    static int king_square() { return S > 0 ? white_king_square : black_king_square; }
-    static int enemy_king_square() { return S > 0 ? black_king_square : white_king_square; }
+    static const PieceList& list(int white_index) { return position.piece_list[white_index + (S > 0 ? 0 : 5)]; }
+    static int king_square() { return S > 0 ? position.white_king_square : position.black_king_square; }
+    static int enemy_king_square() { return S > 0 ? position.black_king_square : position.white_king_square; }
 };
 
 // The direction in which a man moving by `sets` from bit s first reaches bit

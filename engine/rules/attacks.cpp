@@ -126,7 +126,7 @@ int gives_check(int from, int to) {
     if (code == EMPTY) code = board[to];
     if (code > -PAWN && code < PAWN) return 0;
     int side = code > 0 ? WHITE : BLACK;
-    int king = side == WHITE ? black_king_square : white_king_square;
+    int king = side == WHITE ? position.black_king_square : position.white_king_square;
     if (king == 0) return 0;
     switch (code * side) {
         case PAWN:

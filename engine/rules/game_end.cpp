@@ -16,7 +16,7 @@ namespace korvane {
 
 namespace {
 
-int count_of(PieceListIndex index) { return piece_list[index].count; }
+int count_of(PieceListIndex index) { return position.piece_list[index].count; }
 
 // A side cannot mate with no pawn, queen or rook and either no knight and at
 // most one bishop, no knight and bishops all on one colour, or a lone knight.
@@ -26,7 +26,7 @@ bool cannot_mate(PieceListIndex queens, PieceListIndex rooks, PieceListIndex bis
     int knight_count = count_of(knights);
     int bishop_count = count_of(bishops);
     if (knight_count == 0 && bishop_count <= 1) return true;
-    if (knight_count == 0 && bishops_on_one_colour(piece_list[bishops]) == 0) return true;
+    if (knight_count == 0 && bishops_on_one_colour(position.piece_list[bishops]) == 0) return true;
     return knight_count == 1 && bishop_count == 0;
 }
 
@@ -57,7 +57,7 @@ bool rooksquare_won() {
 
 bool some_kind_extinct() {
     for (int i = 0; i < PIECE_LIST_COUNT; ++i)
-        if (piece_list[i].count == 0) return true;
+        if (position.piece_list[i].count == 0) return true;
     return false;
 }
 
@@ -72,10 +72,10 @@ int bishops_on_one_colour(const PieceList& bishops) {
 }
 
 int insufficient_material() {
-    int p = current_ply;
-    bool black_bare = black_material[p] <= piece_value[KING];
-    bool white_bare = white_material[p] <= piece_value[KING];
-    if (black_bare && piece_list[WHITE_PAWNS].count == 0) return white_cannot_mate() ? 1 : 0;
+    int p = position.current_ply;
+    bool black_bare = position.black_material[p] <= piece_value[KING];
+    bool white_bare = position.white_material[p] <= piece_value[KING];
+    if (black_bare && position.piece_list[WHITE_PAWNS].count == 0) return white_cannot_mate() ? 1 : 0;
     if (white_bare) return black_cannot_mate() ? 1 : 0;
     return 0;
 }
@@ -86,12 +86,12 @@ int rules_draw_test() {
         out("game is a draw\n");
         return 1;
     }
-    if (ply_state[current_ply].null_move != 1 && threefold_repetition()) {
+    if (position.ply_state[position.current_ply].null_move != 1 && threefold_repetition()) {
         out("\ndraw by 3 x repeat\n");
         out("game is a draw\n");
         return 1;
     }
-    if (ply_state[0].fifty_move_clock >= 100) {
+    if (position.ply_state[0].fifty_move_clock >= 100) {
         out("draw by 50 move rule\n");
         out("game is a draw\n");
         return 1;

@@ -67,19 +67,19 @@ struct Pass {
 // left zero for it (a scan is the most frequent pass of a perft).
 Pass begin_pass() {
     Pass pass{};
-    pass.enemy_king = side_to_move == WHITE ? black_king_square : white_king_square;
+    pass.enemy_king = position.side_to_move == WHITE ? position.black_king_square : position.white_king_square;
     pass.freeze = variant_number == KNIGHTWAZIR;
     if (generation_mode != GENERATION_MODE) return pass;
-    int ply = current_ply;
+    int ply = position.current_ply;
     bool has_row = ply >= 0 && ply < MOVE_LIST_PLIES;
     pass.from_row = move_from[has_row ? ply : 0];
     pass.to_row = move_to[has_row ? ply : 0];
     pass.room = has_row ? MOVE_ROW_ROOM - 1 : 0;
     pass.count = 0;
-    pass.ep_square = ply >= 0 && ply < PLY_ROOM ? ply_state[ply].ep_square : 0;
+    pass.ep_square = ply >= 0 && ply < PLY_ROOM ? position.ply_state[ply].ep_square : 0;
     pass.check_indicator = check_indicator;
     pass.second_check_direction = second_check_direction;
-    pass.checker_is_pawn = board[checking_square] == -side_to_move * PAWN;
+    pass.checker_is_pawn = board[checking_square] == -position.side_to_move * PAWN;
     pass.plain = check_indicator == 0 && selective_filter.on == 0 && variant_number != GRIDCHESS;
     pass.underpromotions = underpromotion_condition();
     return pass;
@@ -105,7 +105,7 @@ template <int S>
 bool filter_accepts(int mover, int from, int to) {
     const bool pawn = mover == S * PAWN;
     const SelectiveFilter& filter = selective_filter;
-    if (!(current_ply == 0 && filter.iteration_depth == 0)) {
+    if (!(position.current_ply == 0 && filter.iteration_depth == 0)) {
         if (pawn && (S > 0 ? to >= 81 : to <= 38)) return true;
         if (pawn && (S > 0 ? to >= 61 && to <= 80 : to >= 41 && to <= 58)) {
             static constexpr int FRONT[6] = {9, 10, 11, 19, 20, 21};
@@ -122,12 +122,12 @@ bool filter_accepts(int mover, int from, int to) {
         if (filter.iteration_depth > 0 && captured * S <= -PAWN) {
             int gain = piece_value[captured < 0 ? -captured : captured];
             if (attacked_by(-S, to)) gain -= piece_value[mover < 0 ? -mover : mover];
-            int d = current_ply - filter.horizon;
+            int d = position.current_ply - filter.horizon;
             if ((gain > -75 && d <= 2) || (gain > 75 && d <= 4) || gain > 175) return true;
         }
     }
     if (pawn) {
-        const int king = S > 0 ? black_king_square : white_king_square;
+        const int king = S > 0 ? position.black_king_square : position.white_king_square;
         return king != 0 && (to + 9 * S == king || to + 11 * S == king);
     }
     return gives_check(from, to) != 0;
@@ -154,10 +154,10 @@ struct Side {
     static bool own(int code) { return S > 0 ? code >= PAWN : code <= -PAWN; }
     static bool enemy(int code) { return S > 0 ? code <= -PAWN : code >= PAWN; }
     static bool attacked_by_enemy(int square) { return attacked_by(-S, square); }
-    static int king_square() { return S > 0 ? white_king_square : black_king_square; }
+    static int king_square() { return S > 0 ? position.white_king_square : position.black_king_square; }
     static bool on_seventh_rank(int square) { return S > 0 ? square >= 81 : square <= 38; }
     static bool on_second_rank(int square) { return S > 0 ? square <= 38 : square >= 81; }
-    static const PieceList& list(int white_index) { return piece_list[white_index + (S > 0 ? 0 : 5)]; }
+    static const PieceList& list(int white_index) { return position.piece_list[white_index + (S > 0 ? 0 : 5)]; }
 };
 
 // Mark attack: the cheapest man of the side attacking the square is kept
@@ -468,7 +468,7 @@ inline bool empty(int square) { return board[square] == EMPTY; }
 // the king or rook of a castling appear from nowhere.
 template <int S>
 void add_castlings(Pass& pass) {
-    const PlyState& state = ply_state[current_ply];
+    const PlyState& state = position.ply_state[position.current_ply];
     const int base = S > 0 ? 0 : 70;  // rank 8 lies 70 above rank 1
     const int8_t king = static_cast<int8_t>(S * KING);
     const int8_t rook = static_cast<int8_t>(S * ROOK);
@@ -540,7 +540,7 @@ void walk_side(Pass& pass, bool generate) {
 void generate_moves() {
     Pass pass = begin_pass();
     bool generate = generation_mode == GENERATION_MODE;
-    if (side_to_move == WHITE) {
+    if (position.side_to_move == WHITE) {
         ++map_writes.white;
         walk_side<WHITE>(pass, generate);
     } else {
@@ -559,10 +559,10 @@ void scan_for_opponent() {
 }
 
 void scan_side_that_moved() {
-    side_to_move = static_cast<int8_t>(-side_to_move);
+    position.side_to_move = static_cast<int8_t>(-position.side_to_move);
     king_capture_flag = 0;
     scan_for_opponent();
-    side_to_move = static_cast<int8_t>(-side_to_move);
+    position.side_to_move = static_cast<int8_t>(-position.side_to_move);
 }
 
 void build_node_maps() {

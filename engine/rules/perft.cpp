@@ -33,8 +33,8 @@ namespace {
 // Whether the map of the side to move reaches the king of the side that has
 // just moved.
 bool side_to_move_reaches_king() {
-    int king = side_to_move == WHITE ? black_king_square : white_king_square;
-    return king != 0 && attacked_by(side_to_move, king);
+    int king = position.side_to_move == WHITE ? position.black_king_square : position.white_king_square;
+    return king != 0 && attacked_by(position.side_to_move, king);
 }
 
 // Legality of the move just made, from a scan of the reply side.
@@ -79,13 +79,13 @@ struct MoveShape {
     int distance;
 };
 MoveShape shape_of(int from, int to) {
-    const int destination = is_promotion_code(to) ? from + side_to_move * promotion_step(to) : to;
+    const int destination = is_promotion_code(to) ? from + position.side_to_move * promotion_step(to) : to;
     return {destination, destination > from ? destination - from : from - destination};
 }
 
 // A pawn's diagonal step onto an empty square: en passant, as make takes it.
 bool is_en_passant(int mover, const MoveShape& move) {
-    return mover == side_to_move * PAWN && move.distance != 10 && move.distance != 20 &&
+    return mover == position.side_to_move * PAWN && move.distance != 10 && move.distance != 20 &&
            board[move.destination] == EMPTY;
 }
 
@@ -93,10 +93,10 @@ bool is_en_passant(int mover, const MoveShape& move) {
 // it: the men it moves and takes changed, then the enemy's reach of the own
 // king.
 bool legal_by_sets(int from, int to, const BoardSets& before) {
-    const int side = side_to_move;
+    const int side = position.side_to_move;
     const int mover = board[from];
     const MoveShape move = shape_of(from, to);
-    const int enemy_king = side > 0 ? black_king_square : white_king_square;
+    const int enemy_king = side > 0 ? position.black_king_square : position.white_king_square;
     const bool king_move = mover == side * KING;
     if ((king_move && move.distance == 2) || move.destination == enemy_king) return legal_by_scan(from, to);
     BoardSets after = before;
@@ -110,7 +110,7 @@ bool legal_by_sets(int from, int to, const BoardSets& before) {
         enemy_kind[PAWN] &= ~passed;
         after.occupied &= ~passed;
     }
-    const int own_king = king_move ? move.destination : (side > 0 ? white_king_square : black_king_square);
+    const int own_king = king_move ? move.destination : (side > 0 ? position.white_king_square : position.black_king_square);
     return own_king == 0 || !side_reaches(-side, own_king, after);
 }
 
@@ -118,8 +118,8 @@ bool legal_by_sets(int from, int to, const BoardSets& before) {
 // rook, bishop or queen on the line joining them: only their moves (and the
 // king's, and en passant) can uncover the king.
 Bitboard pinned_men(const BoardSets& b) {
-    const int side = side_to_move;
-    const int king = side > 0 ? white_king_square : black_king_square;
+    const int side = position.side_to_move;
+    const int king = side > 0 ? position.white_king_square : position.black_king_square;
     if (king == 0) return 0;
     const int k = bit_index(king);
     const Bitboard* enemy = side > 0 ? b.black_kind : b.white_kind;
@@ -140,12 +140,12 @@ Bitboard pinned_men(const BoardSets& b) {
 // square.
 bool surely_legal(int from, int to, Bitboard pinned) {
     const int mover = board[from];
-    if (mover == side_to_move * KING || (pinned & cell_bit(from))) return false;
+    if (mover == position.side_to_move * KING || (pinned & cell_bit(from))) return false;
     return !is_en_passant(mover, shape_of(from, to));
 }
 
 uint64_t count_leaves_by_sets() {
-    const int ply = current_ply;
+    const int ply = position.current_ply;
     const int count = generated_count;
     const BoardSets& before = men_sets;
     // The node's scan has just left the check state of the side to move; in
@@ -164,7 +164,7 @@ uint64_t count_leaves_by_sets() {
 // The legal moves of a position whose list stands at current_ply.
 uint64_t count_leaves() {
     if (sets_judge_leaves()) return count_leaves_by_sets();
-    const int ply = current_ply;
+    const int ply = position.current_ply;
     const int count = generated_count;
     uint64_t total = 0;
     for (int i = 0; i < count; ++i) total += legal_by_scan(move_from[ply][i], move_to[ply][i]);
@@ -174,7 +174,7 @@ uint64_t count_leaves() {
 // Sequences below a position whose list stands at current_ply.
 uint64_t count_below(int depth) {
     if (depth == 1) return count_leaves();
-    const int ply = current_ply;
+    const int ply = position.current_ply;
     const int count = generated_count;
     uint64_t total = 0;
     for (int i = 0; i < count; ++i) {
@@ -187,8 +187,8 @@ uint64_t count_below(int depth) {
 }
 
 bool depth_in_range(int depth) {
-    return depth >= 1 && depth <= PERFT_DEPTH_LIMIT && current_ply >= 0 &&
-           current_ply + depth < MOVE_LIST_PLIES;
+    return depth >= 1 && depth <= PERFT_DEPTH_LIMIT && position.current_ply >= 0 &&
+           position.current_ply + depth < MOVE_LIST_PLIES;
 }
 
 }  // namespace
@@ -203,7 +203,7 @@ uint64_t perft(int depth) {
 uint64_t perft_divide(int depth, DivideReport report) {
     if (!depth_in_range(depth)) return 0;
     list_moves();
-    const int ply = current_ply;
+    const int ply = position.current_ply;
     const int count = generated_count;
     uint64_t total = 0;
     for (int i = 0; i < count; ++i) {

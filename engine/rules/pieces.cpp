@@ -174,7 +174,7 @@ void reset_castling_rights() {
         (variant_number == KNIGHTWAZIR || variant_number == SHATRANJ || variant_number == NOCASTLE)
             ? 0
             : 1;
-    PlyState& state = ply_state[0];
+    PlyState& state = position.ply_state[0];
     state.castle_white_short = allowed;
     state.castle_black_short = allowed;
     state.castle_white_long = allowed;

@@ -22,7 +22,7 @@ namespace korvane {
 namespace {
 
 void sort_piece_lists() {
-    for (PieceList& list : piece_list) {
+    for (PieceList& list : position.piece_list) {
         const int n = list.count < 10 ? list.count : 10;
         for (int i = 0; i < n; ++i)
             for (int j = i + 1; j < n; ++j)
@@ -40,7 +40,7 @@ void zero_table_counters() {
     hash_counters.read_ok = hash_counters.read_ok_final = 0;
 }
 
-int32_t root_balance() { return white_material[0] - black_material[0]; }
+int32_t root_balance() { return position.white_material[0] - position.black_material[0]; }
 
 }  // namespace
 
@@ -59,13 +59,13 @@ void Search::clear_killers_and_marks() {
     for (int p = 0; p <= MAX_SEARCH_PLY; ++p) {
         ply[p].killer_1 = Killer{KILLER_EMPTY_FROM, KILLER_EMPTY_TO, 0};
         ply[p].killer_2 = Killer{KILLER_EMPTY_FROM, KILLER_EMPTY_TO, 0};
-        if (p >= 1) ply_state[p].ep_square = EP_UNREACHED;
+        if (p >= 1) position.ply_state[p].ep_square = EP_UNREACHED;
     }
     ply[0].cut_value = NO_CUT_VALUE;
 }
 
 void Search::set_mated_values() {
-    const int root_side = side_to_move;
+    const int root_side = position.side_to_move;
     for (int k = 0; k <= MAX_SEARCH_PLY; ++k) {
         const int side = (k % 2 == 0) ? root_side : -root_side;
         if (iteration_depth == 0 && side == root_side)
@@ -102,25 +102,25 @@ bool Search::set_up_mate_search() {
 // A root position in which the side to move could take the enemy king, or
 // a king is missing, is no position to search: it ends at once.
 bool Search::root_is_broken() {
-    const bool kings = white_king_square != 0 && black_king_square != 0 &&
-                       board[white_king_square] == KING && board[black_king_square] == -KING;
+    const bool kings = position.white_king_square != 0 && position.black_king_square != 0 &&
+                       board[position.white_king_square] == KING && board[position.black_king_square] == -KING;
     // The generation of the root list leaves the side to move's attacks in
     // its map; a pawn's check on the enemy king shows only there.
-    const int enemy_king = side_to_move == WHITE ? black_king_square : white_king_square;
-    if (kings && !king_capture_flag && !attacked_by(side_to_move, enemy_king)) return false;
-    const int own_king = side_to_move == WHITE ? white_king_square : black_king_square;
-    const int8_t own_code = static_cast<int8_t>(side_to_move * KING);
+    const int enemy_king = position.side_to_move == WHITE ? position.black_king_square : position.white_king_square;
+    if (kings && !king_capture_flag && !attacked_by(position.side_to_move, enemy_king)) return false;
+    const int own_king = position.side_to_move == WHITE ? position.white_king_square : position.black_king_square;
+    const int8_t own_code = static_cast<int8_t>(position.side_to_move * KING);
     const bool own_missing = own_king == 0 || board[own_king] != own_code;
     // Without its own king the side to move has lost; otherwise the enemy
     // king is gone or can be taken, and the side to move has won.
-    const int32_t lost = side_to_move == WHITE ? -MATE_VALUE : MATE_VALUE;
-    ply[0].value = own_missing ? lost : -(lost + (side_to_move == WHITE ? 1 : -1));
+    const int32_t lost = position.side_to_move == WHITE ? -MATE_VALUE : MATE_VALUE;
+    ply[0].value = own_missing ? lost : -(lost + (position.side_to_move == WHITE ? 1 : -1));
     root_best_value = ply[0].value;
     return true;
 }
 
 bool Search::iterations_done() {
-    if (is_mate_for(engine_side, ply[0].value) && iteration_depth > mate_mark)
+    if (is_mate_for(game.engine_side, ply[0].value) && iteration_depth > mate_mark)
         return true;
     if (stop_flag || time_out_flag || solution_found) return true;
     return iteration_depth >= 3 && ply[0].move_count == 1;
@@ -161,10 +161,10 @@ void Search::print_mate_pass() {
         (session.xboard_mode != 0 && session.info_mode == 0))
         return;
     int deepest = 1;
-    while (deepest <= MAX_SEARCH_PLY && ply_state[deepest].ep_square != EP_UNREACHED) ++deepest;
+    while (deepest <= MAX_SEARCH_PLY && position.ply_state[deepest].ep_square != EP_UNREACHED) ++deepest;
     out(" max depth reached = %d halfmoves.", deepest - 1);
     out("\nnodes: %8.0f;  max: %8.0f ", node_count, mate_node_limit);
-    if (previous_root_value != NO_ROOT_VALUE && !is_mate_for(engine_side, ply[0].value)) {
+    if (previous_root_value != NO_ROOT_VALUE && !is_mate_for(game.engine_side, ply[0].value)) {
         out("\n Something good was found...: ");
         print_search_line();
         print_score(ply[0].value);
@@ -187,7 +187,7 @@ bool Search::another_mate_pass() {
     if (stop_flag || time_out_flag) return false;
     read_search_clock();
     const double used = clock_elapsed;
-    if (depth_limit >= MAX_SEARCH_PLY || is_mate_for(engine_side, ply[0].value)) return false;
+    if (depth_limit >= MAX_SEARCH_PLY || is_mate_for(game.engine_side, ply[0].value)) return false;
     return time_budget * 20 / (used + 1) > 3;
 }
 

@@ -33,7 +33,7 @@ int list_moves_here() {
 }  // namespace
 
 bool Search::move_is_legal(int from, int to) {
-    const int p = current_ply;
+    const int p = position.current_ply;
     if (p < 0 || p >= MAX_SEARCH_PLY) return false;
     if (!is_board_square(from)) return false;
     const int count = p == 0 ? ply[0].move_count : list_moves_here();

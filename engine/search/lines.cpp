@@ -34,15 +34,15 @@ void Search::print_line_move(int k) {
     const int i = ply[k].move_index < MOVE_ROW_ROOM ? ply[k].move_index : 0;
     int from = move_from[k][i], to = move_to[k][i];
     if (ply[k].null_move_request < NO_NULL_MOVE) from = to = NULL_MOVE_SQUARE;
-    if (line_counter != 1 && k != parent_ply && ply[k].shown_from == from && ply[k].shown_to == to) {
+    if (line_counter != 1 && k != position.parent_ply && ply[k].shown_from == from && ply[k].shown_to == to) {
         out("        ");
         return;
     }
-    const int side = (current_ply - k) % 2 == 0 ? side_to_move : -side_to_move;
+    const int side = (position.current_ply - k) % 2 == 0 ? position.side_to_move : -position.side_to_move;
     const int destination = destination_of(from, to, side);
-    print_piece_letter(moved_piece[k]);
+    print_piece_letter(position.moved_piece[k]);
     print_square(from);
-    if (session.xboard_mode == 0) out("%c", captured_piece[k] == EMPTY ? '-' : 'x');
+    if (session.xboard_mode == 0) out("%c", position.captured_piece[k] == EMPTY ? '-' : 'x');
     print_square(destination);
     const bool check = ply[k + 1].in_check != 0;
     char mark = ply[k].cut_value != NO_CUT_VALUE ? (check ? '$' : 's') : (check ? '+' : ' ');
@@ -53,7 +53,7 @@ void Search::print_line_move(int k) {
 }
 
 void Search::print_search_line() {
-    const int p = current_ply;
+    const int p = position.current_ply;
     out("\n");
     if (line_style == 0 && screen_info == 1) out("\n");
     if (line_style == 1) out("%6.0f ", node_count);

@@ -18,7 +18,7 @@ namespace {
 // is a plain function, so it asks the engine's search.)
 bool search_wants_underpromotions() {
     if (search.stalemate_count > 0) return true;
-    if (engine_side == WHITE) return search.ply[0].value < settings.draw_score;
+    if (game.engine_side == WHITE) return search.ply[0].value < settings.draw_score;
     return search.ply[0].value > settings.draw_score;
 }
 
@@ -50,7 +50,7 @@ void Search::generate_list() {
     generation_mode = GENERATION_MODE;
     generate_moves();
     clear_check_line();
-    const int at_ply = current_ply;
+    const int at_ply = position.current_ply;
     if (at_ply < 0 || at_ply >= MOVE_LIST_PLIES) return;
     int n = generated_count;
     ply[at_ply].move_count = static_cast<int16_t>(n);
@@ -58,12 +58,12 @@ void Search::generate_list() {
     update_extension_counter(at_ply, n);
     ply[at_ply].move_index = 0;
     move_from[at_ply][n] = static_cast<int8_t>(LIST_END);
-    if (n > 0 && at_ply < iteration_depth + selective_depth) score_prevalues(side_to_move);
+    if (n > 0 && at_ply < iteration_depth + selective_depth) score_prevalues(position.side_to_move);
 }
 
 void Search::prepare_root_list(int remembered_from, int remembered_to, bool forcing_only) {
-    int8_t saved_ply = current_ply;
-    current_ply = 0;
+    int8_t saved_ply = position.current_ply;
+    position.current_ply = 0;
     ply[0].move_index = 0;
     scan_side_that_moved();
     if (selective_filter.on == 1) happens[HAPPENS_SELECTIVE_ROOT] = 'F';
@@ -72,9 +72,9 @@ void Search::prepare_root_list(int remembered_from, int remembered_to, bool forc
     king_capture_flag = 0;
     generate_list();
     selective_filter.on = 0;
-    int king = side_to_move == WHITE ? white_king_square : black_king_square;
-    ply[0].in_check = king != 0 && attacked_by(-side_to_move, king) ? 1 : 0;
-    current_ply = saved_ply;
+    int king = position.side_to_move == WHITE ? position.white_king_square : position.black_king_square;
+    ply[0].in_check = king != 0 && attacked_by(-position.side_to_move, king) ? 1 : 0;
+    position.current_ply = saved_ply;
     ply[0].extension_counter = 0;
     ply[0].stand_pat_node = 0;
     ply[0].null_move_done = 0;

@@ -39,22 +39,22 @@ int value_of(int code) { return piece_value[code < 0 ? -code : code]; }
 
 // ---- terminal tests -----------------------------------------------------
 
-int count_of(int list) { return piece_list[list].count; }
+int count_of(int list) { return position.piece_list[list].count; }
 
 // King and one pawn against a bare king with the defending king directly
 // in front of the pawn (and not on its last rank): a draw.
 bool pawn_blocked_by_king() {
     if (experiment(Experiment::PAWN_DRAWS_OFF)) return false;
-    const int p = current_ply;
+    const int p = position.current_ply;
     const int pawn = piece_value[PAWN];
-    if (black_material[p] == KING_VALUE && white_material[p] == KING_VALUE + pawn &&
+    if (position.black_material[p] == KING_VALUE && position.white_material[p] == KING_VALUE + pawn &&
         count_of(WHITE_PAWNS) == 1) {
-        const int king = black_king_square;
+        const int king = position.black_king_square;
         if (board[king - 10] == PAWN && king < SQUARE_A8) return true;
     }
-    if (white_material[p] == KING_VALUE && black_material[p] == KING_VALUE + pawn &&
+    if (position.white_material[p] == KING_VALUE && position.black_material[p] == KING_VALUE + pawn &&
         count_of(BLACK_PAWNS) == 1) {
-        const int king = white_king_square;
+        const int king = position.white_king_square;
         if (board[king + 10] == -PAWN && king > SQUARE_H1) return true;
     }
     return false;
@@ -64,8 +64,8 @@ bool pawn_blocked_by_king() {
 // against a bare king standing in that corner.  `first` is the stronger
 // side's queen list index (WHITE_QUEENS or BLACK_QUEENS).
 bool wrong_bishop_corner(int first, int bare_king, const int corners[2], const int regions[2][4]) {
-    const PieceList& pawns = piece_list[first + WHITE_PAWNS];
-    const PieceList& bishops = piece_list[first + WHITE_BISHOPS];
+    const PieceList& pawns = position.piece_list[first + WHITE_PAWNS];
+    const PieceList& bishops = position.piece_list[first + WHITE_BISHOPS];
     if (bishops.count == 0 || bishops_on_one_colour(bishops) != 0) return false;
     for (int c = 0; c < 2; ++c) {
         bool in_region = false;
@@ -86,23 +86,23 @@ bool known_drawn_ending() {
     static constexpr int WHITE_REGIONS[2][4] = {{91, 92, 81, 82}, {97, 98, 87, 88}};
     static constexpr int BLACK_CORNERS[2] = {SQUARE_A1, SQUARE_H1};
     static constexpr int BLACK_REGIONS[2][4] = {{21, 22, 31, 32}, {27, 28, 37, 38}};
-    const int p = current_ply;
+    const int p = position.current_ply;
     int strong;
-    if (black_material[p] == KING_VALUE && count_of(WHITE_QUEENS) == 0 && count_of(WHITE_ROOKS) == 0)
+    if (position.black_material[p] == KING_VALUE && count_of(WHITE_QUEENS) == 0 && count_of(WHITE_ROOKS) == 0)
         strong = WHITE_QUEENS;
-    else if (white_material[p] == KING_VALUE && count_of(BLACK_QUEENS) == 0 && count_of(BLACK_ROOKS) == 0)
+    else if (position.white_material[p] == KING_VALUE && count_of(BLACK_QUEENS) == 0 && count_of(BLACK_ROOKS) == 0)
         strong = BLACK_QUEENS;
     else
         return false;
     const int pawns = count_of(strong + WHITE_PAWNS);
     if (pawns == 0) return count_of(strong + WHITE_KNIGHTS) == 2 && count_of(strong + WHITE_BISHOPS) == 0;
-    if (strong == WHITE_QUEENS) return wrong_bishop_corner(strong, black_king_square, WHITE_CORNERS, WHITE_REGIONS);
-    return wrong_bishop_corner(strong, white_king_square, BLACK_CORNERS, BLACK_REGIONS);
+    if (strong == WHITE_QUEENS) return wrong_bishop_corner(strong, position.black_king_square, WHITE_CORNERS, WHITE_REGIONS);
+    return wrong_bishop_corner(strong, position.white_king_square, BLACK_CORNERS, BLACK_REGIONS);
 }
 
 bool material_draw(int p) {
     if (variant_selected != 0) return false;
-    if ((captured_piece[p - 1] != EMPTY || p == 1) && insufficient_material()) return true;
+    if ((position.captured_piece[p - 1] != EMPTY || p == 1) && insufficient_material()) return true;
     if (pawn_blocked_by_king()) return true;
     return p >= 4 && known_drawn_ending();
 }
@@ -168,11 +168,11 @@ void Search::extend_for_capture(int at_ply, int captured) {
 // when it captured or made a new queen.
 void Search::count_move_extensions(int at_ply, int from, int to, int mover) {
     if (from == to) return;
-    if (moved_piece[at_ply - 1] == mover * PAWN && is_promotion_code(to)) {
+    if (position.moved_piece[at_ply - 1] == mover * PAWN && is_promotion_code(to)) {
         const int piece = variant_number == SHATRANJ ? QUEEN : promotion_piece(to);
         if (piece == QUEEN && at_ply > 3) extend_for_queen_promotion(at_ply);
     }
-    const int captured = captured_piece[at_ply - 1];
+    const int captured = position.captured_piece[at_ply - 1];
     if (captured != EMPTY) extend_for_capture(at_ply, captured);
 }
 
@@ -215,7 +215,7 @@ bool Search::variant_settles(int p, int mover) {
         }
     }
     if (variant_number == EXTINCT && extinction_flag != 0) {
-        for (const PieceList& list : piece_list) {
+        for (const PieceList& list : position.piece_list) {
             if (list.count != 0) continue;
             ply[p].value = mover == WHITE ? EXTINCTION_WIN - p : p - EXTINCTION_WIN;
             return true;
@@ -228,15 +228,15 @@ bool Search::variant_settles(int p, int mover) {
 // every second earlier position with the same side to move, back to the last
 // capture or pawn move, continuing into the game history before ply 0.
 bool Search::repetition_draw(int p) {
-    const int k = ply_state[p].fifty_move_clock;
+    const int k = position.ply_state[p].fifty_move_clock;
     if (k >= 100) return true;
-    const uint32_t a = ply_state[p].key_a;
-    const uint32_t b = ply_state[p].key_b;
+    const uint32_t a = position.ply_state[p].key_a;
+    const uint32_t b = position.ply_state[p].key_b;
     for (int q = p - 4; q >= p - k; q -= 2) {
         uint32_t qa = 0, qb = 0;
         if (q >= 0) {
-            qa = ply_state[q].key_a;
-            qb = ply_state[q].key_b;
+            qa = position.ply_state[q].key_a;
+            qb = position.ply_state[q].key_b;
         } else if (game.history_last + q >= 0 && game.history_last + q < HISTORY_SIZE) {
             qa = game.history_key_a[game.history_last + q];
             qb = game.history_key_b[game.history_last + q];
@@ -257,8 +257,8 @@ void Search::settle(int p, int32_t value, int code) {
 // Step 13: attack maps, check state, the selective decisions and the list.
 void Search::expand_node(int p) {
     scan_side_that_moved();
-    const int king = side_to_move == WHITE ? white_king_square : black_king_square;
-    ply[p].in_check = king != 0 && attacked_by(-side_to_move, king) ? 1 : 0;
+    const int king = position.side_to_move == WHITE ? position.white_king_square : position.black_king_square;
+    ply[p].in_check = king != 0 && attacked_by(-position.side_to_move, king) ? 1 : 0;
     selective_filter.on = 0;
     if (take_selective_decisions(p)) return;  // stood pat and cut
     rejected_count = 0;
@@ -312,18 +312,18 @@ void Search::print_progress(int p, int from, int to) {
         out("*");
         return;
     }
-    int code = board[to > 98 ? destination_of(from, to, -side_to_move) : to];
+    int code = board[to > 98 ? destination_of(from, to, -position.side_to_move) : to];
     print_piece_letter(code);
     print_square(from);
-    print_square(destination_of(from, to, -side_to_move));
+    print_square(destination_of(from, to, -position.side_to_move));
     out(p == 1 ? " : " : "  ");
 }
 
 int Search::enter_node(int from, int to, int make_only) {
-    const int mover = side_to_move;
-    const int p = current_ply + 1;
-    ++current_ply;
-    ++parent_ply;
+    const int mover = position.side_to_move;
+    const int p = position.current_ply + 1;
+    ++position.current_ply;
+    ++position.parent_ply;
     result_code = RESULT_CONTINUE;
     king_capture_flag = 0;
     trace_entry(p, from, to);
@@ -331,9 +331,9 @@ int Search::enter_node(int from, int to, int make_only) {
 
     make_move(from, to);
     count_move_extensions(p, from, to, mover);
-    side_to_move = static_cast<int8_t>(-mover);
+    position.side_to_move = static_cast<int8_t>(-mover);
 #ifdef KORVANE_CHECKED
-    check_position(p, side_to_move, "make");
+    check_position(p, position.side_to_move, "make");
 #endif
     print_progress(p, from, to);
 
@@ -365,13 +365,13 @@ int Search::enter_node(int from, int to, int make_only) {
 }
 
 void Search::play_move(int from, int to) {
-    const int mover = side_to_move;
-    ++current_ply;
-    ++parent_ply;
-    ply[current_ply].extension_counter = ply[current_ply - 1].extension_counter;
+    const int mover = position.side_to_move;
+    ++position.current_ply;
+    ++position.parent_ply;
+    ply[position.current_ply].extension_counter = ply[position.current_ply - 1].extension_counter;
     make_move(from, to);
-    count_move_extensions(current_ply, from, to, mover);
-    side_to_move = static_cast<int8_t>(-side_to_move);
+    count_move_extensions(position.current_ply, from, to, mover);
+    position.side_to_move = static_cast<int8_t>(-position.side_to_move);
 }
 
 void Search::take_back_move(int from, int to) { pop_move(from, to); }

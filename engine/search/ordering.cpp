@@ -206,7 +206,7 @@ int32_t static_exchange(int square) {
     }
     const int32_t result = depth >= 1 ? gain[1] : 0;
     const int32_t balance = result > 0 ? result : 0;
-    if (korvane_trc != nullptr && trace_file_depth > 0 && current_ply <= 1) {
+    if (korvane_trc != nullptr && trace_file_depth > 0 && position.current_ply <= 1) {
         square_to_text(square);
         trace_printf(" ** SEE %d  %s %d ** ", signed_value(victim), text_buffer, balance);
     }
@@ -446,7 +446,7 @@ int last_destination(const Search& s, int at_ply) {
     const int parent = at_ply - 1;
     const int i = s.ply[parent].move_index;
     if (i < 0 || i >= MOVE_ROW_ROOM || s.ply[parent].null_move_request < NO_NULL_MOVE) return 0;
-    return destination_of(move_from[parent][i], move_to[parent][i], -side_to_move);
+    return destination_of(move_from[parent][i], move_to[parent][i], -position.side_to_move);
 }
 
 // The killer bonuses under the current settings (magic_number's killer
@@ -479,7 +479,7 @@ ScoreContext list_context(const Search& s, int at_ply) {
     const int divisor = game.start_material / 10 > 0 ? game.start_material / 10 : 1;
     ScoreContext c{};
     c.ply = at_ply;
-    c.level = (white_material[at_ply] + black_material[at_ply] - 2 * KING_VALUE) / divisor;
+    c.level = (position.white_material[at_ply] + position.black_material[at_ply] - 2 * KING_VALUE) / divisor;
     c.last_to = last_destination(s, at_ply);
     c.weights = current_weights();
     // No move starts on square -1: with the table order switched off the
@@ -533,7 +533,7 @@ void Search::swap_slots(int at_ply, int i, int j) {
 }
 
 void Search::score_prevalues(int side) {
-    const int at_ply = current_ply;
+    const int at_ply = position.current_ply;
     if (at_ply < 0 || at_ply >= MOVE_LIST_PLIES) return;
     hash_counters.pre_va += 1;
     ScoreContext c = list_context(*this, at_ply);
@@ -548,7 +548,7 @@ void Search::select_next_move(int at_ply) {
     const int first = ply[at_ply].move_index;
     const int count = ply[at_ply].move_count;
     if (first >= count) return;
-    const int best = side_to_move == WHITE ? best_slot<WHITE>(ply[at_ply].prevalue, first, count)
+    const int best = position.side_to_move == WHITE ? best_slot<WHITE>(ply[at_ply].prevalue, first, count)
                                            : best_slot<BLACK>(ply[at_ply].prevalue, first, count);
     if (best > first) swap_slots(at_ply, first, best);
 }
@@ -568,7 +568,7 @@ void Search::update_killers(int at_ply) {
         const int parent = at_ply - 1;
         const int i = ply[parent].move_index;
         if (i >= 0 && i < MOVE_ROW_ROOM && ply[parent].null_move_request >= NO_NULL_MOVE &&
-            to == destination_of(move_from[parent][i], move_to[parent][i], side_to_move))
+            to == destination_of(move_from[parent][i], move_to[parent][i], position.side_to_move))
             return;
     }
     Killer& k1 = ply[at_ply].killer_1;

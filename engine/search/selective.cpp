@@ -47,9 +47,9 @@ bool move_into_node_was_illegal() {
 }
 
 bool behind_since_root(int p) {
-    const int32_t now = white_material[p] - black_material[p];
-    const int32_t root = white_material[0] - black_material[0];
-    return side_to_move == WHITE ? now < root : now > root;
+    const int32_t now = position.white_material[p] - position.black_material[p];
+    const int32_t root = position.white_material[0] - position.black_material[0];
+    return position.side_to_move == WHITE ? now < root : now > root;
 }
 
 }  // namespace
@@ -68,15 +68,15 @@ bool Search::null_move_allowed(int p) {
     if (p > horizon - 2 || ply[p].in_check) return false;
     if (ply[p - 1].null_move_request != NO_NULL_MOVE || iteration_depth <= 0) return false;
     const int32_t needed = KING_VALUE + 800;
-    if (white_material[p] <= needed || black_material[p] <= needed) return false;
+    if (position.white_material[p] <= needed || position.black_material[p] <= needed) return false;
     if (experiment(Experiment::NO_NULL_MOVE) || bishop_pair_switch(BishopPairSwitch::NO_NULL_MOVE)) return false;
-    return !(session.play_mode == PLAY_ENDLESS && engine_side != WHITE);
+    return !(session.play_mode == PLAY_ENDLESS && game.engine_side != WHITE);
 }
 
 void Search::null_move(int p) {
     if (!null_move_allowed(p)) return;
     ply[p].null_move_request = NULL_MOVE_REQUESTED;
-    ply_state[p].null_move = 1;
+    position.ply_state[p].null_move = 1;
     --horizon;
     --depth_limit;
 }
@@ -96,7 +96,7 @@ bool Search::stand_on_value(int p, int32_t v) {
     if (p == horizon) ply[p].horizon_mark = HORIZON_STAND_PAT;
     if (experiment(Experiment::CUT_VALUE)) ply[p].cut_value = v;
     if (!experiment(Experiment::KEEP_BEST)) ply[p].best = v;
-    if (side_to_move == WHITE) {
+    if (position.side_to_move == WHITE) {
         if (v > ply[p].value) ply[p].value = v;
     } else if (v < ply[p].value) {
         ply[p].value = v;
@@ -105,7 +105,7 @@ bool Search::stand_on_value(int p, int32_t v) {
         print_search_line();
         out(" (sel) ");
     }
-    const bool cut = side_to_move == WHITE ? ply[p].value >= ply[p - 1].value
+    const bool cut = position.side_to_move == WHITE ? ply[p].value >= ply[p - 1].value
                                            : ply[p].value <= ply[p - 1].value;
     if (cut) result_code = RESULT_VALUE_KNOWN;
     return cut;
@@ -179,8 +179,8 @@ void Search::set_node_budget(int p) {
         ply[p].node_budget = ply[p - 1].node_budget;
         return;
     }
-    const int mover = -side_to_move;
-    if (mover == engine_side) {
+    const int mover = -position.side_to_move;
+    if (mover == game.engine_side) {
         const int b = breadth_of(ply[p].node_budget, p);
         const int share = b == 0 ? 1 : (n < b ? n : b);
         ply[p].node_budget = ply[p - 1].node_budget / share;
@@ -191,11 +191,11 @@ void Search::set_node_budget(int p) {
 
 bool Search::quiet_test() {
     quiet_flag = 1;
-    const int side = side_to_move;
+    const int side = position.side_to_move;
     const int first = side == WHITE ? 0 : 5;
     static constexpr int KINDS[4] = {WHITE_ROOKS, WHITE_BISHOPS, WHITE_KNIGHTS, WHITE_QUEENS};
     for (int kind : KINDS) {
-        const PieceList& list = piece_list[first + kind];
+        const PieceList& list = position.piece_list[first + kind];
         for (int i = 0; i < list.count; ++i) {
             const int square = list.squares[i];
             if (!attacked_by(-side, square)) continue;
@@ -229,7 +229,7 @@ void Search::advance_to_next_move(int at_ply) {
             continue;
         }
         const int32_t pre = ply[at_ply].prevalue[i];
-        const bool poor = side_to_move == WHITE ? pre <= -50 : pre >= 50;
+        const bool poor = position.side_to_move == WHITE ? pre <= -50 : pre >= 50;
         if (at_ply >= horizon && !experiment(Experiment::NO_PREVALUE_FILTER) && poor) continue;
         break;
     }

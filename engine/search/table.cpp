@@ -20,18 +20,18 @@ constexpr char DATE_TEXT[] = "02-09-2009";
 
 bool traced(int ply) { return korvane_trc != nullptr && trace_file_depth >= ply; }
 
-uint32_t slot_of(int ply) { return ply_state[ply].key_b & hash_maxindex; }
+uint32_t slot_of(int ply) { return position.ply_state[ply].key_b & hash_maxindex; }
 
 uint8_t half_move_number() { return static_cast<uint8_t>(game.halfmoves_played); }
 
 }  // namespace
 
 bool Search::same_position(int at_ply) const {
-    return current_entry.key_a == ply_state[at_ply].key_a && current_entry.key_b == ply_state[at_ply].key_b;
+    return current_entry.key_a == position.ply_state[at_ply].key_a && current_entry.key_b == position.ply_state[at_ply].key_b;
 }
 
 void Search::trace_table_entry(const char* label, uint32_t index) const {
-    if (print_hash_io != 1 || korvane_trc == nullptr || trace_file_depth < current_ply) return;
+    if (print_hash_io != 1 || korvane_trc == nullptr || trace_file_depth < position.current_ply) return;
     const HashEntry& e = current_entry;
     trace_printf(" (%s: %u ", label, index);
     trace_printf(" %1c%1c", 'a' + (e.from - 10) % 10 - 1, '0' + (e.from - 10) / 10);
@@ -98,7 +98,7 @@ bool Search::table_cut(int at_ply) {
         settings.use_hashtables < 77)
         return false;
     // The side that moved into the node: the parent's value is its bound.
-    const int mover = -side_to_move;
+    const int mover = -position.side_to_move;
     const int32_t bound = ply[at_ply - 1].value;
     const int32_t v = current_entry.value;
     if (!(mover == WHITE ? v <= bound : v >= bound)) return false;
@@ -135,8 +135,8 @@ void Search::store_entry(int at_ply, int32_t value) {
     e.from = static_cast<int8_t>(from);
     e.to = static_cast<int8_t>(to);
     e.move_number = m;
-    e.key_a = ply_state[at_ply].key_a;
-    e.key_b = ply_state[at_ply].key_b;
+    e.key_a = position.ply_state[at_ply].key_a;
+    e.key_b = position.ply_state[at_ply].key_b;
     e.value = value;
     e.final = list_ends_after_current(at_ply) ? 1 : 0;
     if (from == LIST_END || from == 0 || to == 0) hash_counters.error += 1;

@@ -100,12 +100,12 @@ void Search::current_move(int at_ply, int& from, int& to) const {
 // A new best root move: remembered, reported, and the mate bookkeeping.
 void Search::new_best_at_root() {
     root_best_value = ply[0].value;
-    if (iteration_depth >= 1 && mate_mark == -1 && is_mate_for(engine_side, ply[0].value) && mate_in_moves <= 0)
+    if (iteration_depth >= 1 && mate_mark == -1 && is_mate_for(game.engine_side, ply[0].value) && mate_in_moves <= 0)
         mate_mark = iteration_depth + 1;
     if (experiment(Experiment::CUT_VALUE)) previous_root_value = NO_ROOT_VALUE;
     report_new_best();
     if (observer != nullptr && observer->new_best_root_move != nullptr) observer->new_best_root_move();
-    if (mate_in_moves > 0 && is_mate_for(engine_side, ply[0].value)) {
+    if (mate_in_moves > 0 && is_mate_for(game.engine_side, ply[0].value)) {
         // Remember the mate and move the value one point towards 0, so that a
         // second mating root move is also found and reported.
         mate_in_solution_value = ply[0].value;
@@ -161,7 +161,7 @@ void Search::new_best_move(int parent, int child) {
 void Search::back_up(int child) {
     const int parent = child - 1;
     const int32_t v = ply[child].value;
-    if (side_to_move == WHITE) {
+    if (position.side_to_move == WHITE) {
         if (v < ply[parent].best) ply[parent].best = v;
         if (v < ply[parent].value) new_best_move(parent, child);
     } else {
@@ -193,7 +193,7 @@ bool Search::root_cut_suppressed() const {
 // of the parent's list is to be skipped.
 bool Search::cut_off(int g) {
     if (g < 2) return false;
-    const bool refuted = side_to_move == WHITE ? ply[g].value <= ply[g - 2].value : ply[g].value >= ply[g - 2].value;
+    const bool refuted = position.side_to_move == WHITE ? ply[g].value <= ply[g - 2].value : ply[g].value >= ply[g - 2].value;
     if (!refuted) return false;
     const int q = g - 1;
     if (store_allowed_at_cut()) store_entry(q, ply[g].best);
@@ -215,7 +215,7 @@ bool Search::cut_off(int g) {
 // the parent; a cut-off takes the walk up past the parent, whose remaining
 // moves are skipped, otherwise the walk goes up one ply.
 Search::Step Search::close_node() {
-    const int child = current_ply;
+    const int child = position.current_ply;
     screen_trace(child);
     if (child == 1) root_bookkeeping();
     back_up(child);
@@ -253,7 +253,7 @@ void Search::take_substitute_value(int child) {
 // that left the king en prise is taken back; at the depth limit the node is
 // a leaf and is evaluated; otherwise its own moves come next.
 Search::Step Search::judge_new_node() {
-    const int child = current_ply;
+    const int child = position.current_ply;
     if (result_code == RESULT_TERMINAL) return Step::CLOSE_NODE;
     if (king_capture_flag) {
         if (traced(child)) trace_printf(" pseudomove");
@@ -280,7 +280,7 @@ void Search::strike_illegal_move(int parent, int slot) {
 // FINISH_NODE: the node's list is done (or was never made).  A side that had
 // moves but none of them legal, and is not in check, is stalemated.
 Search::Step Search::finish_node() {
-    const int g = current_ply;
+    const int g = position.current_ply;
     if (settings.use_hashtables >= 1 && experiment(Experiment::COMPLETION_MARK)) mark_entry_complete(g);
     if (ply[g].legal_count == 0 && !ply[g].in_check) {
         ply[g].value = ply[g].best = settings.draw_score + STALEMATE_BONUS;
@@ -363,7 +363,7 @@ Search::Step Search::checkpoint(int g) {
 // The mate search spends its nodes where the engine has few good moves; at
 // the root (breadth unlimited) only the node limit and the depth end the list.
 void Search::limit_mate_search(int g) {
-    if (iteration_depth != 0 || side_to_move != engine_side) return;
+    if (iteration_depth != 0 || position.side_to_move != game.engine_side) return;
     if (g > depth_limit || node_count > mate_node_limit ||
         ply[g].move_index + ply[g].move_count - ply[g].legal_count >= breadth_of(ply[g].node_budget, g))
         ply[g].move_index = ply[g].move_count;
@@ -394,7 +394,7 @@ bool Search::root_may_go_on() {
 // when the node asked for it, comes first and needs no choice); FINISH_NODE
 // when the list is done, END_ITERATION when the root may not go on.
 Search::Step Search::choose_move() {
-    const int g = current_ply;
+    const int g = position.current_ply;
     limit_mate_search(g);
     if (g == 0) {
         if (stop_flag || time_out_flag || !root_may_go_on()) return Step::END_ITERATION;
@@ -423,7 +423,7 @@ void Search::print_banner() const {
 void Search::grow_reported_depth() {
     static constexpr double THRESHOLDS[4] = {500, 2500, 12500, 60000};
     if (settings.quiet_experiment == 0 || time_budget <= 0 ||
-        (session.play_mode == PLAY_ENDLESS && engine_side == BLACK))
+        (session.play_mode == PLAY_ENDLESS && game.engine_side == BLACK))
         return;
     if (iteration_depth >= 2 && iteration_depth <= 5 && node_count < THRESHOLDS[iteration_depth - 2])
         reported_selective_depth += 2;
@@ -462,12 +462,12 @@ void Search::set_up_iteration() {
 // Takes back the move that led to current_ply: the position, the side to
 // move and the ply counters step up one ply.  Returns the parent's ply.
 int Search::take_back_ply() {
-    const int parent = current_ply - 1;
+    const int parent = position.current_ply - 1;
     int from, to;
     current_move(parent, from, to);
-    side_to_move = static_cast<int8_t>(-side_to_move);
-    --current_ply;
-    --parent_ply;
+    position.side_to_move = static_cast<int8_t>(-position.side_to_move);
+    --position.current_ply;
+    --position.parent_ply;
     unmake_move(parent, from, to);
     return parent;
 }
@@ -475,7 +475,7 @@ int Search::take_back_ply() {
 void Search::leave_node() {
     const int parent = take_back_ply();
 #ifdef KORVANE_CHECKED
-    check_position(parent, side_to_move, "unmake");
+    check_position(parent, position.side_to_move, "unmake");
 #endif
     horizon = ply[parent].entry_horizon;
     depth_limit = ply[parent].entry_depth_limit;
@@ -491,7 +491,7 @@ void Search::leave_node() {
 
 // Steps back to the root from any ply, without backing anything up.
 void Search::unwind_to_root() {
-    while (current_ply > 0) {
+    while (position.current_ply > 0) {
         const int parent = take_back_ply();
         ply[parent].null_move_request = NO_NULL_MOVE;
     }
@@ -512,7 +512,7 @@ void Search::search_iteration() {
                 break;
             case Step::ENTER_MOVE: {
                 int from, to;
-                current_move(current_ply, from, to);
+                current_move(position.current_ply, from, to);
                 enter_node(from, to, 0);
                 step = judge_new_node();
                 break;
@@ -533,7 +533,7 @@ void Search::search_iteration() {
                 step = Step::CHOOSE_MOVE;
                 break;
             case Step::TAKE_BACK_ILLEGAL: {
-                const int parent = current_ply - 1;
+                const int parent = position.current_ply - 1;
                 const int slot = ply[parent].move_index;
                 leave_node();
                 strike_illegal_move(parent, slot);

@@ -26,15 +26,15 @@ bool announced_destination(int from, int to, int& destination, char& letter) {
     if (!is_promotion_code(to)) return is_board_square(to);
     const int place = (to - PROMOTE_LEFT) % 5;
     if (place > 3 || to > PROMOTE_RIGHT + 3) return false;  // 115 and 120 are never made
-    destination = from + side_to_move * promotion_step(to);
+    destination = from + position.side_to_move * promotion_step(to);
     letter = piece_letters[promotion_piece(to)];
     return true;
 }
 
 void print_prefix() {
     const char* prefix = "";
-    if (engine_side == side_to_move) prefix = session.analyze_mode ? "" : "\nmove ";
-    if (engine_side == side_to_move && session.analyze_mode) out("\n");
+    if (game.engine_side == position.side_to_move) prefix = session.analyze_mode ? "" : "\nmove ";
+    if (game.engine_side == position.side_to_move && session.analyze_mode) out("\n");
     if (protocol.ics_mode) {
         out_line_start();
         out("tellics whisper kibitz %d%s", game.halfmoves_played / 2 + 1, prefix);
@@ -87,18 +87,18 @@ int find_move(int from, int to) {
 
 void play_line_move(int from, int to, int print_flag) {
     if (print_flag == 1) {
-        if (current_ply == 0 || current_ply == 1) print_piece_letter(board[from]);
+        if (position.current_ply == 0 || position.current_ply == 1) print_piece_letter(board[from]);
         if (protocol.post_mode) {
             print_square(from);
-            print_square(destination_of(from, to, side_to_move));
+            print_square(destination_of(from, to, position.side_to_move));
             out(" ");
         }
     }
-    if (current_ply > 0 && current_ply < MOVE_LIST_PLIES) {
-        move_from[current_ply][0] = static_cast<int8_t>(from);
-        move_to[current_ply][0] = static_cast<int8_t>(to);
-        search.ply[current_ply].move_index = 0;
-        search.ply[current_ply].null_move_request = NO_NULL_MOVE;
+    if (position.current_ply > 0 && position.current_ply < MOVE_LIST_PLIES) {
+        move_from[position.current_ply][0] = static_cast<int8_t>(from);
+        move_to[position.current_ply][0] = static_cast<int8_t>(to);
+        search.ply[position.current_ply].move_index = 0;
+        search.ply[position.current_ply].null_move_request = NO_NULL_MOVE;
     }
     search.enter_node(from, to, 1);
 }

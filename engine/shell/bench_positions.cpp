@@ -59,7 +59,7 @@ const BenchPosition POSITIONS[] = {
 constexpr int POSITION_COUNT = sizeof POSITIONS / sizeof POSITIONS[0];
 
 BenchResult search_loaded(int depth) {
-    engine_side = side_to_move;
+    game.engine_side = position.side_to_move;
     clear_level();
     settings.brute_force_depth = static_cast<int8_t>(depth);
     const int32_t configured = settings.use_hashtables;
@@ -71,7 +71,7 @@ BenchResult search_loaded(int depth) {
     output_capture_end();
     BenchResult r{};
     if (is_board_square(search.ply[0].best_from))
-        move_text(search.ply[0].best_from, search.ply[0].best_to, side_to_move, r.move);
+        move_text(search.ply[0].best_from, search.ply[0].best_to, position.side_to_move, r.move);
     else
         std::strcpy(r.move, "none");
     r.value = search.ply[0].value;

@@ -32,7 +32,7 @@ void enter_loop() {
     open_gameinfo();
     session.play_mode = PLAY_NORMAL;
     if (count_home_pieces() < FULL_HOME_COUNT) new_game();
-    engine_side = static_cast<int8_t>(-engine_side);
+    game.engine_side = static_cast<int8_t>(-game.engine_side);
     protocol.self_play_moves = 0;
 }
 
@@ -40,8 +40,8 @@ void enter_loop() {
 // position_text.
 void take_first_word() {
     size_t length = std::strcspn(command_line, " \t\r\n");
-    std::memcpy(position_text, command_line, length);
-    position_text[length] = '\0';
+    std::memcpy(position.position_text, command_line, length);
+    position.position_text[length] = '\0';
 }
 
 // Walks `count` rows for the word in position_text.  Returns NEXT when no
@@ -50,7 +50,7 @@ Flow walk_rows(const CommandRow* rows, int count) {
     for (int i = 0; i < count; ++i) {
         const CommandRow& row = rows[i];
         if (session.analyze_mode && row.skipped_in_analysis) continue;
-        if (row.word != nullptr && std::strcmp(row.word, position_text) != 0) continue;
+        if (row.word != nullptr && std::strcmp(row.word, position.position_text) != 0) continue;
         if (!row.action()) continue;
         if (row.then != Flow::NEXT) return row.then;
     }

@@ -37,10 +37,10 @@ constexpr const char* NEW_GAME_SERVER_TEXT = "tellics say Thanks for playing me!
 // Self-play lengths of the e16, e2 and e60 commands.
 constexpr int32_t SHORT_SELF_PLAY = 16, TINY_SELF_PLAY = 2, MEDIUM_SELF_PLAY = 60;
 
-void flip_engine_side() { engine_side = static_cast<int8_t>(-engine_side); }
+void flip_engine_side() { game.engine_side = static_cast<int8_t>(-game.engine_side); }
 
 // The word of the line is served as another command from the next row on.
-void serve_as(const char* word) { std::snprintf(position_text, POSITION_TEXT_SIZE, "%s", word); }
+void serve_as(const char* word) { std::snprintf(position.position_text, POSITION_TEXT_SIZE, "%s", word); }
 
 bool do_nothing() { return true; }
 
@@ -159,7 +159,7 @@ bool xboard_command() {
 // moved.
 bool charge_opponent_time() {
     flip_engine_side();
-    charge_time(engine_side);
+    charge_time(game.engine_side);
     flip_engine_side();
     game.move_start = read_clock();
     return true;

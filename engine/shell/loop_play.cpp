@@ -43,7 +43,7 @@ constexpr int32_t SCORE_CAP = 300;
 bool root_list_empty() { return move_from[0][0] == LIST_END; }
 void mark_root_list_empty() { move_from[0][0] = LIST_END; }
 
-void flip_engine_side() { engine_side = static_cast<int8_t>(-engine_side); }
+void flip_engine_side() { game.engine_side = static_cast<int8_t>(-game.engine_side); }
 
 void print_time_line() {
     out("\ntime: white:%6.2f black:%6.2f %s", game.white_time_used, game.black_time_used, happens);
@@ -85,7 +85,7 @@ Flow score_or_leave_endless_play() {
     }
     score_self_play_game();
     new_game();
-    engine_side = BLACK;
+    game.engine_side = BLACK;
     protocol.self_play_moves = 0;
     return Flow::THINK;
 }
@@ -159,7 +159,7 @@ Flow top_of_loop() {
 Flow game_over() {
     if (session.play_mode == PLAY_ENDLESS) return score_or_leave_endless_play();
     new_game();
-    engine_side = BLACK;
+    game.engine_side = BLACK;
     out("\n Oh, the game is over...   ");
     protocol.self_play_moves = 0;
     protocol.game_over_unanswered = true;
@@ -168,7 +168,7 @@ Flow game_over() {
 
 Flow enter_opponent_move() {
     int from = 0, to = 0;
-    bool found = protocol.position_refused == 0 && read_move(position_text, POSITION_TEXT_SIZE, from, to);
+    bool found = protocol.position_refused == 0 && read_move(position.position_text, POSITION_TEXT_SIZE, from, to);
     if (found) {
         found = false;
         for (int i = 0; i < MOVE_ROW_ROOM && move_from[0][i] != LIST_END; ++i)
@@ -178,9 +178,9 @@ Flow enter_opponent_move() {
         out("\n\n");
         return Flow::TOP;
     }
-    gameinfo_printf("\n Opponent move: %s\n", position_text);
+    gameinfo_printf("\n Opponent move: %s\n", position.position_text);
     if (games_file_open) {
-        std::fprintf(games_file, " %s ", position_text);
+        std::fprintf(games_file, " %s ", position.position_text);
         if (record_line_ends()) std::fprintf(games_file, "\n");
     }
     search.depth_limit = OPPONENT_MOVE_DEPTH_LIMIT;
@@ -202,7 +202,7 @@ Flow think() {
     flip_engine_side();
     if (experiment(Experiment::CLEAR_TABLE)) clear_hash_table();
     compute_move();
-    charge_time(engine_side);
+    charge_time(game.engine_side);
     if (session.play_mode != PLAY_SELF) print_time_line();
     if (root_list_empty()) return game_over();
     if (!play_chosen_move()) {
@@ -217,7 +217,7 @@ Flow think() {
 
 int answer_draw_offer() {
     int32_t m = search.ply[0].value;
-    if (engine_side == BLACK) m = -m;
+    if (game.engine_side == BLACK) m = -m;
     if (game.halfmoves_played > 200 && m <= 0) {
         out_line_start();
         out("offer draw\n");

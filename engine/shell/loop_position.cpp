@@ -42,7 +42,7 @@ constexpr int32_t ANALYSIS_TRACE_DEPTH = -30000;
 // The game position (ply 0) as setboard found it, kept while a new one is
 // tried so that a refused position leaves the game as it was.
 struct GamePosition {
-    int8_t board_cells[BOARD_MARGIN + 120 + BOARD_MARGIN];
+    Mailbox board_cells;
     PieceList lists[PIECE_LIST_COUNT];
     int8_t white_king, black_king, side, engine, solution_from_square, solution_to_square;
     char solution;
@@ -56,49 +56,49 @@ struct GamePosition {
 GamePosition kept_position;
 
 void keep_game_position(GamePosition& p) {
-    std::memcpy(p.board_cells, board_block, sizeof p.board_cells);
-    std::memcpy(p.lists, piece_list, sizeof p.lists);
-    p.white_king = white_king_square;
-    p.black_king = black_king_square;
-    p.side = side_to_move;
-    p.engine = engine_side;
+    p.board_cells = position.mailbox;
+    std::memcpy(p.lists, position.piece_list, sizeof p.lists);
+    p.white_king = position.white_king_square;
+    p.black_king = position.black_king_square;
+    p.side = position.side_to_move;
+    p.engine = game.engine_side;
     p.solution_from_square = game.solution_from;
     p.solution_to_square = game.solution_to;
     p.solution = game.solution_mark;
-    p.white_sum = white_material[0];
-    p.black_sum = black_material[0];
+    p.white_sum = position.white_material[0];
+    p.black_sum = position.black_material[0];
     p.history_count = game.history_last;
     p.halfmoves = game.halfmoves_played;
-    p.state = ply_state[0];
+    p.state = position.ply_state[0];
     std::memcpy(p.history_a, game.history_key_a, sizeof p.history_a);
     std::memcpy(p.history_b, game.history_key_b, sizeof p.history_b);
-    p.key_a = current_key_a;
-    p.key_b = current_key_b;
-    std::memcpy(p.last_text, last_position_text, sizeof p.last_text);
+    p.key_a = position.current_key_a;
+    p.key_b = position.current_key_b;
+    std::memcpy(p.last_text, position.last_position_text, sizeof p.last_text);
     p.started = game.move_start;
 }
 
 void restore_game_position(const GamePosition& p) {
-    std::memcpy(board_block, p.board_cells, sizeof p.board_cells);
+    position.mailbox = p.board_cells;
     refresh_men_sets();
-    std::memcpy(piece_list, p.lists, sizeof p.lists);
-    white_king_square = p.white_king;
-    black_king_square = p.black_king;
-    side_to_move = p.side;
-    engine_side = p.engine;
+    std::memcpy(position.piece_list, p.lists, sizeof p.lists);
+    position.white_king_square = p.white_king;
+    position.black_king_square = p.black_king;
+    position.side_to_move = p.side;
+    game.engine_side = p.engine;
     game.solution_from = p.solution_from_square;
     game.solution_to = p.solution_to_square;
     game.solution_mark = p.solution;
-    white_material[0] = p.white_sum;
-    black_material[0] = p.black_sum;
+    position.white_material[0] = p.white_sum;
+    position.black_material[0] = p.black_sum;
     game.history_last = p.history_count;
     game.halfmoves_played = p.halfmoves;
-    ply_state[0] = p.state;
+    position.ply_state[0] = p.state;
     std::memcpy(game.history_key_a, p.history_a, sizeof p.history_a);
     std::memcpy(game.history_key_b, p.history_b, sizeof p.history_b);
-    current_key_a = p.key_a;
-    current_key_b = p.key_b;
-    std::memcpy(last_position_text, p.last_text, sizeof p.last_text);
+    position.current_key_a = p.key_a;
+    position.current_key_b = p.key_b;
+    std::memcpy(position.last_position_text, p.last_text, sizeof p.last_text);
     game.move_start = p.started;
     reset_root();
 }
@@ -109,10 +109,10 @@ void join_setboard_fields() {
     int found = std::sscanf(command_line, "setboard %255s %255s %255s %255s %255s %255s %255s %255s %255s %255s",
                             field[0], field[1], field[2], field[3], field[4], field[5], field[6],
                             field[7], field[8], field[9]);
-    position_text[0] = '\0';
+    position.position_text[0] = '\0';
     for (int i = 0; i < found; ++i) {
-        if (i > 0) std::strncat(position_text, " ", POSITION_TEXT_SIZE - 1 - std::strlen(position_text));
-        std::strncat(position_text, field[i], POSITION_TEXT_SIZE - 1 - std::strlen(position_text));
+        if (i > 0) std::strncat(position.position_text, " ", POSITION_TEXT_SIZE - 1 - std::strlen(position.position_text));
+        std::strncat(position.position_text, field[i], POSITION_TEXT_SIZE - 1 - std::strlen(position.position_text));
     }
 }
 
@@ -120,11 +120,11 @@ void join_setboard_fields() {
 // king-capture test does not see it when the capture would be a promotion
 // (a pawn on its seventh rank), so the test is made here as well.
 bool pawn_attacks_enemy_king() {
-    if (side_to_move == WHITE) {
-        int king = black_king_square;
+    if (position.side_to_move == WHITE) {
+        int king = position.black_king_square;
         return board[king - 9] == PAWN || board[king - 11] == PAWN;
     }
-    int king = white_king_square;
+    int king = position.white_king_square;
     return board[king + 9] == -PAWN || board[king + 11] == -PAWN;
 }
 
@@ -157,7 +157,7 @@ Flow set_board_from_line() {
     protocol.position_refused = 0;
     protocol.position_set = 1;
     new_game();
-    engine_side = static_cast<int8_t>(-engine_side);
+    game.engine_side = static_cast<int8_t>(-game.engine_side);
     return Flow::TOP;
 }
 
@@ -177,9 +177,9 @@ void refresh_root_moves() {
     levels.max_time = 0;
     search.search_depth_cap = 0;
     search.hard_time_limit = NO_HARD_LIMIT;
-    engine_side = static_cast<int8_t>(-engine_side);
+    game.engine_side = static_cast<int8_t>(-game.engine_side);
     compute_move();
-    engine_side = static_cast<int8_t>(-engine_side);
+    game.engine_side = static_cast<int8_t>(-game.engine_side);
     settings.brute_force_depth = depth;
     search.selective_depth = selective;
     settings.check_search_depth = check;
@@ -213,7 +213,7 @@ Flow start_analysis() {
     // on it since, and the interface analyses the position on its board: the
     // string is reloaded only when no move has been played on it.
     if (!experiment(Experiment::KEEP_BOARD) && game.halfmoves_played == 0) {
-        set_position_text(last_position_text);
+        set_position_text(position.last_position_text);
         load_position();
     }
     game.halfmoves_played = 0;

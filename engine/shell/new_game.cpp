@@ -23,7 +23,7 @@ namespace {
 
 void report_last_game() {
     int32_t value = search.ply[0].value;
-    if (engine_side == BLACK) value = -value;
+    if (game.engine_side == BLACK) value = -value;
     if (value >= -29999 && value <= 29999)
         out("\n\nReady for a new game now...\n\n");
     else if (game.halfmoves_played > 0)

@@ -44,7 +44,7 @@ constexpr int LINE_PLY_LIMIT = 14;
 
 double raw_elapsed = 0;  // hundredths, as read at the start of the report
 
-int32_t engine_view(int32_t value) { return engine_side == BLACK ? -value : value; }
+int32_t engine_view(int32_t value) { return game.engine_side == BLACK ? -value : value; }
 
 void book_time() {
     search.read_search_clock();
@@ -69,11 +69,11 @@ bool line_wanted() { return settings.use_hashtables > 0 && !bishop_pair_switch(B
 
 // Takes back the moves of a printed line, which stand at index 0 of their plies.
 void take_back_line() {
-    while (current_ply > 0) {
-        const int parent = current_ply - 1;
-        side_to_move = static_cast<int8_t>(-side_to_move);
-        --current_ply;
-        --parent_ply;
+    while (position.current_ply > 0) {
+        const int parent = position.current_ply - 1;
+        position.side_to_move = static_cast<int8_t>(-position.side_to_move);
+        --position.current_ply;
+        --position.parent_ply;
         unmake_move(parent, move_from[parent][0], move_to[parent][0]);
     }
     king_capture_flag = 0;
@@ -83,10 +83,10 @@ void take_back_line() {
 // The stored move of the position at the current ply, when it belongs to it,
 // is a real move and is legal there.
 bool stored_line_move(int& from, int& to) {
-    if (current_ply >= LINE_PLY_LIMIT) return false;
-    search.read_slot(ply_state[current_ply].key_b & hash_maxindex);
+    if (position.current_ply >= LINE_PLY_LIMIT) return false;
+    search.read_slot(position.ply_state[position.current_ply].key_b & hash_maxindex);
     const HashEntry& e = search.current_entry;
-    if (e.key_a != ply_state[current_ply].key_a || e.key_b != ply_state[current_ply].key_b) return false;
+    if (e.key_a != position.ply_state[position.current_ply].key_a || e.key_b != position.ply_state[position.current_ply].key_b) return false;
     if (e.from == LIST_END || e.to > 98) return false;
     from = e.from;
     to = e.to;
@@ -108,7 +108,7 @@ void print_closing_lines() {
         search.read_search_clock();
         gameinfo_printf("\n%8.2f sec.   calculation of move ended\n\n", search.clock_elapsed / 100);
     }
-    if (engine_side == side_to_move) {
+    if (game.engine_side == position.side_to_move) {
         search.read_search_clock();
         out("%d %d %d %8.0f ", search.root_move_depth, engine_view(search.ply[0].value),
             static_cast<int>(search.clock_elapsed), search.node_count);
@@ -188,19 +188,19 @@ struct WalkScratch {
     int8_t checked_king = king_in_check_square, second_ray = second_check_direction, mode = generation_mode;
     int16_t generated = generated_count;
     int32_t rejected = rejected_count;
-    uint32_t key_a = current_key_a, key_b = current_key_b;
+    uint32_t key_a = position.current_key_a, key_b = position.current_key_b;
     int8_t white_map[120], black_map[120], line[120];
     // The marks by which the deepest ply reached is found (for the
     // statistics and the seldepth an interface is told).
     int8_t reached[LINE_PLY_LIMIT + 2];
     WalkScratch() {
-        for (int p = 0; p < LINE_PLY_LIMIT + 2; ++p) reached[p] = ply_state[p].ep_square;
+        for (int p = 0; p < LINE_PLY_LIMIT + 2; ++p) reached[p] = position.ply_state[p].ep_square;
         std::memcpy(white_map, white_attacks, sizeof white_map);
         std::memcpy(black_map, black_attacks, sizeof black_map);
         std::memcpy(line, check_line, sizeof line);
     }
     void restore() const {
-        for (int p = 1; p < LINE_PLY_LIMIT + 2; ++p) ply_state[p].ep_square = reached[p];
+        for (int p = 1; p < LINE_PLY_LIMIT + 2; ++p) position.ply_state[p].ep_square = reached[p];
         random_seed = seed;
         search.root_random = root_term;
         search.node_count = nodes;
@@ -216,8 +216,8 @@ struct WalkScratch {
         generation_mode = mode;
         generated_count = generated;
         rejected_count = rejected;
-        current_key_a = key_a;
-        current_key_b = key_b;
+        position.current_key_a = key_a;
+        position.current_key_b = key_b;
         std::memcpy(white_attacks, white_map, sizeof white_map);
         std::memcpy(black_attacks, black_map, sizeof black_map);
         note_maps_written();  // the maps are those of before: a snapshot of them must be read again
@@ -228,7 +228,7 @@ struct WalkScratch {
 }  // namespace
 
 int expected_line_moves(int8_t* from, int8_t* to, int room) {
-    if (room <= 0 || current_ply != 0 || !is_board_square(search.ply[0].best_from)) return 0;
+    if (room <= 0 || position.current_ply != 0 || !is_board_square(search.ply[0].best_from)) return 0;
     const WalkScratch scratch;
     int count = 0;
     if (search.move_is_legal(search.ply[0].best_from, search.ply[0].best_to)) {
@@ -244,11 +244,11 @@ int expected_line_moves(int8_t* from, int8_t* to, int room) {
             play_line_move(f, t, 0);
         }
     }
-    while (current_ply > 0) {
-        const int parent = current_ply - 1;
-        side_to_move = static_cast<int8_t>(-side_to_move);
-        --current_ply;
-        --parent_ply;
+    while (position.current_ply > 0) {
+        const int parent = position.current_ply - 1;
+        position.side_to_move = static_cast<int8_t>(-position.side_to_move);
+        --position.current_ply;
+        --position.parent_ply;
         unmake_move(parent, from[parent], to[parent]);
     }
     scratch.restore();

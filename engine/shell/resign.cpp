@@ -18,7 +18,7 @@ namespace {
 constexpr int32_t RESIGN_VALUE = -1100;
 constexpr int RESIGN_AFTER = 3;
 
-int32_t engine_value() { return engine_side == BLACK ? -search.ply[0].value : search.ply[0].value; }
+int32_t engine_value() { return game.engine_side == BLACK ? -search.ply[0].value : search.ply[0].value; }
 
 bool draw_offer_move() {
     const int h = game.halfmoves_played;

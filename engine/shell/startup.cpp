@@ -85,7 +85,7 @@ void start_up() {
     fill_key_tables();
     if (settings.use_hashtables > 0) hash_self_check();
     clear_hash_table();
-    engine_side = WHITE;
+    game.engine_side = WHITE;
     orthodox_setup();
     double_king_value = 2 * piece_value[KING];
     session.play_mode = PLAY_NORMAL;
@@ -121,14 +121,14 @@ void take_configured_piece_values() {
     // The first game was set up with the compiled values; its material sums
     // are taken again with the values now in force, so that every move made
     // on it keeps board and sums in agreement.
-    white_material[0] = 0;
-    black_material[0] = 0;
+    position.white_material[0] = 0;
+    position.black_material[0] = 0;
     for (int square = SQUARE_A1; square <= SQUARE_H8; ++square) {
         int code = board[square];
         if (code >= PAWN)
-            white_material[0] += piece_value[code];
+            position.white_material[0] += piece_value[code];
         else if (code <= -PAWN)
-            black_material[0] += piece_value[-code];
+            position.black_material[0] += piece_value[-code];
     }
 }
 

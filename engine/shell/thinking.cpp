@@ -64,7 +64,7 @@ void print_evaluation_terms() {
 void print_thinking_line() {
     search.read_search_clock();
     const double elapsed = search.clock_elapsed;
-    out("\n%d %d %d %d ", search.iteration_depth, engine_side == BLACK ? -search.ply[0].value : search.ply[0].value,
+    out("\n%d %d %d %d ", search.iteration_depth, game.engine_side == BLACK ? -search.ply[0].value : search.ply[0].value,
         static_cast<int>(elapsed), static_cast<int>(search.node_count));
     announce_move(0);
     print_score(search.ply[0].value);

@@ -133,7 +133,7 @@ bool read_fen(const std::string& text, Fen& fen, const char*& why) {
 // rook's file names the right: the h-file rook castles short, the a-file
 // rook long.
 void restrict_castling(const std::string& field) {
-    PlyState& state = ply_state[0];
+    PlyState& state = position.ply_state[0];
     auto has = [&field](const char* letters) { return field.find_first_of(letters) != std::string::npos; };
     if (!has("KH")) state.castle_white_short = 0;
     if (!has("QA")) state.castle_white_long = 0;
@@ -146,10 +146,10 @@ void restrict_castling(const std::string& field) {
 void set_ep_square(const std::string& field) {
     if (field == "-") return;
     const int square = square_of(field[0] - 'a' + 1, field[1] - '0');
-    const int s = side_to_move;
+    const int s = position.side_to_move;
     if (board[square] != EMPTY || board[square - 10 * s] != -s * PAWN) return;
     if (board[square - 9 * s] != s * PAWN && board[square - 11 * s] != s * PAWN) return;
-    ply_state[0].ep_square = static_cast<int8_t>(square);
+    position.ply_state[0].ep_square = static_cast<int8_t>(square);
 }
 
 bool load_fen(const std::string& text, const char*& why) {
@@ -165,10 +165,10 @@ bool load_fen(const std::string& text, const char*& why) {
     }
     restrict_castling(fen.castling);
     set_ep_square(fen.ep);
-    ply_state[0].fifty_move_clock = static_cast<int8_t>(fen.halfmove < FIFTY_MOVE_LIMIT ? fen.halfmove : FIFTY_MOVE_LIMIT);
+    position.ply_state[0].fifty_move_clock = static_cast<int8_t>(fen.halfmove < FIFTY_MOVE_LIMIT ? fen.halfmove : FIFTY_MOVE_LIMIT);
     reset_root();  // keys with the en-passant square
-    game.history_key_a[0] = ply_state[0].key_a;
-    game.history_key_b[0] = ply_state[0].key_b;
+    game.history_key_a[0] = position.ply_state[0].key_a;
+    game.history_key_b[0] = position.ply_state[0].key_b;
     return true;
 }
 
@@ -189,7 +189,7 @@ bool root_move_matches(int i, const std::string& word) {
     char text[UCI_MOVE_TEXT_SIZE];
     uci_move_text(from, to, text);
     if (same_move_text(word, text)) return true;
-    move_text(from, to, side_to_move, text);
+    move_text(from, to, position.side_to_move, text);
     if (same_move_text(word, text)) return true;
     return is_promotion_code(to) && promotion_piece(to) == QUEEN && word.size() == 4 &&
            same_move_text(word, std::string(text, 4).c_str());
@@ -318,12 +318,12 @@ void list_every_root_move() {
 }
 
 void uci_move_text(int from, int to_code, char* text) {
-    move_text(from, to_code, side_to_move, text);
+    move_text(from, to_code, position.side_to_move, text);
     if (!uci_fischer_castling() || is_promotion_code(to_code)) return;
     // The engine castles from the e-file with a rook in the corner; in
     // Fischer random notation the king takes its own rook.
     const int step = to_code - from;
-    if (board[from] != side_to_move * KING || from % 10 != 5 || (step != 2 && step != -2)) return;
+    if (board[from] != position.side_to_move * KING || from % 10 != 5 || (step != 2 && step != -2)) return;
     square_to_text(step == 2 ? from + 3 : from - 4);
     text[2] = text_buffer[0];
     text[3] = text_buffer[1];

@@ -234,7 +234,7 @@ std::string score_text() {
 
 int selective_depth_reached() {
     int deepest = 1;
-    while (deepest <= MAX_SEARCH_PLY && ply_state[deepest].ep_square != EP_UNREACHED) ++deepest;
+    while (deepest <= MAX_SEARCH_PLY && position.ply_state[deepest].ep_square != EP_UNREACHED) ++deepest;
     return deepest - 1;
 }
 
@@ -309,7 +309,7 @@ void go_command(const char* arguments) {
     }
     const UciSearchSettings saved{settings.brute_force_depth, search.selective_depth,   settings.check_search_depth,
                                   settings.mate_search_depth, settings.full_evaluation, levels.move_time_ms};
-    uci.root_side = side_to_move;
+    uci.root_side = position.side_to_move;
     uci.completed_depth = 0;
     uci.stop = false;
     uci.best_found = false;
@@ -317,7 +317,7 @@ void go_command(const char* arguments) {
     uci.searching = true;
     take_root_texts();
     set_level(go);
-    engine_side = side_to_move;
+    game.engine_side = position.side_to_move;
     game.move_start = read_clock();
     search.observer = &OBSERVER;
     compute_move();
@@ -327,7 +327,7 @@ void go_command(const char* arguments) {
     if (uci.analysing && !uci.stop) wait_for_uci_stop();
     uci.searching = false;
     uci.analysing = false;
-    charge_time(engine_side);
+    charge_time(game.engine_side);
     // The last word on the move found: its value and line (a search stopped
     // before it found a move of its own has no value to tell).
     if (uci.best_found && is_board_square(search.ply[0].best_from))

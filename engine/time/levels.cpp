@@ -43,14 +43,14 @@ bool clock_level_in_force() { return levels.game_in_ms > 0 || levels.moves_in_mo
 
 // 10 in the starting position, falling as material is exchanged.
 int32_t material_level() {
-    return (white_material[0] + black_material[0] - double_king_value) /
+    return (position.white_material[0] + position.black_material[0] - double_king_value) /
            (START_MATERIAL / 10);
 }
 
 void record_material(int32_t level, int32_t moves_left) {
     budget_trace.material_moves = level * 1000 + moves_left;
-    budget_trace.black_material = black_material[0];
-    budget_trace.white_material = white_material[0];
+    budget_trace.black_material = position.black_material[0];
+    budget_trace.white_material = position.white_material[0];
     budget_trace.double_king = double_king_value;
     budget_trace.start_material = START_MATERIAL;
 }

@@ -48,7 +48,7 @@ MapSets plain_map_sets(int code) {
     return sets;
 }
 
-std::string where() { return std::string(last_position_text) + " ply " + std::to_string(current_ply); }
+std::string where() { return std::string(position.last_position_text) + " ply " + std::to_string(position.current_ply); }
 
 class BitboardSetsTest : public RulesTest, public ::testing::WithParamInterface<int> {
 protected:
@@ -60,14 +60,14 @@ protected:
     // The node's two passes (the side that has just moved scanned, the side
     // to move generated), then the same from the sets.
     void compare_passes() {
-        const int mover = -side_to_move;
+        const int mover = -position.side_to_move;
         scan_side_that_moved();
         const Map scanned = copy_map(mover > 0 ? white_attacks : black_attacks);
         const CheckRecord check{check_indicator, checking_square, king_in_check_square, second_check_direction};
         king_capture_flag = 0;
         generation_mode = GENERATION_MODE;
         generate_moves();
-        const Map generated = copy_map(side_to_move > 0 ? white_attacks : black_attacks);
+        const Map generated = copy_map(position.side_to_move > 0 ? white_attacks : black_attacks);
         const bool captured = king_capture_flag != 0;
         clear_check_line();
         checks_seen += check.indicator != 0;
@@ -91,8 +91,8 @@ protected:
             if (!is_board_square(square)) continue;
             ASSERT_EQ(side_reaches(mover, square, men), attacked_by(mover, square)) << square << " " << where();
         }
-        const AttackSets gen = build_attack_sets(side_to_move, PassKind::Generation, men, check.second_direction);
-        write_attack_map(side_to_move, gen, map);
+        const AttackSets gen = build_attack_sets(position.side_to_move, PassKind::Generation, men, check.second_direction);
+        write_attack_map(position.side_to_move, gen, map);
         ASSERT_EQ(map_differences(generated, map), "") << "generation " << where();
         EXPECT_EQ(gen.king_capture, captured) << where();
     }

@@ -146,7 +146,7 @@ protected:
         settings.mate_search_depth = 0;
         reset_castling_rights();
         load(start_of_variant());
-        engine_side = side_to_move;
+        game.engine_side = position.side_to_move;
         clear_level();
         output_capture_begin();
         compute_move();

@@ -84,19 +84,19 @@ TEST_F(ConsoleTest, WordGoesToThePositionTextAndLongWordsAreCut) {
     set_position_text("unchanged");
     input_feed("\n  8/8/k7/8/8/8/8/K7/w  Ka1-a2!\nnext\n");
     ASSERT_TRUE(console_read_word());
-    EXPECT_STREQ(position_text, "8/8/k7/8/8/8/8/K7/w");
+    EXPECT_STREQ(position.position_text, "8/8/k7/8/8/8/8/K7/w");
     ASSERT_TRUE(console_read_word());
-    EXPECT_STREQ(position_text, "next");
+    EXPECT_STREQ(position.position_text, "next");
 
     std::string long_word(1000, 'p');
     input_feed((long_word + "\nafter\n").c_str());
     ASSERT_TRUE(console_read_word());
-    EXPECT_EQ(std::string(position_text), long_word.substr(0, POSITION_TEXT_SIZE - 1));
+    EXPECT_EQ(std::string(position.position_text), long_word.substr(0, POSITION_TEXT_SIZE - 1));
     ASSERT_TRUE(console_read_word());
-    EXPECT_STREQ(position_text, "after");
+    EXPECT_STREQ(position.position_text, "after");
 
     EXPECT_FALSE(console_read_word());
-    EXPECT_STREQ(position_text, "after");
+    EXPECT_STREQ(position.position_text, "after");
 }
 
 TEST_F(ConsoleTest, DiscardStopsAtTheEndOfInput) {

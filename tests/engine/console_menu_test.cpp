@@ -274,14 +274,14 @@ TEST_F(ConsoleTest, ComputeKeyReloadsTheLastPositionAndComputes) {
 
 TEST_F(ConsoleTest, RookEndingKeysLoadAndConfirm) {
     std::string printed = run("y\n!\n", [] { main_menu(); });
-    EXPECT_STREQ(last_position_text, "1k6/3R4/4K3/8/8/8/8/8 w ");
+    EXPECT_STREQ(position.last_position_text, "1k6/3R4/4K3/8/8/8/8/8 w ");
     EXPECT_EQ(board[square_of(2, 8)], -KING);
     EXPECT_NE(printed.find("white to move"), std::string::npos);
     EXPECT_NE(printed.find("\nposition loaded.\nto analyze this position now,\n"
                            "go back to main menu and select (2)\n\n\n Press any key to continue...\n"),
               std::string::npos);
     run("Z\n!\n", [] { main_menu(); });
-    EXPECT_STREQ(last_position_text, "8/8/2k5/3R4/4K3/8/8/8 w ");
+    EXPECT_STREQ(position.last_position_text, "8/8/2k5/3R4/4K3/8/8/8 w ");
 }
 
 TEST_F(ConsoleTest, SpecialOptionsMenuTextAndStatistics) {
@@ -324,7 +324,7 @@ TEST_F(ConsoleTest, SpecialOptionsChangeLettersValuesClockAndDrawScore) {
     EXPECT_EQ(piece_value[QUEEN], 900);
     EXPECT_EQ(settings.move_overhead, 120);
     EXPECT_EQ(piece_value[KNIGHT], 300);
-    EXPECT_EQ(ply_state[0].fifty_move_clock, 44);  // the low byte of 300
+    EXPECT_EQ(position.ply_state[0].fifty_move_clock, 44);  // the low byte of 300
     EXPECT_EQ(settings.draw_score, -25);
     EXPECT_STREQ(piece_letters, "B  SLTDK");  // '1' here switches letters, it does not quit
     run("8\n-40\nX\n", [] { special_options_menu(); });

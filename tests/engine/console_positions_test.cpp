@@ -47,7 +47,7 @@ TEST_F(ConsoleTest, EveryRowLoadsAPlayablePositionWithItsSolution) {
     for (const RowCase& row : ROWS) {
         std::string keys = std::string(1, static_cast<char>(std::tolower(row.key))) + "\nX\n";
         std::string printed = run(keys.c_str(), [] { positions_menu(); });
-        EXPECT_EQ(side_to_move, row.side) << row.key;
+        EXPECT_EQ(position.side_to_move, row.side) << row.key;
         EXPECT_TRUE(position_is_playable()) << row.key;
         EXPECT_NE(printed.find("\nposition loaded.\n"), std::string::npos) << row.key;
         if (row.solution[0] == '\0') {
@@ -58,21 +58,21 @@ TEST_F(ConsoleTest, EveryRowLoadsAPlayablePositionWithItsSolution) {
         EXPECT_EQ(game.solution_from, square_of_text(row.solution)) << row.key;
         EXPECT_EQ(game.solution_to, square_of_text(row.solution + 2)) << row.key;
         // The solution moves a man of the side to move.
-        EXPECT_GT(board[game.solution_from] * side_to_move, 1) << row.key;
+        EXPECT_GT(board[game.solution_from] * position.side_to_move, 1) << row.key;
     }
 }
 
 TEST_F(ConsoleTest, StringsAreKeptExactlyWithTheirBlanks) {
     run("4\nf\nX\n", [] { positions_menu(); });
-    EXPECT_STREQ(last_position_text, "K2R4/8/k6q/8/8/8/8/8/w Rd8-d6! ");
+    EXPECT_STREQ(position.last_position_text, "K2R4/8/k6q/8/8/8/8/8/w Rd8-d6! ");
     run("5\nX\n", [] { positions_menu(); });
-    EXPECT_STREQ(last_position_text, "3nn3/2p2p1k/1p1pp1p1/p2B3p/r2B2N1/4P2N/3PKPP1/6q1/w  Nh3-g5+!");
+    EXPECT_STREQ(position.last_position_text, "3nn3/2p2p1k/1p1pp1p1/p2B3p/r2B2N1/4P2N/3PKPP1/6q1/w  Nh3-g5+!");
 }
 
 TEST_F(ConsoleTest, UnlistedKeyLoadsNothing) {
     load("k7/8/1K1P4/8/8/8/8/8/w d6-d7!");
     std::string printed = run("Q\n\nX\n", [] { positions_menu(); });
-    EXPECT_STREQ(last_position_text, "k7/8/1K1P4/8/8/8/8/8/w d6-d7!");
+    EXPECT_STREQ(position.last_position_text, "k7/8/1K1P4/8/8/8/8/8/w d6-d7!");
     EXPECT_EQ(printed.find("position loaded"), std::string::npos);
 }
 
@@ -83,8 +83,8 @@ TEST_F(ConsoleTest, TypedPositionIsOneWord) {
                            "\n [example:] the startposition look like this"
                            "\n  rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/w\n? "),
               std::string::npos);
-    EXPECT_STREQ(last_position_text, "8/8/8/4k3/8/8/8/4K2R/b");
-    EXPECT_EQ(side_to_move, BLACK);
+    EXPECT_STREQ(position.last_position_text, "8/8/8/4k3/8/8/8/4K2R/b");
+    EXPECT_EQ(position.side_to_move, BLACK);
     EXPECT_EQ(board[SQUARE_H1], ROOK);
     EXPECT_EQ(game.solution_to, 0);  // what followed the blank was dropped
     EXPECT_NE(printed.find("\nposition loaded.\n"), std::string::npos);
@@ -103,7 +103,7 @@ TEST_F(ConsoleTest, GarbageTypedPositionKeepsThePreviousOne) {
         load("k7/8/1K1P4/8/8/8/8/8/w d6-d7!");
         std::string keys = std::string("E\n") + word + "\nX\n";
         std::string printed = run(keys.c_str(), [] { positions_menu(); });
-        EXPECT_STREQ(last_position_text, "k7/8/1K1P4/8/8/8/8/8/w d6-d7!") << word;
+        EXPECT_STREQ(position.last_position_text, "k7/8/1K1P4/8/8/8/8/8/w d6-d7!") << word;
         EXPECT_EQ(board[SQUARE_A8], -KING) << word;
         EXPECT_EQ(board[square_of(4, 6)], PAWN) << word;
         EXPECT_EQ(game.solution_to, square_of(4, 7)) << word;

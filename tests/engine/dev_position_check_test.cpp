@@ -71,8 +71,8 @@ TEST_P(DevPositionCheckTest, NamesWhatTheLoaderIgnores) {
     // The loader agrees: a side said to have no king has none on the board,
     // and a string said to be clean loads with both kings.
     load(c.position);
-    EXPECT_EQ(white_king_square == 0, printed.find("no white king") != std::string::npos);
-    EXPECT_EQ(black_king_square == 0, printed.find("no black king") != std::string::npos);
+    EXPECT_EQ(position.white_king_square == 0, printed.find("no white king") != std::string::npos);
+    EXPECT_EQ(position.black_king_square == 0, printed.find("no black king") != std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, DevPositionCheckTest, ::testing::ValuesIn(CASES),

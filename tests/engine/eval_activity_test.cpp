@@ -33,12 +33,12 @@ TEST_F(ActivityTest, StartPositionCancelsOut) {
     // rooks and queen reach nothing (-4 each, five pieces), the rooks stand
     // undefended (-9 each).
     clear_accumulators();
-    for (int i = 0; i < 2; ++i) knight_activity(piece_list[WHITE_KNIGHTS].squares[i]);
+    for (int i = 0; i < 2; ++i) knight_activity(position.piece_list[WHITE_KNIGHTS].squares[i]);
     EXPECT_EQ(mobility_score, 4);
     EXPECT_EQ(safe_squares, 4);
     clear_accumulators();
-    for (int i = 0; i < 2; ++i) piece_cover(piece_list[WHITE_ROOKS].squares[i]);
-    piece_cover(piece_list[WHITE_QUEENS].squares[0]);
+    for (int i = 0; i < 2; ++i) piece_cover(position.piece_list[WHITE_ROOKS].squares[i]);
+    piece_cover(position.piece_list[WHITE_QUEENS].squares[0]);
     EXPECT_EQ(cover_score, -18);
 }
 

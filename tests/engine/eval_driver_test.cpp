@@ -17,13 +17,13 @@ protected:
     // Moves the position's per-ply records to `ply`, as if the search had
     // reached it there.
     static void at_ply(int ply) {
-        white_material[ply] = white_material[0];
-        black_material[ply] = black_material[0];
-        ply_state[ply] = ply_state[0];
-        current_ply = static_cast<int8_t>(ply);
-        parent_ply = static_cast<int8_t>(ply - 1);
+        position.white_material[ply] = position.white_material[0];
+        position.black_material[ply] = position.black_material[0];
+        position.ply_state[ply] = position.ply_state[0];
+        position.current_ply = static_cast<int8_t>(ply);
+        position.parent_ply = static_cast<int8_t>(ply - 1);
     }
-    static int32_t material() { return white_material[current_ply] - black_material[current_ply]; }
+    static int32_t material() { return position.white_material[position.current_ply] - position.black_material[position.current_ply]; }
     // Only the king-placement term left in its step: the king term is then
     // the endgame corrections alone.
     static void endgame_corrections_only() {
@@ -219,7 +219,7 @@ TEST_F(DriverTest, WeightsComeFromTheSettings) {
     korvane::search.evaluate();
     EXPECT_EQ(contribution(TERM_MOBILITY), 0);
     EXPECT_EQ(contribution(TERM_PAWNS), 0);
-    const int pawns = piece_list[WHITE_PAWNS].count + piece_list[BLACK_PAWNS].count;
+    const int pawns = position.piece_list[WHITE_PAWNS].count + position.piece_list[BLACK_PAWNS].count;
     EXPECT_EQ(before[TERM_BISHOP_PAIR], (13 - std::abs(10 - pawns)) * 40 / 13);
     EXPECT_EQ(contribution(TERM_BISHOP_PAIR), (13 - std::abs(10 - pawns)) * 80 / 13);
     EXPECT_EQ(contribution(TERM_OPENING), opening_pattern_sum() * game.home_piece_count * 6 / 64);

@@ -42,8 +42,8 @@ void mirror_position() {
         black_attacks[square] = black_map[square];
     }
     for (int kind = WHITE_QUEENS; kind <= WHITE_PAWNS; ++kind) {
-        PieceList& white = piece_list[kind];
-        PieceList& black = piece_list[kind + BLACK_QUEENS];
+        PieceList& white = position.piece_list[kind];
+        PieceList& black = position.piece_list[kind + BLACK_QUEENS];
         PieceList old_white = white;
         for (int i = 0; i < PIECE_LIST_ROOM; ++i) {
             white.squares[i] = i < black.count ? static_cast<int8_t>(mirror_square(black.squares[i])) : 0;
@@ -52,14 +52,14 @@ void mirror_position() {
         white.count = black.count;
         black.count = old_white.count;
     }
-    const int8_t white_king = white_king_square;
-    white_king_square = static_cast<int8_t>(mirror_square(black_king_square));
-    black_king_square = static_cast<int8_t>(mirror_square(white_king));
-    std::swap(white_material[current_ply], black_material[current_ply]);
-    PlyState& state = ply_state[current_ply];
+    const int8_t white_king = position.white_king_square;
+    position.white_king_square = static_cast<int8_t>(mirror_square(position.black_king_square));
+    position.black_king_square = static_cast<int8_t>(mirror_square(white_king));
+    std::swap(position.white_material[position.current_ply], position.black_material[position.current_ply]);
+    PlyState& state = position.ply_state[position.current_ply];
     std::swap(state.castle_white_short, state.castle_black_short);
     std::swap(state.castle_white_long, state.castle_black_long);
-    side_to_move = static_cast<int8_t>(-side_to_move);
+    position.side_to_move = static_cast<int8_t>(-position.side_to_move);
     // The board and the maps were written by hand.
     refresh_men_sets();
     note_maps_written();
@@ -68,7 +68,7 @@ void mirror_position() {
 // The black king's cover diagonally in front on the centre side counts on
 // every rank; the white king's only from its first two ranks.
 int32_t one_sided_shelter() {
-    const int king = black_king_square;
+    const int king = position.black_king_square;
     if (rank_of[king] >= 7) return 0;
     const int centre_side = file_of[king] <= 4 ? 1 : -1;
     return board[king + centre_side - 10] <= -PAWN ? -4 : 0;
@@ -77,7 +77,7 @@ int32_t one_sided_shelter() {
 // Two white rooks (the first two of the list) on the file of a black pawn
 // without white pawns: a backward pawn there gains 10 more than its twin.
 bool two_white_rooks_on_file(int file) {
-    const PieceList& rooks = piece_list[WHITE_ROOKS];
+    const PieceList& rooks = position.piece_list[WHITE_ROOKS];
     return rooks.count >= 2 && file_of[rooks.squares[0]] == file &&
            file_of[rooks.squares[1]] == file;
 }
@@ -98,11 +98,11 @@ Snapshot evaluate_and_record() {
     s.shelter = king_shelter_score();
     count_pawns_per_file();
     passed_pawn_allowance = 40;
-    for (int i = 0; i < piece_list[WHITE_PAWNS].count; ++i)
-        s.white_pawns.push_back(white_pawn_value(piece_list[WHITE_PAWNS].squares[i]));
+    for (int i = 0; i < position.piece_list[WHITE_PAWNS].count; ++i)
+        s.white_pawns.push_back(white_pawn_value(position.piece_list[WHITE_PAWNS].squares[i]));
     passed_pawn_allowance = 40;
-    for (int i = 0; i < piece_list[BLACK_PAWNS].count; ++i)
-        s.black_pawns.push_back(black_pawn_value(piece_list[BLACK_PAWNS].squares[i]));
+    for (int i = 0; i < position.piece_list[BLACK_PAWNS].count; ++i)
+        s.black_pawns.push_back(black_pawn_value(position.piece_list[BLACK_PAWNS].squares[i]));
     return s;
 }
 
@@ -117,15 +117,15 @@ protected:
         const Snapshot original = evaluate_and_record();
         // Black pawns of the original whose twin rule differs.
         std::vector<bool> black_pawn_one_sided, white_pawn_one_sided;
-        for (int i = 0; i < piece_list[BLACK_PAWNS].count; ++i) {
-            const int file = file_of[piece_list[BLACK_PAWNS].squares[i]];
+        for (int i = 0; i < position.piece_list[BLACK_PAWNS].count; ++i) {
+            const int file = file_of[position.piece_list[BLACK_PAWNS].squares[i]];
             black_pawn_one_sided.push_back(two_white_rooks_on_file(file) && white_pawns_on_file[file] == 0);
         }
         mirror_position();
         count_pawns_per_file();
         const int32_t one_sided_twin = one_sided_shelter();
-        for (int i = 0; i < piece_list[BLACK_PAWNS].count; ++i) {
-            const int file = file_of[piece_list[BLACK_PAWNS].squares[i]];
+        for (int i = 0; i < position.piece_list[BLACK_PAWNS].count; ++i) {
+            const int file = file_of[position.piece_list[BLACK_PAWNS].squares[i]];
             white_pawn_one_sided.push_back(two_white_rooks_on_file(file) && white_pawns_on_file[file] == 0);
         }
         const Snapshot twin = evaluate_and_record();

@@ -90,11 +90,11 @@ TEST_F(PawnTest, RooksOnFilesWithoutOwnPawns) {
     for (const Case& c : cases) {
         pawns(c.position, 10);
         int32_t pawn_sum = 0;
-        for (int i = 0; i < piece_list[WHITE_PAWNS].count; ++i)
-            pawn_sum += white_pawn_value(piece_list[WHITE_PAWNS].squares[i]);
+        for (int i = 0; i < position.piece_list[WHITE_PAWNS].count; ++i)
+            pawn_sum += white_pawn_value(position.piece_list[WHITE_PAWNS].squares[i]);
         passed_pawn_allowance = 40;
-        for (int i = 0; i < piece_list[BLACK_PAWNS].count; ++i)
-            pawn_sum += black_pawn_value(piece_list[BLACK_PAWNS].squares[i]);
+        for (int i = 0; i < position.piece_list[BLACK_PAWNS].count; ++i)
+            pawn_sum += black_pawn_value(position.piece_list[BLACK_PAWNS].squares[i]);
         EXPECT_EQ(pawn_term() - pawn_sum, c.rook_part) << c.position;
     }
 }

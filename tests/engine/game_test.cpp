@@ -27,23 +27,23 @@ protected:
         std::string text = output_capture_end();
         return std::to_string(result) + ":" + text;
     }
-    // Plays a committed "move" that leads to `position`, as the command loop
+    // Plays a committed "move" that leads to `text`, as the command loop
     // does once a move has been made at ply 1.
-    static void commit_position(const char* position) {
-        PlyState saved = ply_state[0];
+    static void commit_position(const char* text) {
+        PlyState saved = position.ply_state[0];
         int32_t history = game.history_last;
         uint32_t keys_a[HISTORY_SIZE], keys_b[HISTORY_SIZE];
         for (int i = 0; i <= history; ++i) keys_a[i] = game.history_key_a[i], keys_b[i] = game.history_key_b[i];
         int32_t played = game.halfmoves_played;
-        load(position);
+        load(text);
         for (int i = 0; i <= history; ++i) game.history_key_a[i] = keys_a[i], game.history_key_b[i] = keys_b[i];
         game.history_last = history;
-        ply_state[1] = ply_state[0];
-        ply_state[1].fifty_move_clock = static_cast<int8_t>(saved.fifty_move_clock + 1);
-        white_material[1] = white_material[0];
-        black_material[1] = black_material[0];
+        position.ply_state[1] = position.ply_state[0];
+        position.ply_state[1].fifty_move_clock = static_cast<int8_t>(saved.fifty_move_clock + 1);
+        position.white_material[1] = position.white_material[0];
+        position.black_material[1] = position.black_material[0];
         game.halfmoves_played = played;
-        current_ply = 1;
+        position.current_ply = 1;
         commit_move();
     }
 };
@@ -51,8 +51,8 @@ protected:
 }  // namespace
 
 TEST_F(GameTest, StartPositionDiagram) {
-    ply_state[0].castle_white_short = ply_state[0].castle_white_long = 1;
-    ply_state[0].castle_black_short = ply_state[0].castle_black_long = 1;
+    position.ply_state[0].castle_white_short = position.ply_state[0].castle_white_long = 1;
+    position.ply_state[0].castle_black_short = position.ply_state[0].castle_black_long = 1;
     load(ORTHODOX_START);
     output_capture_begin();
     print_board();
@@ -77,7 +77,7 @@ TEST_F(GameTest, DiagramOfVariantsEnPassantAndXboard) {
     output_capture_begin();
     select_variant();
     load("rmbqubmr/pppppppp/8/8/8/8/PPPPPPPP/RMBQUBMR/b");
-    ply_state[0].ep_square = 45;
+    position.ply_state[0].ep_square = 45;
     print_board();
     std::string text = output_capture_end();
     EXPECT_NE(text.find(" e.p. : e3"), std::string::npos);
@@ -134,9 +134,9 @@ TEST_F(GameTest, ThreefoldRepetitionCountsTheWholeHistory) {
 
 TEST_F(GameTest, FiftyMoveRule) {
     load("4k3/8/8/8/8/8/8/R3K3/w");
-    ply_state[0].fifty_move_clock = 99;
+    position.ply_state[0].fifty_move_clock = 99;
     EXPECT_EQ(captured(rules_draw_test), "0:");
-    ply_state[0].fifty_move_clock = 100;
+    position.ply_state[0].fifty_move_clock = 100;
     EXPECT_EQ(captured(rules_draw_test), "1:draw by 50 move rule\ngame is a draw\n");
 }
 
@@ -168,7 +168,7 @@ TEST_F(GameTest, NewGameLoadsTheVariantStartAndGrantsCastling) {
     std::string text = output_capture_end();
     EXPECT_EQ(text, "\n\nReady for a new game now...\n\n\n");
     EXPECT_EQ(board[SQUARE_E1], KING);
-    EXPECT_EQ(ply_state[0].castle_white_short + ply_state[0].castle_black_long, 2);
+    EXPECT_EQ(position.ply_state[0].castle_white_short + position.ply_state[0].castle_black_long, 2);
     EXPECT_EQ(random_seed, 100);
     EXPECT_EQ(game.start_material, 8120);
 
@@ -195,7 +195,7 @@ TEST_F(GameTest, NewGameAfterAMateReportsIt) {
     // The loop leaves the root value of the mated side's last search: the
     // message depends on its size only.
     korvane::search.ply[0].value = 30000;
-    engine_side = BLACK;
+    game.engine_side = BLACK;
     output_capture_begin();
     new_game();
     EXPECT_EQ(output_capture_end(), "\ncomputer mates\n\n");

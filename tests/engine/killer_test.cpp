@@ -38,7 +38,7 @@ TEST_P(KillerTest, RecapturesAreNoKillers) {
     const KillerCase& c = GetParam();
     // The walk learns the killer while the side below the refuted move (the
     // side that made the move into ply 2) is to move.
-    side_to_move = WHITE;
+    position.side_to_move = WHITE;
     move_from[1][0] = static_cast<int8_t>(c.last_from);
     move_to[1][0] = static_cast<int8_t>(c.last_to);
     korvane::search.ply[1].move_index = 0;

@@ -54,7 +54,7 @@ protected:
     // The loop is entered as after a load: the side to move is the engine's
     // until the entry hands it to the opponent.
     std::string run_loop(const std::string& input) {
-        korvane::engine_side = korvane::side_to_move;
+        korvane::game.engine_side = korvane::position.side_to_move;
         korvane::input_feed_bytes(input.data(), static_cast<int>(input.size()));
         korvane::output_capture_begin();
         korvane::command_loop();

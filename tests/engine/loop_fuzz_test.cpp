@@ -103,16 +103,16 @@ void expect_whole_position() {
             ++men;
     }
     int listed = 0;
-    for (const PieceList& list : piece_list) {
+    for (const PieceList& list : position.piece_list) {
         for (int i = 0; i < list.count; ++i) ASSERT_EQ(board[list.squares[i]], list.code);
         listed += list.count;
     }
     EXPECT_EQ(listed, men);
     EXPECT_EQ(kings, 2);
-    EXPECT_EQ(board[white_king_square], KING);
-    EXPECT_EQ(board[black_king_square], -KING);
-    EXPECT_EQ(white_material[0], white_sum);
-    EXPECT_EQ(black_material[0], black_sum);
+    EXPECT_EQ(board[position.white_king_square], KING);
+    EXPECT_EQ(board[position.black_king_square], -KING);
+    EXPECT_EQ(position.white_material[0], white_sum);
+    EXPECT_EQ(position.black_material[0], black_sum);
 }
 
 class LoopFuzz : public LoopTest {};
@@ -138,8 +138,8 @@ TEST_F(LoopFuzz, RandomAndMutatedProtocolLinesLeaveAWholeGame) {
             ++lines_sent;
         }
         run_loop(input);
-        ASSERT_EQ(current_ply, 0) << "batch " << batch;
-        ASSERT_EQ(engine_side, -side_to_move) << "batch " << batch;
+        ASSERT_EQ(position.current_ply, 0) << "batch " << batch;
+        ASSERT_EQ(game.engine_side, -position.side_to_move) << "batch " << batch;
         expect_whole_position();
         if (HasFatalFailure() || HasNonfatalFailure()) FAIL() << "batch " << batch << ":\n" << input;
     }

@@ -34,7 +34,7 @@ void expect_start_position() {
     EXPECT_EQ(board[SQUARE_E8], -KING);
     EXPECT_EQ(board[35], PAWN);  // e2
     EXPECT_EQ(board[55], EMPTY);  // e4
-    EXPECT_EQ(side_to_move, WHITE);
+    EXPECT_EQ(position.side_to_move, WHITE);
     EXPECT_EQ(game.halfmoves_played, 0);
 }
 
@@ -45,7 +45,7 @@ TEST_F(LoopTest, ConsolePromptsAfterEveryRefreshAndXboardSilencesIt) {
     // force reads on without a prompt; the move goes back to the top.
     EXPECT_EQ(output, "> > \nfeature done=0\n");
     EXPECT_EQ(game.halfmoves_played, 2);
-    EXPECT_EQ(engine_side, -side_to_move);
+    EXPECT_EQ(game.engine_side, -position.side_to_move);
 }
 
 TEST_F(LoopTest, PingAnswersAndThenFailsAsAMove) {
@@ -71,8 +71,8 @@ TEST_F(LoopTest, ForceModeOnlyPlaysTheMovesOnTheBoard) {
     EXPECT_EQ(output.find("time:"), std::string::npos);  // the engine never thought
     EXPECT_EQ(board[55], PAWN);
     EXPECT_EQ(board[65], -PAWN);  // file letters in either case
-    EXPECT_EQ(side_to_move, WHITE);
-    EXPECT_EQ(engine_side, BLACK);
+    EXPECT_EQ(position.side_to_move, WHITE);
+    EXPECT_EQ(game.engine_side, BLACK);
     EXPECT_EQ(read_file("gameinfo.trc"), "\n Opponent move: e2e4\n\n Opponent move: E7E5\n");
 }
 
@@ -133,8 +133,8 @@ TEST_F(LoopTest, SetboardKeepsItsPositionUntilNew) {
     play(set);
     EXPECT_EQ(board[SQUARE_A8], ROOK);
     EXPECT_EQ(board[SQUARE_B1], EMPTY);
-    EXPECT_EQ(piece_list[WHITE_PAWNS].count, 0);
-    EXPECT_EQ(side_to_move, BLACK);
+    EXPECT_EQ(position.piece_list[WHITE_PAWNS].count, 0);
+    EXPECT_EQ(position.side_to_move, BLACK);
     close_game_record();
     play(std::string(set) + "new\n");
     expect_start_position();
@@ -144,8 +144,8 @@ TEST_F(LoopTest, SetboardKeepsItsPositionUntilNew) {
 TEST_F(LoopTest, SetboardReadsTheSideToMove) {
     play("force\nsetboard 4k3/8/8/8/8/8/4P3/4K3 b - - 0 1\ne8d8\n");
     EXPECT_EQ(board[SQUARE_D8], -KING);
-    EXPECT_EQ(side_to_move, WHITE);
-    EXPECT_EQ(engine_side, BLACK);
+    EXPECT_EQ(position.side_to_move, WHITE);
+    EXPECT_EQ(game.engine_side, BLACK);
 }
 
 // Positions that cannot arise in a game are refused: the game position stays
@@ -213,7 +213,7 @@ TEST_F(LoopTest, DeclinedDrawOfferGoesOnAsAMoveAndLateLevelGamesAccept) {
         int32_t value;  // white's view; the engine plays black here
         int accepted;
     } cases[] = {{201, 0, 1}, {201, 50, 1}, {201, -50, 0}, {200, 50, 0}};
-    engine_side = BLACK;
+    game.engine_side = BLACK;
     for (const auto& c : cases) {
         game.halfmoves_played = c.halfmoves;
         korvane::search.ply[0].value = c.value;
@@ -254,8 +254,8 @@ TEST_F(LoopTest, BadInputNeverMovesAndNeverCrashes) {
         set_record_folder(folder.c_str());
         play("xboard\nforce\n" + line + "\n");
         if (line.rfind("setboard", 0) != 0) expect_start_position();
-        EXPECT_EQ(current_ply, 0);
-        EXPECT_EQ(engine_side, -side_to_move);
+        EXPECT_EQ(position.current_ply, 0);
+        EXPECT_EQ(game.engine_side, -position.side_to_move);
         close_game_record();
     }
 }
@@ -314,7 +314,7 @@ TEST_F(LoopTest, FirstGameMaterialFollowsTheConfiguredPieceValues) {
     settings.knight_piece_value = 250;
     settings.queen_piece_value = 900;
     play("force\ng1f3\n");
-    EXPECT_EQ(position_inconsistency(0, side_to_move), nullptr);
-    EXPECT_EQ(white_material[0], KING_VALUE + 8 * piece_value[PAWN] + 2 * 250 + 2 * piece_value[BISHOP] +
+    EXPECT_EQ(position_inconsistency(0, position.side_to_move), nullptr);
+    EXPECT_EQ(position.white_material[0], KING_VALUE + 8 * piece_value[PAWN] + 2 * 250 + 2 * piece_value[BISHOP] +
                                      2 * piece_value[ROOK] + 900);
 }

@@ -50,8 +50,8 @@ TEST_F(LoopThinkTest, GoAfterForceMovesForTheSideToMove) {
     EXPECT_EQ(board[square_of_text(move, 0)], EMPTY);
     EXPECT_LE(board[square_of_text(move, 2)], -PAWN);  // a black man stands there now
     EXPECT_EQ(game.halfmoves_played, 2);
-    EXPECT_EQ(side_to_move, WHITE);
-    EXPECT_EQ(engine_side, BLACK);
+    EXPECT_EQ(position.side_to_move, WHITE);
+    EXPECT_EQ(game.engine_side, BLACK);
     EXPECT_EQ(session.play_mode, 0);
     EXPECT_NE(output.find("\ntime: white:"), std::string::npos);
     close_game_record();
@@ -62,7 +62,7 @@ TEST_F(LoopThinkTest, TheEngineAnswersEveryMoveOutsideForceMode) {
     std::string output = play("xboard\ne2e4\nd2d4\n");
     EXPECT_EQ(count_of(output, "\nmove "), 2) << output;
     EXPECT_EQ(game.halfmoves_played, 4);
-    EXPECT_EQ(engine_side, -side_to_move);
+    EXPECT_EQ(game.engine_side, -position.side_to_move);
     EXPECT_NE(read_file("gameinfo.trc").find("calculation of move ended"), std::string::npos);
 }
 
@@ -73,7 +73,7 @@ TEST_F(LoopThinkTest, AStalematedSideEndsTheGameAtOnce) {
     EXPECT_NE(output.find("\n Oh, the game is over...   "), std::string::npos) << output;
     EXPECT_EQ(board[SQUARE_E1], KING);  // the next game stands ready
     EXPECT_EQ(game.halfmoves_played, 0);
-    EXPECT_EQ(engine_side, BLACK);
+    EXPECT_EQ(game.engine_side, BLACK);
 }
 
 TEST_F(LoopThinkTest, SelfPlayWordsSetTheirLimitAndThink) {
@@ -120,7 +120,7 @@ TEST_F(LoopThinkTest, EndlessSelfPlayScoresAGameAndStartsTheNext) {
         output_capture_end();
         EXPECT_DOUBLE_EQ(protocol.white_score_total, c.white);
         EXPECT_DOUBLE_EQ(protocol.black_score_total, c.black);
-        EXPECT_EQ(engine_side, BLACK);
+        EXPECT_EQ(game.engine_side, BLACK);
         EXPECT_EQ(protocol.self_play_moves, 0);
     }
     // A game cut short by the clock is not scored: self-play is left.

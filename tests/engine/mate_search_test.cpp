@@ -18,14 +18,14 @@ namespace {
 
 class MateSearchTest : public SearchTest {
 protected:
-    // Sets up the mate search on `position` as a move computation with a
+    // Sets up the mate search on `text` as a move computation with a
     // budget of ten seconds would; a `node_limit` above 0 replaces the limit
     // the budget gives, a `root_budget` above 0 the node budget of the root.
     // Then searches the first pass (mate depth 8).
-    static void first_pass(const char* position, double node_limit = 0, double root_budget = 0) {
+    static void first_pass(const char* text, double node_limit = 0, double root_budget = 0) {
         reset_castling_rights();
-        load(position);
-        engine_side = side_to_move;
+        load(text);
+        game.engine_side = position.side_to_move;
         clear_level();
         korvane::search.time_budget = 10;
         speed_factor = 500;
@@ -69,14 +69,14 @@ class MateSearchPassTest : public MateSearchTest, public ::testing::WithParamInt
 TEST_P(MateSearchPassTest, ValueAndMoveOfTheFirstPass) {
     const PassCase& c = GetParam();
     first_pass(c.position);
-    EXPECT_EQ(is_mate_for(side_to_move, korvane::search.ply[0].value), c.mate) << korvane::search.ply[0].value;
+    EXPECT_EQ(is_mate_for(position.side_to_move, korvane::search.ply[0].value), c.mate) << korvane::search.ply[0].value;
     if (c.mate) {
         EXPECT_EQ(best_move(), c.move);
     } else {
         // Nothing found: the root keeps the root balance plus 30 for the side
         // to move, never the value of a stalemate.
         EXPECT_EQ(korvane::search.ply[0].value, korvane::search.ply[0].mated_value);
-        EXPECT_EQ(korvane::search.ply[0].value, white_material[0] - black_material[0] + 30 * side_to_move);
+        EXPECT_EQ(korvane::search.ply[0].value, position.white_material[0] - position.black_material[0] + 30 * position.side_to_move);
     }
 }
 

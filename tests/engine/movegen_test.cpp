@@ -84,8 +84,8 @@ TEST_F(GeneratorTest, WildcastleCastlesFromD1) {
     load_game("4k3/8/8/8/8/8/8/R2K3R/w");
     // The loader keeps rights only for a king on e1; a game could bring them
     // here, so they are granted by hand.
-    ply_state[0].castle_white_short = 1;
-    ply_state[0].castle_white_long = 1;
+    position.ply_state[0].castle_white_short = 1;
+    position.ply_state[0].castle_white_long = 1;
     MoveList moves = root_moves();
     ASSERT_GE(moves.size(), 2u);
     EXPECT_EQ(moves[moves.size() - 2], Move(24, 27));
@@ -106,7 +106,7 @@ TEST_F(GeneratorTest, CastlingNeedsItsKingAndRookWhateverTheRights) {
 
 TEST_F(GeneratorTest, AttackMapsHoldTheCheapestAttacker) {
     load_game("7k/8/8/8/8/8/8/R3K3/w");
-    side_to_move = BLACK;
+    position.side_to_move = BLACK;
     korvane::search.prepare_root_list();  // scans white
     for (int square = 31; square <= 91; square += 10) EXPECT_EQ(white_attacks[square], ROOK);
     for (int square : {22, 23, 24, 25}) EXPECT_EQ(white_attacks[square], ROOK) << square;
@@ -114,7 +114,7 @@ TEST_F(GeneratorTest, AttackMapsHoldTheCheapestAttacker) {
     EXPECT_EQ(white_attacks[27], NO_WHITE_ATTACKER);
 
     load_game("7k/8/8/8/8/2P2N2/8/K7/w");
-    side_to_move = BLACK;
+    position.side_to_move = BLACK;
     korvane::search.prepare_root_list();
     EXPECT_EQ(white_attacks[54], PAWN);    // d4: pawn and knight
     EXPECT_EQ(white_attacks[65], KNIGHT);  // e5: knight only
@@ -122,7 +122,7 @@ TEST_F(GeneratorTest, AttackMapsHoldTheCheapestAttacker) {
 
 TEST_F(GeneratorTest, ScanRecordsCheckAndMarksTheCheckLine) {
     load_game("4k3/8/8/8/8/8/8/K3R3/b");
-    side_to_move = WHITE;
+    position.side_to_move = WHITE;
     scan_for_opponent();
     EXPECT_EQ(check_indicator, 10);
     EXPECT_EQ(checking_square, 25);
@@ -152,10 +152,10 @@ TEST_F(GeneratorTest, PawnAndKnightCheckIsRecordedAsPawnCheckAndCaughtNextPly) {
     ASSERT_EQ(moves_from(moves, 93), (std::vector<int>{84}));  // only the capture of d7
     // After Bxd7 the knight still checks: white's generation can take the king.
     korvane::search.play_move(93, 84);
-    side_to_move = BLACK;
+    position.side_to_move = BLACK;
     king_capture_flag = 0;
     scan_for_opponent();
-    side_to_move = WHITE;
+    position.side_to_move = WHITE;
     king_capture_flag = 0;
     korvane::search.generate_list();
     EXPECT_EQ(king_capture_flag, 1);
@@ -175,24 +175,24 @@ TEST_F(GeneratorTest, SelectiveFilterKeepsOnlyForcingMoves) {
     selective_filter.iteration_depth = 2;
     korvane::search.horizon = 0;
     selective_filter.horizon = 0;
-    current_ply = 1;  // any ply but the root of a mate search
+    position.current_ply = 1;  // any ply but the root of a mate search
     EXPECT_TRUE(selective_filter_accepts(22, 92));   // Rb8+ gives check
     EXPECT_FALSE(selective_filter_accepts(22, 23));  // a quiet rook move
     EXPECT_FALSE(selective_filter_accepts(27, 46));  // Nf3, quiet
-    current_ply = 0;
+    position.current_ply = 0;
     selective_filter.on = 1;
     korvane::search.prepare_root_list();  // the root list clears the flag and marks it
     EXPECT_EQ(selective_filter.on, 0);
     EXPECT_EQ(happens[16], 'F');
     // Inside the generator: only the check survives, the rest are counted.
-    current_ply = 1;
-    ply_state[1] = ply_state[0];
+    position.current_ply = 1;
+    position.ply_state[1] = position.ply_state[0];
     selective_filter.on = 1;
     rejected_count = 0;
-    side_to_move = BLACK;
+    position.side_to_move = BLACK;
     king_capture_flag = 0;
     scan_for_opponent();
-    side_to_move = WHITE;
+    position.side_to_move = WHITE;
     generation_mode = GENERATION_MODE;
     generate_moves();
     ASSERT_EQ(generated_count, 1);
@@ -206,20 +206,20 @@ TEST_F(GeneratorTest, SelectiveFilterRulesForPawnsAndCaptures) {
     selective_filter.iteration_depth = 1;
     korvane::search.horizon = 0;
     selective_filter.horizon = 0;
-    current_ply = 1;
+    position.current_ply = 1;
     EXPECT_FALSE(selective_filter_accepts(31, 51));  // to the fourth rank: no rule
     EXPECT_FALSE(selective_filter_accepts(53, 63));  // c5: b6 holds a black pawn (T + 9)
     load_game("4k3/8/8/8/2P5/8/8/4K3/w");
-    current_ply = 1;
+    position.current_ply = 1;
     EXPECT_TRUE(selective_filter_accepts(53, 63));   // c5 free of black pawns
     // Captures: gain against d = ply - horizon.
     load_game("4k3/8/8/3p4/8/8/8/3QK3/w");
-    current_ply = 1;
+    position.current_ply = 1;
     korvane::search.horizon = 0;
     selective_filter.horizon = 0;
-    side_to_move = BLACK;
+    position.side_to_move = BLACK;
     korvane::search.prepare_root_list();  // black's map: d5 undefended
-    side_to_move = WHITE;
+    position.side_to_move = WHITE;
     EXPECT_TRUE(selective_filter_accepts(24, 64));   // Qxd5: gain 100 at d = 1
     korvane::search.horizon = -4;                                    // d = 5: gain 100 is too little
     selective_filter.horizon = -4;
@@ -269,10 +269,10 @@ TEST_F(GeneratorTest, AnEnPassantCaptureOnlyPassesTheFilterByGivingCheck) {
     selective_filter.iteration_depth = 2;
     korvane::search.horizon = 0;
     selective_filter.horizon = 0;
-    current_ply = 1;
+    position.current_ply = 1;
     EXPECT_FALSE(selective_filter_accepts(65, 74));
     load_game("8/2p1k3/8/3pP3/8/8/8/4K3/w");
-    current_ply = 1;
+    position.current_ply = 1;
     EXPECT_TRUE(selective_filter_accepts(65, 74));  // exd6+ checks e7
 }
 
@@ -285,25 +285,25 @@ TEST_F(GeneratorTest, ListsNeverOverflowTheirRows) {
     for (int square = 98; square > 21 && placed < 22; --square) {
         if (!is_board_square(square) || seen++ % 2 != 0) continue;
         board[square] = QUEEN;
-        list_add(piece_list[WHITE_QUEENS], square);
+        list_add(position.piece_list[WHITE_QUEENS], square);
         ++placed;
     }
-    ASSERT_EQ(piece_list[WHITE_QUEENS].count, 22);
+    ASSERT_EQ(position.piece_list[WHITE_QUEENS].count, 22);
     MoveList moves = root_moves();
     EXPECT_GT(moves.size(), 90u);
     EXPECT_LT(moves.size(), static_cast<size_t>(MOVE_ROW_ROOM));
     EXPECT_EQ(move_from[0][moves.size()], LIST_END);
     // A ply without a row of its own gets no moves and writes nowhere.
-    current_ply = MOVE_LIST_PLIES;
+    position.current_ply = MOVE_LIST_PLIES;
     generation_mode = GENERATION_MODE;
     generate_moves();
     EXPECT_EQ(generated_count, 0);
-    current_ply = 0;
+    position.current_ply = 0;
 }
 
 TEST_F(GeneratorTest, PositionsWithoutKingsOrWithPawnsOnTheEdgeRanks) {
     load_game("P6P/8/8/8/8/8/8/p6p/w");
-    EXPECT_EQ(white_king_square, 0);
+    EXPECT_EQ(position.white_king_square, 0);
     MoveList white = root_moves();
     EXPECT_TRUE(white.empty());
     load_game("8/8/8/8/8/8/8/P6p/w");
@@ -321,7 +321,7 @@ TEST_F(GeneratorTest, OfTwoCheckingPawnsTheLaterInTheListIsRecorded) {
     };
     for (const Case& c : {Case{54, 56, 9}, Case{56, 54, 11}}) {
         load_game("8/8/8/4k3/3P1P2/8/8/4K3/b");
-        PieceList& pawns = piece_list[WHITE_PAWNS];
+        PieceList& pawns = position.piece_list[WHITE_PAWNS];
         ASSERT_EQ(pawns.count, 2);
         pawns.squares[0] = static_cast<int8_t>(c.first);
         pawns.squares[1] = static_cast<int8_t>(c.second);
@@ -361,7 +361,7 @@ TEST_F(VariantRulesTest, ShatranjPawnsAndAlfils) {
     load_game("4k3/P7/8/8/8/8/8/4K3/w");
     korvane::search.play_move(81, 119);
     EXPECT_EQ(board[91], QUEEN);
-    EXPECT_EQ(piece_list[WHITE_QUEENS].count, 1);
+    EXPECT_EQ(position.piece_list[WHITE_QUEENS].count, 1);
 }
 
 TEST_F(VariantRulesTest, KnightLeapersOfTheKnightAsVariants) {
@@ -386,7 +386,7 @@ TEST_F(VariantRulesTest, NightriderRidesAlongItsLeaps) {
     // It gives check along its line, and the check line follows the leaps.
     load_game("8/3k4/8/8/8/8/8/H3K3/b");
     EXPECT_EQ(gives_check(21, 21), 1);
-    side_to_move = WHITE;
+    position.side_to_move = WHITE;
     scan_for_opponent();
     EXPECT_EQ(check_indicator, 21);
     EXPECT_EQ(check_line[21] + check_line[42] + check_line[63], 3);
@@ -427,7 +427,7 @@ TEST_F(VariantRulesTest, KnightwazirFreezesGuardedMenAndTheKing) {
     EXPECT_TRUE(moves_from(moves, 43).empty());  // the c3 knight is guarded by b2
     EXPECT_TRUE(moves_from(moves, 25).empty());  // the king never moves
     EXPECT_FALSE(moves_from(moves, 27).empty());
-    side_to_move = BLACK;
+    position.side_to_move = BLACK;
     korvane::search.prepare_root_list();  // scans white
     EXPECT_EQ(white_attacks[64], NO_WHITE_ATTACKER);  // d5: a frozen knight attacks nothing
     EXPECT_EQ(white_attacks[34], NO_WHITE_ATTACKER);  // d2: the king attacks nothing
@@ -440,7 +440,7 @@ TEST_F(VariantRulesTest, KnightwazirFrozenPawnGivesNoCheck) {
     play_variant(settings.variant_knight_as_wazir);
     for (bool frozen_last : {false, true}) {
         load_game("8/8/8/4k3/3P1P2/2P5/8/4K3/b");
-        PieceList& pawns = piece_list[WHITE_PAWNS];
+        PieceList& pawns = position.piece_list[WHITE_PAWNS];
         ASSERT_EQ(pawns.count, 3);
         const int8_t order[2][3] = {{54, 56, 43}, {56, 43, 54}};
         for (int i = 0; i < 3; ++i) pawns.squares[i] = order[frozen_last][i];

@@ -50,7 +50,7 @@ NodeRecord record_node() {
     clear_check_line();
     record.king_capture = king_capture_flag;
     for (int i = 0; i < generated_count; ++i)
-        record.moves.emplace_back(move_from[current_ply][i], move_to[current_ply][i]);
+        record.moves.emplace_back(move_from[position.current_ply][i], move_to[position.current_ply][i]);
     for (int square = 21; square <= 98; ++square) {
         record.white_map[square] = white_attacks[square];
         record.black_map[square] = black_attacks[square];

@@ -61,7 +61,7 @@ TEST_F(NotationTest, APawnReachingTheLastRankAlwaysPromotesToCodeSix) {
     EXPECT_EQ(to, PROMOTE_STRAIGHT);
     EXPECT_STREQ(word, "b7b8Q");
     // A black pawn from b2 to c1 is the capture towards -9: code 111.
-    side_to_move = BLACK;
+    position.side_to_move = BLACK;
     std::strcpy(word, "b2c1");
     ASSERT_TRUE(read_move(word, sizeof word, from, to));
     EXPECT_EQ(to, PROMOTE_LEFT);

@@ -47,15 +47,15 @@ int mirrored_square(int square) { return square > 98 ? square : 10 * (11 - squar
 
 class OrderingTest : public SearchTest {
 protected:
-    // Loads `position`, generates its list at ply 0 and scores it; every
+    // Loads `text`, generates its list at ply 0 and scores it; every
     // move with its prevalue.
-    static Prevalues score(const std::string& position) {
+    static Prevalues score(const std::string& text) {
         reset_castling_rights();
-        load(position.c_str());
-        current_ply = 0;
+        load(text.c_str());
+        position.current_ply = 0;
         build_node_maps();
         korvane::search.ply[0].move_count = static_cast<int16_t>(generated_count);
-        korvane::search.score_prevalues(side_to_move);
+        korvane::search.score_prevalues(position.side_to_move);
         Prevalues values;
         for (int i = 0; i < korvane::search.ply[0].move_count; ++i) values[{move_from[0][i], move_to[0][i]}] = korvane::search.ply[0].prevalue[i];
         return values;

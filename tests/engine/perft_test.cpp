@@ -55,11 +55,11 @@ TEST_P(PerftTest, MatchesPublishedCount) {
     perft_leaf_test = LEAF_BY_SETS;
     EXPECT_EQ(perft(c.depth), c.leaves) << c.position << " depth " << c.depth << " by sets";
     // The count leaves the position as it found it.
-    EXPECT_EQ(current_ply, 0);
+    EXPECT_EQ(position.current_ply, 0);
     uint32_t key_a = 0, key_b = 0;
     compute_keys(key_a, key_b);
-    EXPECT_EQ(key_a, ply_state[0].key_a);
-    EXPECT_EQ(key_b, ply_state[0].key_b);
+    EXPECT_EQ(key_a, position.ply_state[0].key_a);
+    EXPECT_EQ(key_b, position.ply_state[0].key_b);
 }
 
 INSTANTIATE_TEST_SUITE_P(Published, PerftTest, ::testing::ValuesIn(PUBLISHED),
@@ -81,10 +81,10 @@ TEST_F(UnderpromotionTest, RookAndBishopPromotionsFollowTheCondition) {
     korvane::search.stalemate_count = 1;
     EXPECT_EQ(perft(1), 24u);
     korvane::search.stalemate_count = 0;
-    engine_side = WHITE;
+    game.engine_side = WHITE;
     korvane::search.ply[0].value = -1;
     EXPECT_EQ(perft(1), 24u);
-    engine_side = BLACK;
+    game.engine_side = BLACK;
     EXPECT_EQ(perft(1), 18u);
     korvane::search.ply[0].value = 1;
     EXPECT_EQ(perft(1), 24u);

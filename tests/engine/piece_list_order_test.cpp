@@ -66,7 +66,7 @@ TEST_F(PieceListOrderTest, MakeAndUnmakeKeepTheOrderOfTheListRules) {
                 korvane::search.play_move(step.from, step.to);
             else
                 korvane::search.take_back_move(step.from, step.to);
-            EXPECT_EQ(squares_of(piece_list[c.watched]), step.expected)
+            EXPECT_EQ(squares_of(position.piece_list[c.watched]), step.expected)
                 << c.position << " step " << i;
         }
     }

@@ -43,9 +43,9 @@ std::string mutate(std::string text, std::mt19937& rng) {
 }
 
 void expect_consistent_position(const std::string& text) {
-    const char* fault = position_inconsistency(0, side_to_move);
+    const char* fault = position_inconsistency(0, position.side_to_move);
     ASSERT_EQ(fault, nullptr) << fault << ": " << text;
-    for (const PieceList& list : piece_list) ASSERT_LE(list.count, PIECE_LIST_LIMIT) << text;
+    for (const PieceList& list : position.piece_list) ASSERT_LE(list.count, PIECE_LIST_LIMIT) << text;
 }
 
 }  // namespace
@@ -54,7 +54,7 @@ TEST_F(EngineTest, FuzzedPositionStringsKeepTheModelConsistent) {
     std::mt19937 rng(20261215);
     for (int round = 0; round < 6000; ++round) {
         std::string text = round % 2 ? random_string(rng) : mutate(SEEDS[round % 5], rng);
-        for (int8_t* state = &ply_state[0].castle_white_short; state <= &ply_state[0].castle_black_long; ++state)
+        for (int8_t* state = &position.ply_state[0].castle_white_short; state <= &position.ply_state[0].castle_black_long; ++state)
             *state = 1;
         load(text.c_str());
         expect_consistent_position(text);

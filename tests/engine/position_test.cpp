@@ -18,7 +18,7 @@ namespace {
 
 std::string list_squares(PieceListIndex index) {
     std::string text;
-    const PieceList& list = piece_list[index];
+    const PieceList& list = position.piece_list[index];
     for (int i = 0; i < list.count; ++i) text += std::to_string(list.squares[i]) + " ";
     return text;
 }
@@ -28,8 +28,8 @@ class PositionTest : public EngineTest {};
 }  // namespace
 
 TEST_F(PositionTest, StartPositionFillsListsInSquareOrder) {
-    ply_state[0].castle_white_short = ply_state[0].castle_white_long = 1;
-    ply_state[0].castle_black_short = ply_state[0].castle_black_long = 1;
+    position.ply_state[0].castle_white_short = position.ply_state[0].castle_white_long = 1;
+    position.ply_state[0].castle_black_short = position.ply_state[0].castle_black_long = 1;
     load(ORTHODOX_START);
     EXPECT_EQ(list_squares(WHITE_PAWNS), "31 32 33 34 35 36 37 38 ");
     EXPECT_EQ(list_squares(WHITE_ROOKS), "21 28 ");
@@ -38,18 +38,18 @@ TEST_F(PositionTest, StartPositionFillsListsInSquareOrder) {
     EXPECT_EQ(list_squares(WHITE_QUEENS), "24 ");
     EXPECT_EQ(list_squares(BLACK_PAWNS), "81 82 83 84 85 86 87 88 ");
     EXPECT_EQ(list_squares(BLACK_QUEENS), "94 ");
-    EXPECT_EQ(white_king_square, 25);
-    EXPECT_EQ(black_king_square, 95);
+    EXPECT_EQ(position.white_king_square, 25);
+    EXPECT_EQ(position.black_king_square, 95);
     const int expected = 6666 + 8 * 100 + 2 * 300 + 2 * 320 + 2 * 500 + 1200;
-    EXPECT_EQ(white_material[0], expected);
-    EXPECT_EQ(black_material[0], expected);
-    EXPECT_EQ(side_to_move, WHITE);
-    EXPECT_EQ(ply_state[0].castle_white_short + ply_state[0].castle_white_long +
-                  ply_state[0].castle_black_short + ply_state[0].castle_black_long,
+    EXPECT_EQ(position.white_material[0], expected);
+    EXPECT_EQ(position.black_material[0], expected);
+    EXPECT_EQ(position.side_to_move, WHITE);
+    EXPECT_EQ(position.ply_state[0].castle_white_short + position.ply_state[0].castle_white_long +
+                  position.ply_state[0].castle_black_short + position.ply_state[0].castle_black_long,
               4);
     for (int i = 0; i < PIECE_LIST_COUNT; ++i)
-        for (int slot = piece_list[i].count; slot < PIECE_LIST_ROOM; ++slot)
-            EXPECT_EQ(piece_list[i].squares[slot], 0);
+        for (int slot = position.piece_list[i].count; slot < PIECE_LIST_ROOM; ++slot)
+            EXPECT_EQ(position.piece_list[i].squares[slot], 0);
 }
 
 TEST_F(PositionTest, BoardFieldGrammar) {
@@ -81,38 +81,38 @@ TEST_F(PositionTest, BoardFieldGrammar) {
 
 TEST_F(PositionTest, SideToMoveFollowsTheClosingSeparator) {
     load("8/8/8/8/8/8/8/K6k/b");
-    EXPECT_EQ(side_to_move, BLACK);
-    EXPECT_EQ(engine_side, BLACK);
+    EXPECT_EQ(position.side_to_move, BLACK);
+    EXPECT_EQ(game.engine_side, BLACK);
     load("8/8/8/8/8/8/8/K6k/x");
-    EXPECT_EQ(side_to_move, WHITE);
+    EXPECT_EQ(position.side_to_move, WHITE);
     load("8/8/8/8/8/8/8/K6k");
-    EXPECT_EQ(side_to_move, WHITE);
+    EXPECT_EQ(position.side_to_move, WHITE);
 }
 
 TEST_F(PositionTest, CastlingRightsAreRemovedNeverGranted) {
     auto grant_all = [] {
-        PlyState& s = ply_state[0];
+        PlyState& s = position.ply_state[0];
         s.castle_white_short = s.castle_white_long = s.castle_black_short = s.castle_black_long = 1;
     };
     grant_all();
     load("8/8/8/8/8/8/8/K6k/b");
-    EXPECT_EQ(ply_state[0].castle_white_short + ply_state[0].castle_white_long +
-                  ply_state[0].castle_black_short + ply_state[0].castle_black_long,
+    EXPECT_EQ(position.ply_state[0].castle_white_short + position.ply_state[0].castle_white_long +
+                  position.ply_state[0].castle_black_short + position.ply_state[0].castle_black_long,
               0);
     grant_all();
     load("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNS/w");
-    EXPECT_EQ(ply_state[0].castle_white_short, 0);
-    EXPECT_EQ(ply_state[0].castle_white_long, 1);
-    EXPECT_EQ(ply_state[0].castle_black_short, 1);
+    EXPECT_EQ(position.ply_state[0].castle_white_short, 0);
+    EXPECT_EQ(position.ply_state[0].castle_white_long, 1);
+    EXPECT_EQ(position.ply_state[0].castle_black_short, 1);
     EXPECT_EQ(board[SQUARE_H1], ROOK);
     // Rights already lost stay lost even with king and rooks at home.
     load(ORTHODOX_START);
-    EXPECT_EQ(ply_state[0].castle_white_short, 0);
+    EXPECT_EQ(position.ply_state[0].castle_white_short, 0);
     // In Fischer random chess the rights are kept whatever the placement.
     grant_all();
     variant_number = FISCHERANDOM;
     load("bnrbkrqn/pppppppp/8/8/8/8/PPPPPPPP/BNRBKRQN/w");
-    EXPECT_EQ(ply_state[0].castle_white_short + ply_state[0].castle_black_long, 2);
+    EXPECT_EQ(position.ply_state[0].castle_white_short + position.ply_state[0].castle_black_long, 2);
 }
 
 TEST_F(PositionTest, SolutionMoveAfterTheSideLetter) {
@@ -137,29 +137,29 @@ TEST_F(PositionTest, SolutionMoveAfterTheSideLetter) {
 TEST_F(PositionTest, ExcessMenOfOneKindAreLeftOffTheBoard) {
     // Twelve white queens: the list takes eleven, the twelfth square stays empty.
     load("QQQQQQQQ/QQQQ4/8/8/8/8/8/K6k/w");
-    EXPECT_EQ(piece_list[WHITE_QUEENS].count, PIECE_LIST_LIMIT);
+    EXPECT_EQ(position.piece_list[WHITE_QUEENS].count, PIECE_LIST_LIMIT);
     EXPECT_EQ(board[98], EMPTY);
     EXPECT_EQ(board[97], QUEEN);
-    EXPECT_EQ(white_material[0], 6666 + 11 * 1200);
+    EXPECT_EQ(position.white_material[0], 6666 + 11 * 1200);
 }
 
 TEST_F(PositionTest, KeysFollowBoardSideAndEnPassant) {
     load(ORTHODOX_START);
     uint32_t a = 0, b = 0;
-    uint32_t white_a = ply_state[0].key_a, white_b = ply_state[0].key_b;
+    uint32_t white_a = position.ply_state[0].key_a, white_b = position.ply_state[0].key_b;
     EXPECT_EQ(game.history_key_a[0], white_a);
     EXPECT_EQ(game.history_key_b[0], white_b);
     EXPECT_EQ(game.history_last, 0);
     load("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/b");
-    EXPECT_EQ(ply_state[0].key_a, white_a ^ key_table_a[0]);
-    EXPECT_EQ(ply_state[0].key_b, white_b ^ key_table_b[0]);
-    ply_state[0].ep_square = 45;
+    EXPECT_EQ(position.ply_state[0].key_a, white_a ^ key_table_a[0]);
+    EXPECT_EQ(position.ply_state[0].key_b, white_b ^ key_table_b[0]);
+    position.ply_state[0].ep_square = 45;
     compute_keys(a, b);
     EXPECT_EQ(a, white_a ^ key_table_a[0] ^ key_table_a[1]);
     EXPECT_EQ(b, white_b ^ key_table_b[0] ^ key_table_b[1]);
     // A pawn more on e4 adds exactly its square's key.
     load("rnbqkbnr/pppppppp/8/8/4P3/8/PPPPPPPP/RNBQKBNR/w");
-    EXPECT_EQ(ply_state[0].key_a, white_a ^ key_table_a[55 * 12 + PAWN + 4]);
+    EXPECT_EQ(position.ply_state[0].key_a, white_a ^ key_table_a[55 * 12 + PAWN + 4]);
 }
 
 TEST_F(PositionTest, KeyTablesAreTheSameOnEveryRun) {
@@ -174,22 +174,22 @@ TEST_F(PositionTest, KeyTablesAreTheSameOnEveryRun) {
 TEST_F(PositionTest, CommitMoveKeepsHistoryAndRepairsKeys) {
     load(ORTHODOX_START);
     // A committed position whose copied keys are stale is repaired and marked.
-    ply_state[1] = ply_state[0];
-    ply_state[1].key_a ^= 1;
-    white_material[1] = white_material[0];
-    black_material[1] = black_material[0];
-    current_ply = 1;
+    position.ply_state[1] = position.ply_state[0];
+    position.ply_state[1].key_a ^= 1;
+    position.white_material[1] = position.white_material[0];
+    position.black_material[1] = position.black_material[0];
+    position.current_ply = 1;
     commit_move();
-    EXPECT_EQ(current_ply, 0);
-    EXPECT_EQ(parent_ply, -1);
+    EXPECT_EQ(position.current_ply, 0);
+    EXPECT_EQ(position.parent_ply, -1);
     EXPECT_EQ(game.halfmoves_played, 1);
     EXPECT_EQ(happens[2], '2');
     EXPECT_EQ(game.history_last, 1);
     EXPECT_EQ(game.history_key_a[1], game.history_key_a[0]);
     // After 103 commits the oldest entry has gone and the newest sits at 102.
     for (int i = 0; i < 110; ++i) {
-        ply_state[1] = ply_state[0];
-        ply_state[1].fifty_move_clock = static_cast<int8_t>(i);
+        position.ply_state[1] = position.ply_state[0];
+        position.ply_state[1].fifty_move_clock = static_cast<int8_t>(i);
         commit_move();
     }
     EXPECT_EQ(game.history_last, HISTORY_SIZE - 1);
@@ -200,8 +200,8 @@ TEST_F(PositionTest, LongTextIsCutAndTerminated) {
     std::string text(1000, 'p');
     set_position_text(text.c_str());
     load_position();
-    EXPECT_EQ(std::strlen(last_position_text), static_cast<size_t>(POSITION_TEXT_SIZE - 1));
-    EXPECT_EQ(piece_list[BLACK_PAWNS].count, 8);  // one rank: the rest falls beyond h8
+    EXPECT_EQ(std::strlen(position.last_position_text), static_cast<size_t>(POSITION_TEXT_SIZE - 1));
+    EXPECT_EQ(position.piece_list[BLACK_PAWNS].count, 8);  // one rank: the rest falls beyond h8
 }
 
 TEST_F(PositionTest, DeveloperSetUpUsesTheEnginesKeyTables) {

@@ -64,7 +64,7 @@ void play(std::mt19937& random, int plies, Visit&& visit) {
     visit();
     for (int ply = 0; ply < plies; ++ply) {
         if (!list_moves()) return;
-        const int row = current_ply;
+        const int row = position.current_ply;
         const int count = generated_count;
         if (count == 0) return;
         for (int i = 0; i < count; ++i) {

@@ -55,15 +55,15 @@ protected:
             ASSERT_LT(count, MOVE_ROW_ROOM);
             std::copy(board, board + 120, cells.begin());
             for (int i = 0; i < count; ++i) {
-                int from = move_from[current_ply][i], to = move_to[current_ply][i];
+                int from = move_from[position.current_ply][i], to = move_to[position.current_ply][i];
                 ASSERT_TRUE(is_board_square(from));
                 korvane::search.play_move(from, to);
                 korvane::search.take_back_move(from, to);
-                ASSERT_TRUE(std::equal(cells.begin(), cells.end(), board)) << last_position_text;
+                ASSERT_TRUE(std::equal(cells.begin(), cells.end(), board)) << position.last_position_text;
             }
             if (count == 0) return;
             int pick = static_cast<int>(random() % count);
-            korvane::search.play_move(move_from[current_ply][pick], move_to[current_ply][pick]);
+            korvane::search.play_move(move_from[position.current_ply][pick], move_to[position.current_ply][pick]);
         }
     }
 
@@ -109,11 +109,11 @@ TEST_F(RulesFuzzTest, PerftOnOddPositionsStaysInsideItsTables) {
         "QQQQQQQQ/QQQQQQQQ/8/8/8/8/qqqqqqqq/qqqqqqqq/w",   // more than 11 queens a side
         "7k/8/8/8/8/8/8/K6Q/w",
     };
-    for (const char* position : odd) {
-        load_game(position);
+    for (const char* text : odd) {
+        load_game(text);
         underpromotion_rule = UNDERPROMOTION_ALWAYS;
         perft(3);
-        EXPECT_EQ(current_ply, 0);
+        EXPECT_EQ(position.current_ply, 0);
     }
     EXPECT_EQ(perft(PERFT_DEPTH_LIMIT + 1), 0u);
 }

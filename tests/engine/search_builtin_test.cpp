@@ -66,7 +66,7 @@ TEST_P(BuiltInTest, FindsTheCaptionMove) {
     ASSERT_NE(game.solution_to, 0);
     EXPECT_EQ(korvane::search.ply[0].best_from, game.solution_from) << best_move();
     EXPECT_EQ(korvane::search.ply[0].best_to, game.solution_to) << best_move();
-    EXPECT_EQ(current_ply, 0);
+    EXPECT_EQ(position.current_ply, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, BuiltInTest, ::testing::ValuesIn(FOUND),

@@ -35,7 +35,7 @@ protected:
     static std::string search(const char* position, int depth) {
         korvane::reset_castling_rights();
         load(position);
-        korvane::engine_side = korvane::side_to_move;
+        korvane::game.engine_side = korvane::position.side_to_move;
         korvane::clear_level();
         korvane::settings.brute_force_depth = static_cast<int8_t>(depth);
         return run();
@@ -48,7 +48,7 @@ protected:
     static std::string best_move() {
         if (!korvane::is_board_square(korvane::search.ply[0].best_from)) return "none";
         char text[8];
-        korvane::move_text(korvane::search.ply[0].best_from, korvane::search.ply[0].best_to, korvane::side_to_move, text);
+        korvane::move_text(korvane::search.ply[0].best_from, korvane::search.ply[0].best_to, korvane::position.side_to_move, text);
         return text;
     }
 };

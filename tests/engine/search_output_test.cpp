@@ -44,7 +44,7 @@ TEST_F(SearchTest, ScoreTextForMatesAndOrdinaryValues) {
 TEST_F(SearchTest, ThinkingLineFromTheEnginesSide) {
     load(ORTHODOX_START);
     settings.magic_number = 0;
-    engine_side = BLACK;
+    game.engine_side = BLACK;
     korvane::search.iteration_depth = 1;
     korvane::search.ply[0].value = 35;
     korvane::search.ply[0].best_from = SQUARE_E1 + 10 - 1;  // d2
@@ -88,7 +88,7 @@ TEST_F(SearchTest, ResignsOnTheThirdLostMoveInARow) {
         int32_t value;
         const char* printed;
     };
-    engine_side = WHITE;
+    game.engine_side = WHITE;
     const Step steps[] = {{-1200, ""}, {-1000, ""}, {-1200, ""}, {-1100, ""},
                           {-1150, "Korvane thinking about resigning\nKorvane resigns\ncomputer resigns\n"}};
     int results[5];
@@ -108,7 +108,7 @@ TEST_F(SearchTest, ResignsOnTheThirdLostMoveInARow) {
 // after a thinking line that the next output was to end.
 TEST_F(SearchTest, ResignationAndDrawOfferStandOnLinesOfTheirOwn) {
     session.xboard_mode = 1;
-    engine_side = WHITE;
+    game.engine_side = WHITE;
     game.halfmoves_played = 220;
     output_capture_begin();
     out("\n9 -1300 150 123456 e2e4  score: -1300");  // a thinking line, left open
@@ -123,7 +123,7 @@ TEST_F(SearchTest, ResignationAndDrawOfferStandOnLinesOfTheirOwn) {
 }
 
 TEST_F(SearchTest, DrawOffersAndVariantsNeverResign) {
-    engine_side = BLACK;
+    game.engine_side = BLACK;
     korvane::search.ply[0].value = 0;
     game.halfmoves_played = 220;
     output_capture_begin();
@@ -147,8 +147,8 @@ protected:
         clear_hash_table();
         korvane::search.iteration_depth = 8;
         for (int p : {4, 6}) {
-            ply_state[p].key_a = 0x12345678;
-            ply_state[p].key_b = 0x9abcdef0;
+            position.ply_state[p].key_a = 0x12345678;
+            position.ply_state[p].key_b = 0x9abcdef0;
         }
         set_move(4, 31, 41);
     }
@@ -177,7 +177,7 @@ TEST_F(TableRuleTest, MateValuesAreMovedToTheProbingPly) {
 TEST_F(TableRuleTest, ReplacementKeepsDeeperEntriesOfOtherPositions) {
     korvane::search.iteration_depth = 9;
     korvane::search.store_entry(4, 10);  // depth 5
-    ply_state[6].key_a = 0x1111;  // another position, same slot
+    position.ply_state[6].key_a = 0x1111;  // another position, same slot
     set_move(6, 32, 42);
     korvane::search.iteration_depth = 8;
     korvane::search.store_entry(6, 20);  // depth 2: 2 + 2 < 5, refused

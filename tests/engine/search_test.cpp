@@ -47,9 +47,9 @@ TEST_P(MateTest, FindsTheMateAndPrintsItsDistance) {
     settings.use_hashtables = 1;
     const std::string printed = search(c.position, c.depth);
     EXPECT_EQ(best_move(), c.move);
-    EXPECT_TRUE(is_mate_for(side_to_move, korvane::search.ply[0].value));
+    EXPECT_TRUE(is_mate_for(position.side_to_move, korvane::search.ply[0].value));
     EXPECT_NE(printed.find(std::string(c.score_text) + "  line="), std::string::npos) << printed;
-    EXPECT_EQ(current_ply, 0);
+    EXPECT_EQ(position.current_ply, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Mates, MateTest, ::testing::ValuesIn(MATES),
@@ -120,7 +120,7 @@ TEST_F(NodeEntryTest, RepetitionFourPliesLaterIsADraw) {
 }
 
 TEST_F(NodeEntryTest, FiftyMoveClockEndsTheGameWithoutARepetition) {
-    ply_state[0].fifty_move_clock = 99;
+    position.ply_state[0].fifty_move_clock = 99;
     EXPECT_EQ(enter("g1", "f3"), RESULT_TERMINAL);
     EXPECT_EQ(korvane::search.ply[1].value, settings.draw_score);
     EXPECT_EQ(korvane::search.repeat_count, 0);
@@ -170,7 +170,7 @@ TEST_F(SearchTest, EveryVariantFromItsStartGivesALegalMove) {
         SCOPED_TRACE(p.label);
         EXPECT_STRNE(r.move, "none");
         EXPECT_TRUE(korvane::search.move_is_legal(korvane::search.ply[0].best_from, korvane::search.ply[0].best_to));
-        EXPECT_EQ(current_ply, 0);
+        EXPECT_EQ(position.current_ply, 0);
     }
 }
 
@@ -201,7 +201,7 @@ TEST_F(SearchTest, BrokenRootPositionsEndAtOnce) {
         EXPECT_EQ(best_move(), "none");
         EXPECT_EQ(korvane::search.ply[0].value, c.value);
         EXPECT_EQ(korvane::search.node_count, 0);
-        EXPECT_EQ(current_ply, 0);
+        EXPECT_EQ(position.current_ply, 0);
     }
 }
 
@@ -219,15 +219,15 @@ TEST_F(SearchTest, ExtensionsNeverPassTheLastPlyOfTheStack) {
     for (int seconds = 1; seconds <= 16 && deepest - 1 < MAX_SEARCH_PLY; seconds *= 2) {
         reset_castling_rights();
         load("6k1/5p1p/6pB/8/8/8/1q3PPP/3Q2K1/w");
-        engine_side = side_to_move;
+        game.engine_side = position.side_to_move;
         char line[16];
         std::snprintf(line, sizeof line, "st %d", seconds);
         st_command(line);
         run();
-        EXPECT_EQ(current_ply, 0);
+        EXPECT_EQ(position.current_ply, 0);
         EXPECT_TRUE(korvane::search.move_is_legal(korvane::search.ply[0].best_from, korvane::search.ply[0].best_to));
         deepest = 1;
-        while (deepest <= MAX_SEARCH_PLY && ply_state[deepest].ep_square != EP_UNREACHED) ++deepest;
+        while (deepest <= MAX_SEARCH_PLY && position.ply_state[deepest].ep_square != EP_UNREACHED) ++deepest;
     }
     EXPECT_EQ(deepest - 1, MAX_SEARCH_PLY);  // reached, and the walk came back from it
 }
@@ -238,7 +238,7 @@ TEST_F(SearchTest, InterfaceSecondsPerMoveStopsTheSearchInTime) {
     reset_castling_rights();
     // Every iteration here takes seconds: the budget alone would run over.
     load("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R/w");
-    engine_side = side_to_move;
+    game.engine_side = position.side_to_move;
     // The budget arithmetic allows 2 x 14/10 seconds and tests 90 percent of
     // 3 s; the interface's two seconds hold all the same.
     st_command("st 2");
@@ -248,14 +248,14 @@ TEST_F(SearchTest, InterfaceSecondsPerMoveStopsTheSearchInTime) {
     EXPECT_TRUE(korvane::search.move_is_legal(korvane::search.ply[0].best_from, korvane::search.ply[0].best_to));
     EXPECT_TRUE(korvane::search.time_out_flag);
     EXPECT_LE(spent, 205);  // stopped inside the two seconds (hundredths)
-    EXPECT_EQ(current_ply, 0);
+    EXPECT_EQ(position.current_ply, 0);
 }
 
 // `sd N` limits the search to N plies whatever the level: a clock level
 // that would search on to depth 48, a fixed depth, the mate-in level it sets.
 TEST_F(SearchTest, SearchDepthCapsEveryLevel) {
     speed_factor = 500;
-    const char* position = "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R/w";
+    const char* start = "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R/w";
     struct Case {
         const char* name;
         void (*set)();
@@ -269,8 +269,8 @@ TEST_F(SearchTest, SearchDepthCapsEveryLevel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         reset_castling_rights();
-        load(position);
-        engine_side = side_to_move;
+        load(start);
+        game.engine_side = position.side_to_move;
         c.set();
         run();
         EXPECT_EQ(korvane::search.root_move_depth, c.cap);
@@ -285,7 +285,7 @@ TEST_F(SearchTest, ToldClockEndsAFixedDepthSearchInTime) {
     speed_factor = 50000;
     reset_castling_rights();
     load("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R/w");
-    engine_side = side_to_move;
+    game.engine_side = position.side_to_move;
     clear_level();
     settings.brute_force_depth = 48;
     time_command("time 100");  // one second on the clock
@@ -295,7 +295,7 @@ TEST_F(SearchTest, ToldClockEndsAFixedDepthSearchInTime) {
     EXPECT_TRUE(korvane::search.move_is_legal(korvane::search.ply[0].best_from, korvane::search.ply[0].best_to));
     EXPECT_TRUE(korvane::search.time_out_flag);
     EXPECT_LT(spent, 100);  // the clock it was given (hundredths); the cap is an eighth of it
-    EXPECT_EQ(current_ply, 0);
+    EXPECT_EQ(position.current_ply, 0);
 }
 
 TEST_F(SearchTest, ReportShowsTheBudgetStagesOfAMovesInLevel) {
@@ -304,7 +304,7 @@ TEST_F(SearchTest, ReportShowsTheBudgetStagesOfAMovesInLevel) {
     speed_factor = 500;
     reset_castling_rights();
     load("rnbqkbnr/ppppp2p/5p2/6p1/4P3/8/PPPP1PPP/RNBQKBNR/w");  // Qh5 mates
-    engine_side = side_to_move;
+    game.engine_side = position.side_to_move;
     level_command("level 40 5 0");
     time_command("time 30000");
     const std::string printed = run();

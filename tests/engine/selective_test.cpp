@@ -94,7 +94,7 @@ namespace {
 // A stand-pat node at `ply` with `count` moves of prevalue `prevalue` (white
 // to move): how many of them the filter lets the walk search.
 int moves_searched(int ply, int count, int32_t prevalue) {
-    side_to_move = WHITE;
+    position.side_to_move = WHITE;
     korvane::search.ply[ply].move_count = static_cast<int16_t>(count);
     korvane::search.ply[ply].move_index = 0;
     korvane::search.ply[ply].value = 0;
@@ -129,7 +129,7 @@ TEST_F(SearchTest, StandPatNodesFarBeyondTheHorizonSearchOnlyTheirFirstMoves) {
 
 TEST_F(SearchTest, MateAtTheNextPlyEndsTheList) {
     korvane::search.horizon = 2;
-    side_to_move = WHITE;
+    position.side_to_move = WHITE;
     korvane::search.ply[3].move_count = 5;
     korvane::search.ply[3].move_index = 0;
     korvane::search.ply[4].mated_value = MATE_VALUE - 4;

@@ -108,8 +108,8 @@ TEST_F(UciFuzz, RandomAndMutatedLinesLeaveAWholeGameAndLegalMoves) {
             input += line + "\n";
         }
         const std::vector<std::string> lines = more(input + "stop\nposition startpos moves e2e3\ngo depth 1\n");
-        ASSERT_EQ(current_ply, 0) << "batch " << batch;
-        const char* fault = position_inconsistency(0, side_to_move);
+        ASSERT_EQ(position.current_ply, 0) << "batch " << batch;
+        const char* fault = position_inconsistency(0, position.side_to_move);
         ASSERT_EQ(fault, nullptr) << fault << " in batch " << batch << ":\n" << input;
         for (const std::string& line : lines) ASSERT_TRUE(is_protocol_line(line)) << line << "\n" << input;
         ASSERT_FALSE(lines.empty());

@@ -91,7 +91,7 @@ TEST_F(UciTest, VariantOptionPlaysTheVariantFromItsStart) {
     session("setoption name UCI_Variant value knightmate\nposition startpos\n");
     EXPECT_EQ(settings.variant_knightmate, 1);
     EXPECT_EQ(variant_number, KNIGHTMATE);
-    EXPECT_EQ(std::string(last_position_text), KNIGHTMATE_START);
+    EXPECT_EQ(std::string(position.last_position_text), KNIGHTMATE_START);
     more("setoption name UCI_Variant value chess\nposition startpos\n");
     EXPECT_EQ(settings.variant_knightmate, 0);
     EXPECT_EQ(variant_number, ORTHODOX);
@@ -222,7 +222,7 @@ class UciBadInputTest : public UciTest, public ::testing::WithParamInterface<Bad
 TEST_P(UciBadInputTest, ReportsKeepsThePositionAndGivesNoMove) {
     const BadInput& c = GetParam();
     session("position startpos moves e2e4 e7e5\n");
-    const uint32_t key_a = ply_state[0].key_a, key_b = ply_state[0].key_b;
+    const uint32_t key_a = position.ply_state[0].key_a, key_b = position.ply_state[0].key_b;
     const int played = game.halfmoves_played;
     std::vector<std::string> lines = more(std::string("position startpos moves e2e4 e7e5\n") + c.line + "\ngo depth 1\n");
     const std::vector<std::string> infos = starting_with(lines, "info string ");
@@ -230,10 +230,10 @@ TEST_P(UciBadInputTest, ReportsKeepsThePositionAndGivesNoMove) {
     EXPECT_NE(infos[0].find(c.info), std::string::npos) << infos[0];
     EXPECT_NE(infos[0].find("the position stays as it was"), std::string::npos) << infos[0];
     EXPECT_EQ(best_move(lines), "0000");
-    EXPECT_EQ(ply_state[0].key_a, key_a);
-    EXPECT_EQ(ply_state[0].key_b, key_b);
+    EXPECT_EQ(position.ply_state[0].key_a, key_a);
+    EXPECT_EQ(position.ply_state[0].key_b, key_b);
     EXPECT_EQ(game.halfmoves_played, played);
-    EXPECT_EQ(current_ply, 0);
+    EXPECT_EQ(position.current_ply, 0);
     // The next good position lifts the refusal.
     lines = more("position startpos moves e2e4 e7e5\nposition startpos moves e2e4 e7e5 g1f3\ngo depth 1\n");
     EXPECT_TRUE(is_legal(best_move(lines)));
@@ -361,7 +361,7 @@ TEST_F(UciTest, TheSearchGoesAsWithoutTheFrontEnd) {
     reset_castling_rights();
     load("r1bqk1nr/pppp1ppp/2n5/2b1p3/2B1P3/5N2/PPPP1PPP/RNBQK2R/w");
     clear_hash_table();
-    engine_side = side_to_move;
+    game.engine_side = position.side_to_move;
     clear_level();
     settings.brute_force_depth = 3;
     output_capture_begin();

@@ -20,7 +20,7 @@ protected:
         return output_capture_end();
     }
     static int rights() {
-        const PlyState& s = ply_state[0];
+        const PlyState& s = position.ply_state[0];
         return s.castle_white_short + s.castle_white_long + s.castle_black_short + s.castle_black_long;
     }
     static bool table_is(const int8_t* table, std::initializer_list<int> bytes) {

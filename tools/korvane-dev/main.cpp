@@ -50,7 +50,7 @@ int usage() {
 
 void report_root_move(int from, int to, uint64_t count) {
     char text[8];
-    move_text(from, to, side_to_move, text);
+    move_text(from, to, position.side_to_move, text);
     out("%s %" PRIu64 "\n", text, count);
 }
 

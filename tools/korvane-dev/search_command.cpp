@@ -46,8 +46,8 @@ bool read_number(const char* text, int low, int high, int& value) {
 
 // The position's kings: a missing king, or one the side to move could take.
 bool root_is_broken_position() {
-    const bool kings = white_king_square != 0 && black_king_square != 0 &&
-                       board[white_king_square] == KING && board[black_king_square] == -KING;
+    const bool kings = position.white_king_square != 0 && position.black_king_square != 0 &&
+                       board[position.white_king_square] == KING && board[position.black_king_square] == -KING;
     return !kings;
 }
 

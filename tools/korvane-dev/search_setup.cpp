@@ -28,11 +28,11 @@ void set_up_search_tables(bool measure_speed) {
     output_capture_end();
 }
 
-void load_search_position(const char* position) {
+void load_search_position(const char* text) {
     reset_castling_rights();
-    set_position_text(position);
+    set_position_text(text);
     load_position();
-    engine_side = side_to_move;
+    game.engine_side = position.side_to_move;
 }
 
 bool king_capture_flag_at_root() {
@@ -45,7 +45,7 @@ bool king_capture_flag_at_root() {
 
 void print_result_line() {
     char text[8] = "none";
-    if (is_board_square(search.ply[0].best_from)) move_text(search.ply[0].best_from, search.ply[0].best_to, side_to_move, text);
+    if (is_board_square(search.ply[0].best_from)) move_text(search.ply[0].best_from, search.ply[0].best_to, position.side_to_move, text);
     out("\n%s %d %.0f\n", text, search.ply[0].value, search.node_count);
 }
 

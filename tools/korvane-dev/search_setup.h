@@ -9,7 +9,7 @@ namespace korvane_dev {
 void set_up_search_tables(bool measure_speed);
 // Loads a position string with every castling right the variant grants;
 // the engine plays the side to move.
-void load_search_position(const char* position);
+void load_search_position(const char* text);
 // Whether the root list generation found the enemy king capturable.
 bool king_capture_flag_at_root();
 // "MOVE VALUE NODES": the chosen move in coordinates (or "none"), the root
