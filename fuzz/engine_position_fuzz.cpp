@@ -51,7 +51,7 @@ void set_up_variant(int choice) {
 
 void evaluate_if_legal() {
     build_node_maps();
-    if (king_capture_flag) return;
+    if (check.king_capture_flag) return;
     game.home_piece_count = count_home_pieces();
     search.node_count += 1;
     search.evaluate();
@@ -68,9 +68,9 @@ int try_every_move() {
     int8_t cells[120];
     std::memcpy(cells, board, sizeof cells);
     scan_side_that_moved();
-    king_capture_flag = 0;
+    check.king_capture_flag = 0;
     search.generate_list();
-    const bool legal_here = king_capture_flag == 0;
+    const bool legal_here = check.king_capture_flag == 0;
     const int count = generated_count;
     if (count >= MOVE_ROW_ROOM) std::abort();
     for (int i = 0; i < count; ++i) {

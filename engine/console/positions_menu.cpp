@@ -143,7 +143,7 @@ bool position_is_playable() {
     // The side that has just moved must not have left its king en prise:
     // the node maps say whether the side to move could take it.
     build_node_maps();
-    bool king_en_prise = king_capture_flag != 0;
+    bool king_en_prise = check.king_capture_flag != 0;
     reset_root();
     return !king_en_prise;
 }

@@ -16,28 +16,23 @@ MapWrites map_writes;
 int8_t white_attack_template[120];
 int8_t black_attack_template[120];
 
-int8_t check_indicator = 0;
-int8_t checking_square = 0;
-int8_t king_in_check_square = 0;
-int8_t second_check_direction = 0;
-int8_t check_line[120];
-int8_t king_capture_flag = 0;
+CheckState check;
 
 void reset_attack_templates() {
     for (int square = 21; square <= 98; ++square) {
-        check_line[square] = 0;
+        check.line[square] = 0;
         white_attack_template[square] = NO_WHITE_ATTACKER;
         black_attack_template[square] = NO_BLACK_ATTACKER;
     }
 }
 
 void record_check(int direction, int from, int king_square) {
-    if (check_indicator == 0) {
-        check_indicator = static_cast<int8_t>(direction);
-        checking_square = static_cast<int8_t>(from);
-        king_in_check_square = static_cast<int8_t>(king_square);
+    if (check.indicator == 0) {
+        check.indicator = static_cast<int8_t>(direction);
+        check.checking_square = static_cast<int8_t>(from);
+        check.king_square = static_cast<int8_t>(king_square);
     } else {
-        second_check_direction = static_cast<int8_t>(direction);
+        check.second_direction = static_cast<int8_t>(direction);
     }
 }
 
@@ -49,12 +44,12 @@ namespace {
 constexpr int LONGEST_CHECK_LINE = 8;
 
 void walk_check_line(int8_t mark) {
-    int step = check_indicator;
+    int step = check.indicator;
     if (step == 0) return;
-    int square = checking_square;
+    int square = check.checking_square;
     for (int i = 0; i < LONGEST_CHECK_LINE; ++i) {
-        if (square == king_in_check_square || !is_board_square(square)) return;
-        check_line[square] = mark;
+        if (square == check.king_square || !is_board_square(square)) return;
+        check.line[square] = mark;
         square += step;
     }
 }

@@ -31,13 +31,20 @@ inline void note_maps_written() {
 extern int8_t white_attack_template[120];
 extern int8_t black_attack_template[120];
 
-// Check state of the last scan.
-extern int8_t check_indicator;         // ray offset from checker towards king, 0 = none
-extern int8_t checking_square;
-extern int8_t king_in_check_square;
-extern int8_t second_check_direction;  // offset of a second checker, 0 = none
-extern int8_t check_line[120];         // 1 on squares that resolve the check
-extern int8_t king_capture_flag;       // the side to move can take the enemy king
+// What the last scan of the side to move's men found about checks: the first
+// checker's ray and square, the king it attacks, a second checker's
+// direction, the squares where a man can stop the check, and whether the
+// side to move could take the enemy king.  The member initialisers are the
+// program-start values: no check found.
+struct CheckState {
+    int8_t indicator = 0;         // ray offset from checker towards king, 0 = none
+    int8_t checking_square = 0;
+    int8_t king_square = 0;       // the king in check
+    int8_t second_direction = 0;  // offset of a second checker, 0 = none
+    int8_t line[120] = {};        // 1 on squares that resolve the check
+    int8_t king_capture_flag = 0; // the side to move can take the enemy king
+};
+extern CheckState check;
 
 // Clears the check-line marks and resets both templates on squares 21..98.
 void reset_attack_templates();
@@ -46,7 +53,7 @@ void reset_attack_templates();
 // and king square; any later one only the second direction.
 void record_check(int direction, int from, int king_square);
 // Marks (1) or clears (0) the checking square and the squares between it and
-// the king, walking by check_indicator.
+// the king, walking by check.indicator.
 void mark_check_line();
 void clear_check_line();
 // Whether the map of `side` shows an attacker on `square` (a board square).

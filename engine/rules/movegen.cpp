@@ -77,10 +77,10 @@ Pass begin_pass() {
     pass.room = has_row ? MOVE_ROW_ROOM - 1 : 0;
     pass.count = 0;
     pass.ep_square = ply >= 0 && ply < PLY_ROOM ? position.ply_state[ply].ep_square : 0;
-    pass.check_indicator = check_indicator;
-    pass.second_check_direction = second_check_direction;
-    pass.checker_is_pawn = board[checking_square] == -position.side_to_move * PAWN;
-    pass.plain = check_indicator == 0 && selective_filter.on == 0 && variant_number != GRIDCHESS;
+    pass.check_indicator = check.indicator;
+    pass.second_check_direction = check.second_direction;
+    pass.checker_is_pawn = board[check.checking_square] == -position.side_to_move * PAWN;
+    pass.plain = check.indicator == 0 && selective_filter.on == 0 && variant_number != GRIDCHESS;
     pass.underpromotions = underpromotion_condition();
     return pass;
 }
@@ -197,7 +197,7 @@ template <int S, bool GEN>
     man.mark[offset] = static_cast<int8_t>(stored ? man.code : old);
     if (offset == man.king_offset && stored) {
         if (GEN)
-            king_capture_flag = 1;
+            check.king_capture_flag = 1;
         else
             record_check(direction, man.from, man.from + static_cast<int>(offset));
     }
@@ -224,7 +224,7 @@ template <int S>
             append(pass, from, to);
             return;
         }
-        if (pass.check_indicator != 0 && check_line[to] == 0) return;
+        if (pass.check_indicator != 0 && check.line[to] == 0) return;
     }
     if (!passes_filter<S>(from, to)) return;
     if (!other_grid_cell(from, to)) return;
@@ -323,7 +323,7 @@ struct Directions<true> {
 // check line (or take en passant), and in gridchess it must leave its cell.
 inline bool pawn_target_allowed(const Pass& pass, int from, int to) {
     if (pass.plain) return true;
-    if (pass.check_indicator != 0 && check_line[to] == 0 && to != pass.ep_square) return false;
+    if (pass.check_indicator != 0 && check.line[to] == 0 && to != pass.ep_square) return false;
     return other_grid_cell(from, to);
 }
 
@@ -396,9 +396,9 @@ void record_pawn_checks(const PieceList& pawns, int count, bool freeze, int enem
         if (freeze && pawn_guard_freeze(from)) continue;
         for (int step : {9, 11}) {
             if (from + S * step != enemy_king) continue;
-            check_indicator = static_cast<int8_t>(S * step);
-            checking_square = static_cast<int8_t>(from);
-            king_in_check_square = static_cast<int8_t>(enemy_king);
+            check.indicator = static_cast<int8_t>(S * step);
+            check.checking_square = static_cast<int8_t>(from);
+            check.king_square = static_cast<int8_t>(enemy_king);
         }
     }
 }
@@ -423,7 +423,7 @@ void walk_pawns(Pass& pass) {
 // (walk_side) instead of before every man.
 template <bool GEN>
 inline bool king_found() {
-    return GEN && king_capture_flag != 0;
+    return GEN && check.king_capture_flag != 0;
 }
 
 // Walks the men of one list; stops before a man once the enemy king is
@@ -510,7 +510,7 @@ void walk_side(Pass& pass) {
         if (king != 0) Walk::template king<S, GEN>(pass, king);
         return;
     }
-    if (!GEN && king_capture_flag) return;  // see king_found
+    if (!GEN && check.king_capture_flag) return;  // see king_found
     if (!king_found<GEN>()) walk_pawns<S, GEN>(pass);
     if (!king_found<GEN>())
         walk_list<S, GEN>(pass, Side<S>::list(WHITE_ROOKS), Walk::template rook<S, GEN>);
@@ -551,23 +551,23 @@ void generate_moves() {
 }
 
 void scan_for_opponent() {
-    check_indicator = 0;
-    second_check_direction = 0;
+    check.indicator = 0;
+    check.second_direction = 0;
     generation_mode = SCAN_MODE;
     generate_moves();
-    if (check_indicator != 0) mark_check_line();
+    if (check.indicator != 0) mark_check_line();
 }
 
 void scan_side_that_moved() {
     position.side_to_move = static_cast<int8_t>(-position.side_to_move);
-    king_capture_flag = 0;
+    check.king_capture_flag = 0;
     scan_for_opponent();
     position.side_to_move = static_cast<int8_t>(-position.side_to_move);
 }
 
 void build_node_maps() {
     scan_side_that_moved();
-    king_capture_flag = 0;
+    check.king_capture_flag = 0;
     generation_mode = GENERATION_MODE;
     generate_moves();
     clear_check_line();

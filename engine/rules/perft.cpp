@@ -39,9 +39,9 @@ bool side_to_move_reaches_king() {
 
 // Legality of the move just made, from a scan of the reply side.
 bool move_was_legal() {
-    check_indicator = 0;
-    second_check_direction = 0;
-    king_capture_flag = 0;
+    check.indicator = 0;
+    check.second_direction = 0;
+    check.king_capture_flag = 0;
     generation_mode = SCAN_MODE;
     generate_moves();
     return !side_to_move_reaches_king();
@@ -60,7 +60,7 @@ bool legal_by_scan(int from, int to) {
 // the move into this position was illegal.
 bool list_moves() {
     build_node_maps();
-    return king_capture_flag == 0 && !side_to_move_reaches_king();
+    return check.king_capture_flag == 0 && !side_to_move_reaches_king();
 }
 
 // ---- leaves judged from sets --------------------------------------------------
@@ -150,7 +150,7 @@ uint64_t count_leaves_by_sets() {
     const BoardSets& before = men_sets;
     // The node's scan has just left the check state of the side to move; in
     // check every move is looked up.
-    const Bitboard pinned = check_indicator == 0 ? pinned_men(before) : ~Bitboard{0};
+    const Bitboard pinned = check.indicator == 0 ? pinned_men(before) : ~Bitboard{0};
     uint64_t total = 0;
     for (int i = 0; i < count; ++i) {
         const int from = move_from[ply][i], to = move_to[ply][i];

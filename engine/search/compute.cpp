@@ -107,7 +107,7 @@ bool Search::root_is_broken() {
     // The generation of the root list leaves the side to move's attacks in
     // its map; a pawn's check on the enemy king shows only there.
     const int enemy_king = position.side_to_move == WHITE ? position.black_king_square : position.white_king_square;
-    if (kings && !king_capture_flag && !attacked_by(position.side_to_move, enemy_king)) return false;
+    if (kings && !check.king_capture_flag && !attacked_by(position.side_to_move, enemy_king)) return false;
     const int own_king = position.side_to_move == WHITE ? position.white_king_square : position.black_king_square;
     const int8_t own_code = static_cast<int8_t>(position.side_to_move * KING);
     const bool own_missing = own_king == 0 || board[own_king] != own_code;

@@ -22,7 +22,7 @@ int list_moves_here() {
     const int8_t saved_selective = selective_filter.on;
     selective_filter.on = 0;
     scan_side_that_moved();
-    king_capture_flag = 0;
+    check.king_capture_flag = 0;
     generation_mode = GENERATION_MODE;
     generate_moves();
     clear_check_line();
@@ -42,9 +42,9 @@ bool Search::move_is_legal(int from, int to) {
     selective_filter.iteration_depth = iteration_depth;
     selective_filter.horizon = horizon;
     build_node_maps();
-    const bool legal = king_capture_flag == 0;
+    const bool legal = check.king_capture_flag == 0;
     take_back_move(from, to);
-    king_capture_flag = 0;
+    check.king_capture_flag = 0;
     return legal;
 }
 

@@ -54,7 +54,7 @@ void Search::generate_list() {
     if (at_ply < 0 || at_ply >= MOVE_LIST_PLIES) return;
     int n = generated_count;
     ply[at_ply].move_count = static_cast<int16_t>(n);
-    ply[at_ply].legal_count = king_capture_flag ? LEGAL_NOT_JUDGED : static_cast<int16_t>(n);
+    ply[at_ply].legal_count = check.king_capture_flag ? LEGAL_NOT_JUDGED : static_cast<int16_t>(n);
     update_extension_counter(at_ply, n);
     ply[at_ply].move_index = 0;
     move_from[at_ply][n] = static_cast<int8_t>(LIST_END);
@@ -69,7 +69,7 @@ void Search::prepare_root_list(int remembered_from, int remembered_to, bool forc
     if (selective_filter.on == 1) happens[HAPPENS_SELECTIVE_ROOT] = 'F';
     selective_filter.on = forcing_only ? 1 : 0;
     rejected_count = 0;
-    king_capture_flag = 0;
+    check.king_capture_flag = 0;
     generate_list();
     selective_filter.on = 0;
     int king = position.side_to_move == WHITE ? position.white_king_square : position.black_king_square;

@@ -262,9 +262,9 @@ void Search::expand_node(int p) {
     selective_filter.on = 0;
     if (take_selective_decisions(p)) return;  // stood pat and cut
     rejected_count = 0;
-    king_capture_flag = 0;
+    check.king_capture_flag = 0;
     generate_list();
-    if (iteration_depth == 0 && !king_capture_flag) set_node_budget(p);
+    if (iteration_depth == 0 && !check.king_capture_flag) set_node_budget(p);
     // A filtered list that left moves out says nothing about mate or
     // stalemate: a stand-pat node, or a mate-search node where the side
     // seeking the mate (the root side, to move at the even plies) simply has
@@ -273,7 +273,7 @@ void Search::expand_node(int p) {
     // node budget measures its breadth by that count.)
     const bool out_of_checks = iteration_depth == 0 && p % 2 == 0 && selective_filter.on && ply[p].move_count == 0;
     if (rejected_count > 0 && (ply[p].stand_pat_node || out_of_checks)) ply[p].legal_count = LEGAL_NOT_JUDGED;
-    if (king_capture_flag) pseudomove_count += 1;
+    if (check.king_capture_flag) pseudomove_count += 1;
 }
 
 // Steps 7 to 12 for a node reached by a real move; true when it is settled
@@ -325,7 +325,7 @@ int Search::enter_node(int from, int to, int make_only) {
     ++position.current_ply;
     ++position.parent_ply;
     result_code = RESULT_CONTINUE;
-    king_capture_flag = 0;
+    check.king_capture_flag = 0;
     trace_entry(p, from, to);
     initialise_ply(p, mover);
 

@@ -39,10 +39,10 @@ bool traced(int p) { return korvane_trc != nullptr && trace_file_depth >= p; }
 // a node that is not in check has no check state to lose.
 bool move_into_node_was_illegal() {
     scan_for_opponent();
-    const bool takes_king = check_indicator != 0;
+    const bool takes_king = check.indicator != 0;
     if (takes_king) clear_check_line();
-    check_indicator = 0;
-    second_check_direction = 0;
+    check.indicator = 0;
+    check.second_direction = 0;
     return takes_king;
 }
 
@@ -115,7 +115,7 @@ bool Search::stand_on_value(int p, int32_t v) {
 // by an illegal move never stands pat: its list must be generated so that
 // the walk sees the king capture and takes the move back.
 bool Search::stand_pat(int p) {
-    if (king_capture_flag || p < horizon || ply[p].in_check) return false;
+    if (check.king_capture_flag || p < horizon || ply[p].in_check) return false;
     if (move_into_node_was_illegal()) return false;
     if (iteration_depth == 0) {
         if (ply[p].in_check) return false;

@@ -206,7 +206,7 @@ bool Search::cut_off(int g) {
         if (screen_info == 1) out(" no-cut ");
         return false;
     }
-    return !king_capture_flag;
+    return !check.king_capture_flag;
 }
 
 // ---- the steps -------------------------------------------------------------------
@@ -255,7 +255,7 @@ void Search::take_substitute_value(int child) {
 Search::Step Search::judge_new_node() {
     const int child = position.current_ply;
     if (result_code == RESULT_TERMINAL) return Step::CLOSE_NODE;
-    if (king_capture_flag) {
+    if (check.king_capture_flag) {
         if (traced(child)) trace_printf(" pseudomove");
         return Step::TAKE_BACK_ILLEGAL;
     }
@@ -480,7 +480,7 @@ void Search::leave_node() {
     horizon = ply[parent].entry_horizon;
     depth_limit = ply[parent].entry_depth_limit;
     result_code = RESULT_CONTINUE;
-    king_capture_flag = 0;
+    check.king_capture_flag = 0;
     if (ply[parent].null_move_request < NO_NULL_MOVE) {
         // The null move was tried first; the list itself starts now.
         ply[parent].null_move_request = NO_NULL_MOVE;
@@ -497,7 +497,7 @@ void Search::unwind_to_root() {
     }
     horizon = ply[0].entry_horizon;
     depth_limit = ply[0].entry_depth_limit;
-    king_capture_flag = 0;
+    check.king_capture_flag = 0;
     result_code = RESULT_CONTINUE;
 }
 

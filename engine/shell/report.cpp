@@ -76,7 +76,7 @@ void take_back_line() {
         --position.parent_ply;
         unmake_move(parent, move_from[parent][0], move_to[parent][0]);
     }
-    king_capture_flag = 0;
+    check.king_capture_flag = 0;
     search.result_code = RESULT_CONTINUE;
 }
 
@@ -184,8 +184,8 @@ struct WalkScratch {
     double nodes = search.node_count;
     HashCounters counters = hash_counters;
     int32_t walk_horizon = search.horizon, walk_depth_limit = search.depth_limit, code = search.result_code;
-    int8_t capture_flag = king_capture_flag, check_ray = check_indicator, checker = checking_square;
-    int8_t checked_king = king_in_check_square, second_ray = second_check_direction, mode = generation_mode;
+    int8_t capture_flag = check.king_capture_flag, check_ray = check.indicator, checker = check.checking_square;
+    int8_t checked_king = check.king_square, second_ray = check.second_direction, mode = generation_mode;
     int16_t generated = generated_count;
     int32_t rejected = rejected_count;
     uint32_t key_a = position.current_key_a, key_b = position.current_key_b;
@@ -197,7 +197,7 @@ struct WalkScratch {
         for (int p = 0; p < LINE_PLY_LIMIT + 2; ++p) reached[p] = position.ply_state[p].ep_square;
         std::memcpy(white_map, white_attacks, sizeof white_map);
         std::memcpy(black_map, black_attacks, sizeof black_map);
-        std::memcpy(line, check_line, sizeof line);
+        std::memcpy(line, check.line, sizeof line);
     }
     void restore() const {
         for (int p = 1; p < LINE_PLY_LIMIT + 2; ++p) position.ply_state[p].ep_square = reached[p];
@@ -208,11 +208,11 @@ struct WalkScratch {
         search.horizon = walk_horizon;
         search.depth_limit = walk_depth_limit;
         search.result_code = code;
-        king_capture_flag = capture_flag;
-        check_indicator = check_ray;
-        checking_square = checker;
-        king_in_check_square = checked_king;
-        second_check_direction = second_ray;
+        check.king_capture_flag = capture_flag;
+        check.indicator = check_ray;
+        check.checking_square = checker;
+        check.king_square = checked_king;
+        check.second_direction = second_ray;
         generation_mode = mode;
         generated_count = generated;
         rejected_count = rejected;
@@ -221,7 +221,7 @@ struct WalkScratch {
         std::memcpy(white_attacks, white_map, sizeof white_map);
         std::memcpy(black_attacks, black_map, sizeof black_map);
         note_maps_written();  // the maps are those of before: a snapshot of them must be read again
-        std::memcpy(check_line, line, sizeof line);
+        std::memcpy(check.line, line, sizeof line);
     }
 };
 

@@ -63,15 +63,15 @@ protected:
         const int mover = -position.side_to_move;
         scan_side_that_moved();
         const Map scanned = copy_map(mover > 0 ? white_attacks : black_attacks);
-        const CheckRecord check{check_indicator, checking_square, king_in_check_square, second_check_direction};
-        king_capture_flag = 0;
+        const CheckRecord scanned_check{check.indicator, check.checking_square, check.king_square, check.second_direction};
+        check.king_capture_flag = 0;
         generation_mode = GENERATION_MODE;
         generate_moves();
         const Map generated = copy_map(position.side_to_move > 0 ? white_attacks : black_attacks);
-        const bool captured = king_capture_flag != 0;
+        const bool captured = check.king_capture_flag != 0;
         clear_check_line();
-        checks_seen += check.indicator != 0;
-        double_checks_seen += check.second_direction != 0;
+        checks_seen += scanned_check.indicator != 0;
+        double_checks_seen += scanned_check.second_direction != 0;
         captures_seen += captured;
 
         const BoardSets men = board_sets();
@@ -79,19 +79,19 @@ protected:
         const AttackSets scan = build_attack_sets(mover, PassKind::Scan, men);
         write_attack_map(mover, scan, map);
         ASSERT_EQ(map_differences(scanned, map), "") << "scan " << where();
-        EXPECT_EQ(scan.check.indicator, check.indicator) << where();
+        EXPECT_EQ(scan.check.indicator, scanned_check.indicator) << where();
         // Without a check the scan leaves the checking and king squares as
         // they were; they are read only while the indicator is set.
-        if (check.indicator != 0) {
-            EXPECT_EQ(scan.check.checking_square, check.checking_square) << where();
-            EXPECT_EQ(scan.check.king_square, check.king_square) << where();
+        if (scanned_check.indicator != 0) {
+            EXPECT_EQ(scan.check.checking_square, scanned_check.checking_square) << where();
+            EXPECT_EQ(scan.check.king_square, scanned_check.king_square) << where();
         }
-        EXPECT_EQ(scan.check.second_direction, check.second_direction) << where();
+        EXPECT_EQ(scan.check.second_direction, scanned_check.second_direction) << where();
         for (int square = 21; square <= 98; ++square) {
             if (!is_board_square(square)) continue;
             ASSERT_EQ(side_reaches(mover, square, men), attacked_by(mover, square)) << square << " " << where();
         }
-        const AttackSets gen = build_attack_sets(position.side_to_move, PassKind::Generation, men, check.second_direction);
+        const AttackSets gen = build_attack_sets(position.side_to_move, PassKind::Generation, men, scanned_check.second_direction);
         write_attack_map(position.side_to_move, gen, map);
         ASSERT_EQ(map_differences(generated, map), "") << "generation " << where();
         EXPECT_EQ(gen.king_capture, captured) << where();

@@ -27,7 +27,7 @@ TEST_F(CapturedKingTest, MapsKeepTheirColourAfterTheKingIsTaken) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.position);
         set_up(c.position);
-        ASSERT_EQ(king_capture_flag, 0);  // the pawn's check marks nothing
+        ASSERT_EQ(check.king_capture_flag, 0);  // the pawn's check marks nothing
         korvane::search.prepare_root_list();
         bool listed = false;
         for (int i = 0; i < korvane::search.ply[0].move_count; ++i)

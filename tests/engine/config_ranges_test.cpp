@@ -121,7 +121,7 @@ protected:
             for (const auto& [from, to] : moves) {
                 korvane::search.play_move(from, to);
                 build_attack_maps();
-                if (!king_capture_flag) {
+                if (!check.king_capture_flag) {
                     played = true;
                     break;
                 }

@@ -169,7 +169,7 @@ protected:
         for (const auto& [from, to] : moves) {
             korvane::search.play_move(from, to);
             build_attack_maps();
-            if (!king_capture_flag) return true;
+            if (!check.king_capture_flag) return true;
             korvane::search.take_back_move(from, to);
         }
         return false;

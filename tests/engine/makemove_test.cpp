@@ -76,7 +76,7 @@ TEST_F(MakeMoveTest, RandomGamesKeepKeysMaterialAndUndoExactly) {
             MoveList played;
             for (int ply = 0; ply < 30; ++ply) {
                 MoveList moves = list_here();
-                if (moves.empty() || king_capture_flag) break;
+                if (moves.empty() || check.king_capture_flag) break;
                 Move move = moves[random() % moves.size()];
                 before.push_back(Snapshot::take());
                 played.push_back(move);

@@ -57,7 +57,7 @@ TEST_F(GeneratorTest, KingMayNotStepAlongTheCheckingLine) {
 TEST_F(GeneratorTest, AStepAwayFromACheckingPawnIsAllowed) {
     load_game("7k/8/8/3p4/4K3/8/8/8/w");
     std::set<int> targets = target_set(root_moves(), 55);
-    EXPECT_EQ(check_indicator, -9);
+    EXPECT_EQ(check.indicator, -9);
     EXPECT_TRUE(targets.count(46));  // f3 lies behind the king on the pawn's line
 }
 
@@ -124,13 +124,13 @@ TEST_F(GeneratorTest, ScanRecordsCheckAndMarksTheCheckLine) {
     load_game("4k3/8/8/8/8/8/8/K3R3/b");
     position.side_to_move = WHITE;
     scan_for_opponent();
-    EXPECT_EQ(check_indicator, 10);
-    EXPECT_EQ(checking_square, 25);
-    EXPECT_EQ(second_check_direction, 0);
-    for (int square = 25; square <= 85; square += 10) EXPECT_EQ(check_line[square], 1);
-    EXPECT_EQ(check_line[95], 0);
+    EXPECT_EQ(check.indicator, 10);
+    EXPECT_EQ(check.checking_square, 25);
+    EXPECT_EQ(check.second_direction, 0);
+    for (int square = 25; square <= 85; square += 10) EXPECT_EQ(check.line[square], 1);
+    EXPECT_EQ(check.line[95], 0);
     clear_check_line();
-    for (int square = 21; square <= 98; ++square) EXPECT_EQ(check_line[square], 0) << square;
+    for (int square = 21; square <= 98; ++square) EXPECT_EQ(check.line[square], 0) << square;
 }
 
 TEST_F(GeneratorTest, DoubleCheckLeavesOnlyKingMoves) {
@@ -138,8 +138,8 @@ TEST_F(GeneratorTest, DoubleCheckLeavesOnlyKingMoves) {
     // before knights, so the knight is the second checker.
     load_game("r3k3/8/3N4/1B6/8/8/8/4K3/b");
     MoveList moves = root_moves();
-    EXPECT_EQ(check_indicator, 11);
-    EXPECT_EQ(second_check_direction, 21);
+    EXPECT_EQ(check.indicator, 11);
+    EXPECT_EQ(check.second_direction, 21);
     for (const Move& move : moves) EXPECT_EQ(move.first, 95);
     EXPECT_FALSE(moves.empty());
 }
@@ -147,18 +147,18 @@ TEST_F(GeneratorTest, DoubleCheckLeavesOnlyKingMoves) {
 TEST_F(GeneratorTest, PawnAndKnightCheckIsRecordedAsPawnCheckAndCaughtNextPly) {
     load_game("2b1k3/3P4/5N2/8/8/8/8/4K3/b");
     MoveList moves = root_moves();
-    EXPECT_EQ(checking_square, 84);
-    EXPECT_EQ(second_check_direction, 0);
+    EXPECT_EQ(check.checking_square, 84);
+    EXPECT_EQ(check.second_direction, 0);
     ASSERT_EQ(moves_from(moves, 93), (std::vector<int>{84}));  // only the capture of d7
     // After Bxd7 the knight still checks: white's generation can take the king.
     korvane::search.play_move(93, 84);
     position.side_to_move = BLACK;
-    king_capture_flag = 0;
+    check.king_capture_flag = 0;
     scan_for_opponent();
     position.side_to_move = WHITE;
-    king_capture_flag = 0;
+    check.king_capture_flag = 0;
     korvane::search.generate_list();
-    EXPECT_EQ(king_capture_flag, 1);
+    EXPECT_EQ(check.king_capture_flag, 1);
     EXPECT_EQ(korvane::search.ply[1].legal_count, LEGAL_NOT_JUDGED);
 }
 
@@ -190,7 +190,7 @@ TEST_F(GeneratorTest, SelectiveFilterKeepsOnlyForcingMoves) {
     selective_filter.on = 1;
     rejected_count = 0;
     position.side_to_move = BLACK;
-    king_capture_flag = 0;
+    check.king_capture_flag = 0;
     scan_for_opponent();
     position.side_to_move = WHITE;
     generation_mode = GENERATION_MODE;
@@ -326,17 +326,17 @@ TEST_F(GeneratorTest, OfTwoCheckingPawnsTheLaterInTheListIsRecorded) {
         pawns.squares[0] = static_cast<int8_t>(c.first);
         pawns.squares[1] = static_cast<int8_t>(c.second);
         scan_side_that_moved();
-        EXPECT_EQ(check_indicator, c.indicator) << c.first;
-        EXPECT_EQ(checking_square, c.second) << c.first;
-        EXPECT_EQ(king_in_check_square, 65) << c.first;
-        EXPECT_EQ(second_check_direction, 0) << c.first;
-        EXPECT_EQ(check_line[c.second], 1) << c.first;
+        EXPECT_EQ(check.indicator, c.indicator) << c.first;
+        EXPECT_EQ(check.checking_square, c.second) << c.first;
+        EXPECT_EQ(check.king_square, 65) << c.first;
+        EXPECT_EQ(check.second_direction, 0) << c.first;
+        EXPECT_EQ(check.line[c.second], 1) << c.first;
         clear_check_line();
     }
     // No pawn on the king: no check, though both pawns mark their squares.
     load_game("8/8/8/8/3P1P2/8/8/k3K3/b");
     scan_side_that_moved();
-    EXPECT_EQ(check_indicator, 0);
+    EXPECT_EQ(check.indicator, 0);
     EXPECT_EQ(white_attacks[65], PAWN);
 }
 
@@ -388,8 +388,8 @@ TEST_F(VariantRulesTest, NightriderRidesAlongItsLeaps) {
     EXPECT_EQ(gives_check(21, 21), 1);
     position.side_to_move = WHITE;
     scan_for_opponent();
-    EXPECT_EQ(check_indicator, 21);
-    EXPECT_EQ(check_line[21] + check_line[42] + check_line[63], 3);
+    EXPECT_EQ(check.indicator, 21);
+    EXPECT_EQ(check.line[21] + check.line[42] + check.line[63], 3);
     clear_check_line();
     load_game("8/3k4/8/2P5/8/8/8/H3K3/b");
     EXPECT_EQ(gives_check(21, 21), 0);
@@ -445,8 +445,8 @@ TEST_F(VariantRulesTest, KnightwazirFrozenPawnGivesNoCheck) {
         const int8_t order[2][3] = {{54, 56, 43}, {56, 43, 54}};
         for (int i = 0; i < 3; ++i) pawns.squares[i] = order[frozen_last][i];
         scan_side_that_moved();
-        EXPECT_EQ(check_indicator, 9) << frozen_last;
-        EXPECT_EQ(checking_square, 56) << frozen_last;
+        EXPECT_EQ(check.indicator, 9) << frozen_last;
+        EXPECT_EQ(check.checking_square, 56) << frozen_last;
         EXPECT_EQ(white_attacks[63], NO_WHITE_ATTACKER) << frozen_last;  // c5
         clear_check_line();
     }

@@ -38,17 +38,17 @@ struct NodeRecord {
 NodeRecord record_node() {
     NodeRecord record;
     scan_side_that_moved();
-    std::memcpy(record.line.data(), check_line, 120);
-    record.indicator = check_indicator;
+    std::memcpy(record.line.data(), check.line, 120);
+    record.indicator = check.indicator;
     // The checking and checked squares mean something only with a check.
-    record.checker = check_indicator != 0 ? checking_square : 0;
-    record.checked_king = check_indicator != 0 ? king_in_check_square : 0;
-    record.second = second_check_direction;
-    king_capture_flag = 0;
+    record.checker = check.indicator != 0 ? check.checking_square : 0;
+    record.checked_king = check.indicator != 0 ? check.king_square : 0;
+    record.second = check.second_direction;
+    check.king_capture_flag = 0;
     generation_mode = GENERATION_MODE;
     generate_moves();
     clear_check_line();
-    record.king_capture = king_capture_flag;
+    record.king_capture = check.king_capture_flag;
     for (int i = 0; i < generated_count; ++i)
         record.moves.emplace_back(move_from[position.current_ply][i], move_to[position.current_ply][i]);
     for (int square = 21; square <= 98; ++square) {

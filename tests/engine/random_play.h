@@ -51,7 +51,7 @@ inline bool list_moves() {
     using namespace korvane;
     selective_filter.on = 0;
     build_node_maps();
-    return king_capture_flag == 0;
+    return check.king_capture_flag == 0;
 }
 
 // Plays up to `plies` random moves from the loaded position, each committed

@@ -49,7 +49,7 @@ protected:
         std::array<int8_t, 120> cells{};
         for (int ply = 0; ply < plies; ++ply) {
             scan_side_that_moved();
-            king_capture_flag = 0;
+            check.king_capture_flag = 0;
             korvane::search.generate_list();
             int count = generated_count;
             ASSERT_LT(count, MOVE_ROW_ROOM);

@@ -38,8 +38,8 @@ void load_search_position(const char* text) {
 bool king_capture_flag_at_root() {
     reset_root();
     search.prepare_root_list();
-    const bool flag = king_capture_flag != 0;
-    king_capture_flag = 0;
+    const bool flag = check.king_capture_flag != 0;
+    check.king_capture_flag = 0;
     return flag;
 }
 
