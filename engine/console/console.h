@@ -26,16 +26,22 @@ extern void (*console_compute_move)();
 // The result string is reference_text: one mark per position of the run,
 // '+' solved, '-' wrong, '?' no solution, '.' not run.
 constexpr int SUITE_POSITION_LIMIT = 50;  // positions of one run that get a mark
-extern int32_t position_counter;   // positions taken in the current run, 1-based
-extern int32_t solved_count;
-extern int32_t wrong_count;        // also counts wrong verdicts outside runs
-extern int32_t unsolved_count;     // positions without a solution in the file
-extern double sumscore;            // root values of all positions of the run added up
-extern int32_t typed_file_name;    // 1 = the suite file was named by the user, 0 = by a short code
-extern int32_t suite_running;      // 1 while a run is in progress (the verdict marks only then)
+// The tally of a test-suite run.  The member initialisers are the
+// program-start values: no run in progress, nothing counted.
+struct SuiteRun {
+    int32_t position_counter = 0;  // positions taken in the current run, 1-based
+    int32_t solved_count = 0;
+    int32_t wrong_count = 0;       // also counts wrong verdicts outside runs
+    int32_t unsolved_count = 0;    // positions without a solution in the file
+    double sumscore = 0;           // root values of all positions of the run added up
+    int32_t typed_file_name = 0;   // 1 = the suite file was named by the user, 0 = by a short code
+    int32_t running = 0;           // 1 while a run is in progress (the verdict marks only then)
+};
+extern SuiteRun suite_run;
 
 // Clears the counters, Sumscore and the result string (the analysis command
-// does this too).
+// does this too); whether a run is in progress and how its file was named
+// stay.
 void reset_suite_counters();
 
 // ---- Console input routines (all menus) ----

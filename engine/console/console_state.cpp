@@ -11,24 +11,17 @@ namespace korvane {
 
 void (*console_compute_move)() = nullptr;
 
-int32_t position_counter = 0;
-int32_t solved_count = 0;
-int32_t wrong_count = 0;
-int32_t unsolved_count = 0;
-double sumscore = 0;
-int32_t typed_file_name = 0;
-int32_t suite_running = 0;
+SuiteRun suite_run;
 
 int32_t console_input_ended = 0;
 
 void reset_suite_counters() {
     std::memset(reference_text, '.', SUITE_POSITION_LIMIT);
     reference_text[SUITE_POSITION_LIMIT] = '\0';
-    position_counter = 0;
-    solved_count = 0;
-    wrong_count = 0;
-    unsolved_count = 0;
-    sumscore = 0;
+    SuiteRun fresh;
+    fresh.typed_file_name = suite_run.typed_file_name;
+    fresh.running = suite_run.running;
+    suite_run = fresh;
 }
 
 void reset_console_state() {
@@ -39,8 +32,7 @@ void reset_console_state() {
     korvane_trc = nullptr;
     trace_file_depth = 0;
     reset_suite_counters();
-    typed_file_name = 0;
-    suite_running = 0;
+    suite_run = SuiteRun{};
     console_input_ended = 0;
 }
 

@@ -53,9 +53,9 @@ struct RunChoices {
 };
 
 void mark_result(char mark) {
-    if (!suite_running) return;
-    if (position_counter < 1 || position_counter > SUITE_POSITION_LIMIT) return;
-    reference_text[position_counter - 1] = mark;
+    if (!suite_run.running) return;
+    if (suite_run.position_counter < 1 || suite_run.position_counter > SUITE_POSITION_LIMIT) return;
+    reference_text[suite_run.position_counter - 1] = mark;
 }
 
 double seconds_since(double start) { return (read_clock() - start) / 100; }
@@ -64,11 +64,11 @@ double seconds_since(double start) { return (read_clock() - start) / 100; }
 const char* suite_file_name(const char* word) {
     for (const SuiteCode& entry : SUITE_CODES) {
         if (std::strcmp(entry.code, word) == 0) {
-            typed_file_name = 0;
+            suite_run.typed_file_name = 0;
             return entry.file_name;
         }
     }
-    typed_file_name = 1;
+    suite_run.typed_file_name = 1;
     return word;
 }
 
@@ -152,20 +152,20 @@ bool computed_move_is(int from, int to) { return search.ply[0].best_from == from
 // has already marked it and counted a wrong move.
 void classify_position() {
     if (game.solution_to == 0) {
-        ++unsolved_count;
+        ++suite_run.unsolved_count;
         mark_result('?');
         return;
     }
     const bool played_solution = computed_move_is(game.solution_from, game.solution_to);
     if (game.solution_mark == '!') {
-        if (played_solution) ++solved_count;
+        if (played_solution) ++suite_run.solved_count;
         return;
     }
     // A move to avoid: any other move solves the position.
     if (!played_solution) {
-        ++solved_count;
-        if (!typed_file_name) mark_result('+');
-    } else if (!typed_file_name) {
+        ++suite_run.solved_count;
+        if (!suite_run.typed_file_name) mark_result('+');
+    } else if (!suite_run.typed_file_name) {
         mark_result('-');
     }
 }
@@ -175,7 +175,7 @@ void classify_position() {
 // the unsolved positions without being computed.
 void refuse_damaged_position() {
     out("\n This line holds no position the engine can play - not computed.\n");
-    ++unsolved_count;
+    ++suite_run.unsolved_count;
     mark_result('?');
 }
 
@@ -195,7 +195,7 @@ void run_position(const char* line, const RunChoices& run) {
     clear_hash_table();
     solution_found = 0;
     console_compute_move();
-    sumscore += search.ply[0].value;
+    suite_run.sumscore += search.ply[0].value;
     classify_position();
     if (run.pause == 1) press_any_key();
 }
@@ -204,7 +204,7 @@ void run_position(const char* line, const RunChoices& run) {
 // number the counting goes on past the marked positions, so that any line
 // of a longer file can be chosen.
 bool run_is_full(const RunChoices& run) {
-    return run.position_number <= 0 && position_counter >= SUITE_POSITION_LIMIT;
+    return run.position_number <= 0 && suite_run.position_counter >= SUITE_POSITION_LIMIT;
 }
 
 // Runs the positions of the file; returns the clock at the first line.
@@ -224,8 +224,8 @@ double run_lines(FILE* file, RunChoices& run) {
             ++run.position_number;
             continue;
         }
-        ++position_counter;
-        if (run.position_number != 0 && run.position_number != position_counter) continue;
+        ++suite_run.position_counter;
+        if (run.position_number != 0 && run.position_number != suite_run.position_counter) continue;
         run_position(line, run);
         if (run.position_number > 0 || search.stop_flag != 0) break;
     }
@@ -236,10 +236,10 @@ void print_summary(double seconds) {
     out("\n [+ :solved]  [- :wrong]  [? :no solution in the input-position]\n");
     print_ruler();
     out("\n%s\n", reference_text);
-    out("\n The test lasted for %8.2f sec.     %d positions solved", seconds, solved_count);
-    out("\n %d positions wrong solution  |  %d positions unsolved/without a solution\n", wrong_count,
-        wrong_count + unsolved_count);
-    out(" Sumscore = %10.0f\n", sumscore);
+    out("\n The test lasted for %8.2f sec.     %d positions solved", seconds, suite_run.solved_count);
+    out("\n %d positions wrong solution  |  %d positions unsolved/without a solution\n", suite_run.wrong_count,
+        suite_run.wrong_count + suite_run.unsolved_count);
+    out(" Sumscore = %10.0f\n", suite_run.sumscore);
 }
 
 void restore_settings(const RunChoices& run) {
@@ -254,18 +254,18 @@ void start_run(RunChoices& run) {
     run.saved_random_weight = settings.open_random_moves_weight;
     screen_trace_depth = -30000;
     settings.open_random_moves_weight = 0;
-    solved_count = 0;
-    wrong_count = 0;
-    unsolved_count = 0;
-    sumscore = 0;
-    position_counter = 0;
+    suite_run.solved_count = 0;
+    suite_run.wrong_count = 0;
+    suite_run.unsolved_count = 0;
+    suite_run.sumscore = 0;
+    suite_run.position_counter = 0;
 }
 
 // The end of a run: the settings come back and the trace gets its last line
 // (the file stays open until the program ends).
 void end_run(FILE* file, const RunChoices& run, double seconds) {
     analysis_line = 0;
-    suite_running = 0;
+    suite_run.running = 0;
     exit_on_right = 0;
     restore_settings(run);
     std::fclose(file);
@@ -297,7 +297,7 @@ void run_suite() {
     std::memset(reference_text, '.', SUITE_POSITION_LIMIT);
     reference_text[SUITE_POSITION_LIMIT] = '\0';
     analysis_line = 1;
-    suite_running = 1;
+    suite_run.running = 1;
     clear_hash_table();
     game.halfmoves_played = 0;
     ask_switches(run);
@@ -317,10 +317,10 @@ void verdict() {
         return;
     }
     out("\nWrong, KORVANE...  The right move is ");
-    ++wrong_count;
+    ++suite_run.wrong_count;
     mark_result('-');
     if (trace_file_depth > 0) trace_printf("\nIncorrect solution!\n\n");
-    if (!typed_file_name) {
+    if (!suite_run.typed_file_name) {
         print_piece_letter(board[game.solution_from]);
         print_square(game.solution_from);
         print_square(game.solution_to);

@@ -80,10 +80,10 @@ TEST_F(SuiteTest, ScoresSolvedWrongAndSolutionlessPositionsWithExactEndTexts) {
     moves = {{D6, D7, 29997}, {F7, 86 + 2, 150}, {B6, C6, -40}, {B6, A6, 7}};
     std::string printed = run_file("m", ALL_QUIETLY);
     EXPECT_EQ(std::string(reference_text, 5), "+-??.");
-    EXPECT_EQ(solved_count, 1);
-    EXPECT_EQ(wrong_count, 1);
-    EXPECT_EQ(unsolved_count, 2);
-    EXPECT_EQ(sumscore, 29997 + 150 - 40 + 7);
+    EXPECT_EQ(suite_run.solved_count, 1);
+    EXPECT_EQ(suite_run.wrong_count, 1);
+    EXPECT_EQ(suite_run.unsolved_count, 2);
+    EXPECT_EQ(suite_run.sumscore, 29997 + 150 - 40 + 7);
     EXPECT_EQ(computations, 4u);
     EXPECT_NE(printed.find("\n# a comment line\n"), std::string::npos);
     EXPECT_NE(printed.find("\nRight move, KORVANE!\n"), std::string::npos);
@@ -155,8 +155,8 @@ TEST_F(SuiteTest, MoveToAvoidCountsOnlyWhenAvoided) {
     moves = {{B6, C6, 0}, {B6, A6, 0}};
     std::string printed = run_file("b", ALL_QUIETLY);
     EXPECT_EQ(std::string(reference_text, 3), "+-.");
-    EXPECT_EQ(solved_count, 1);
-    EXPECT_EQ(wrong_count, 0);
+    EXPECT_EQ(suite_run.solved_count, 1);
+    EXPECT_EQ(suite_run.wrong_count, 0);
     EXPECT_EQ(printed.find("Right move"), std::string::npos);  // no verdict for a '?' position
 
     // Named by its file name, the result string keeps its dots.
@@ -164,7 +164,7 @@ TEST_F(SuiteTest, MoveToAvoidCountsOnlyWhenAvoided) {
     computations = 0;
     run_file("badmoves.epd", ALL_QUIETLY);
     EXPECT_EQ(std::string(reference_text, 3), "...");
-    EXPECT_EQ(solved_count, 1);
+    EXPECT_EQ(suite_run.solved_count, 1);
 }
 
 TEST_F(SuiteTest, TypedFileNameVerdictNamesOnlyTheFromSquare) {
@@ -227,7 +227,7 @@ TEST_F(SuiteTest, BadFilesNeverCrashOrComputeGarbage) {
     printed = run_file("damaged.epd", ALL_QUIETLY);
     EXPECT_EQ(std::string(reference_text, 5), "?+?+.");
     EXPECT_EQ(computations, 2u);
-    EXPECT_EQ(unsolved_count, 2);
+    EXPECT_EQ(suite_run.unsolved_count, 2);
     EXPECT_NE(printed.find("This line holds no position the engine can play - not computed."), std::string::npos);
     EXPECT_EQ(printed.find("garbage"), std::string::npos);
 }
@@ -262,7 +262,7 @@ TEST_F(SuiteTest, VerdictOutsideARunPrintsButMarksNothing) {
     EXPECT_EQ(std::string(reference_text), std::string(50, '.'));
     korvane::search.ply[0].best_to = static_cast<int8_t>(D7);
     EXPECT_EQ(run("", [] { verdict(); }), "\nWrong, KORVANE...  The right move is Nf7h6\n");
-    EXPECT_EQ(wrong_count, 1);
+    EXPECT_EQ(suite_run.wrong_count, 1);
     load(NO_SOLUTION);
     EXPECT_EQ(run("", [] { verdict(); }), "");
 }
