@@ -153,6 +153,7 @@ void reset_engine_state() {
     reset_search_state();
     reset_hash_state();
     reset_attack_templates();
+    check = CheckState{};
     reset_eval_state();
     reset_level_state();
     reset_movegen_state();
