@@ -2,7 +2,7 @@
 // read through sets against the routines they stand in for: on positions of
 // every variant reached by seeded random play, the maps, check state and
 // king-capture news of the generator's passes, the five accumulators of the
-// piece walk and the pawn term must come out the same.
+// piece walk, the pawn term and the static exchange must come out the same.
 #include <array>
 #include <random>
 #include <string>
@@ -12,6 +12,7 @@
 #include "engine/rules/attack_sets.h"
 #include "engine/rules/perft.h"
 #include "engine/rules/slider_sets.h"
+#include "engine/search/ordering.h"
 #include "random_play.h"
 #include "rules_fixture.h"
 
@@ -97,6 +98,44 @@ protected:
         EXPECT_EQ(gen.king_capture, captured) << where();
     }
 
+    // The static exchange by sets and by the lanes walked over the board: on
+    // every man, and on the destination of every listed move once the mover
+    // stands there (as the move ordering asks), under the usual piece values
+    // and under values where several kinds are worth the same, so that the
+    // order in which equally cheap men take decides.
+    int exchanges_won = 0;
+    int moves_exposed = 0;
+    void compare_exchanges() {
+        static constexpr int32_t TIED_VALUES[8] = {0, 0, 100, 300, 300, 300, 300, KING_VALUE};
+        int32_t usual[8];
+        std::copy(piece_value, piece_value + 8, usual);
+        random_play::list_moves();
+        const int row = position.current_ply;
+        for (const int32_t* values : {static_cast<const int32_t*>(usual), TIED_VALUES}) {
+            std::copy(values, values + 8, piece_value);
+            for (int square = 21; square <= 98; ++square) {
+                if (!is_board_square(square) || !is_man_code(board[square])) continue;
+                const int32_t by_lanes = static_exchange_by_lanes(square);
+                EXPECT_EQ(static_exchange(square), by_lanes) << square << " " << where();
+                exchanges_won += by_lanes > 0;
+            }
+            for (int i = 0; i < generated_count; ++i) {
+                const int from = move_from[row][i];
+                int to = move_to[row][i];
+                if (is_promotion_code(to)) to = from + position.side_to_move * promotion_step(to);
+                const int8_t mover = board[from], target = board[to];
+                board[to] = mover;
+                board[from] = EMPTY;
+                const int32_t by_lanes = static_exchange_by_lanes(to);
+                board[from] = mover;
+                board[to] = target;
+                EXPECT_EQ(static_exchange_after_move(from, to), by_lanes) << from << "-" << to << " " << where();
+                moves_exposed += by_lanes > 0;
+            }
+        }
+        std::copy(usual, usual + 8, piece_value);
+    }
+
     // The piece walk on the maps as they stand, the board as it stands: by
     // masks from sets read afresh, and as the evaluation counts it, from the
     // sets kept by make and unmake and the maps' snapshot.
@@ -167,6 +206,16 @@ TEST_P(BitboardSetsTest, PieceWalkAndPawnTermMatchWithFreshAndStaleMaps) {
     }
 }
 
+TEST_P(BitboardSetsTest, StaticExchangeBySetsMatchesTheLanes) {
+    for (int game = 0; game < 2; ++game) {
+        random_play::set_up_variant(GetParam());
+        random_play::play(random, 100, [&] { compare_exchanges(); });
+    }
+    // Exchanges that win something, on men and on squares moved to.
+    EXPECT_GT(exchanges_won, 500);
+    EXPECT_GT(moves_exposed, 500);
+}
+
 // Perft's last ply judged from the sets counts the same as judged by a scan
 // after every move, in every position of seeded games under orthodox rules
 // (the variants with rules of their own are judged by the scan in both).
@@ -214,6 +263,27 @@ TEST_F(BitboardSetsTest, DoubleChecksAndChecksByTwoOfAKind) {
         compare_passes();
     }
     EXPECT_EQ(double_checks_seen, 3);
+}
+
+// Of two equally cheap men the one of the first lane takes (east before
+// west, north before south), which decides here what stands behind it: with
+// the queen whose rook follows taken first, white wins a pawn's worth; the
+// other queen first, nothing.
+TEST_F(BitboardSetsTest, StaticExchangeTakesEquallyCheapMenLaneByLane) {
+    struct Case {
+        const char* position;
+        int square;
+        int32_t value;
+    };
+    const Case cases[] = {
+        {"7k/8/8/3rp3/1QQqQR2/8/8/7K/w", 54, 100},     // queens east and west of d4, a rook behind the east one
+        {"k7/8/3R4/3Qp3/3qr3/3Q4/3Q4/7K/w", 54, 100},  // queens north and south, a rook behind the north one
+    };
+    for (const Case& c : cases) {
+        load_game(c.position);
+        EXPECT_EQ(static_exchange_by_lanes(c.square), c.value) << c.position;
+        EXPECT_EQ(static_exchange(c.square), c.value) << c.position;
+    }
 }
 
 // The one-look-up reach of rooks and bishops against the reach walked line by
