@@ -658,6 +658,19 @@ void gather_blockers(Picture& picture, const SearchState& state) {
 
 int at_most(int moves) { return moves < MOST_MOVES ? moves : MOST_MOVES; }
 
+// With one move left to the mated side, and that side to move, the mating
+// side's men stand as they will until the mating move: the mated king ends
+// where it stands or where one of its moves in the list goes (the list
+// holds every legal move).
+std::uint64_t last_king_places(const SearchState& state, int king_bit) {
+    const PlyState& here = state.plies[state.current_ply];
+    const int king_square = square_tables.square_of_bit[king_bit];
+    std::uint64_t places = std::uint64_t{1} << king_bit;
+    for (int i = 0; i < here.move_count; ++i)
+        if (here.move_from[i] == king_square && here.move_to[i] <= LAST_SQUARE) places |= mask_of(here.move_to[i]);
+    return places;
+}
+
 }  // namespace
 
 bool mating_picture_within_reach(const SearchState& state, int plies_left) {
@@ -693,6 +706,7 @@ bool mating_picture_within_reach(const SearchState& state, int plies_left) {
     picture.all_attack = checkable | tables.attacks[KING_MOVER][picture.mating_king][picture.mating_moves];
     picture.measure_cover();
     std::uint64_t targets = tables.reach[KING_MOVER][picture.mated_king][picture.mated_moves] & checkable;
+    if (!mating_to_move && picture.mated_moves == 1) targets &= last_king_places(state, picture.mated_king);
     for (; targets != 0; targets &= targets - 1)
         if (picture.fits_on(__builtin_ctzll(targets))) return true;
     return false;

@@ -17,7 +17,8 @@
 // come back, unless another man can unmask it), no guard sees through the
 // checker, no man stands where the checker or the mated king does, each
 // blocker takes a flight of its own, and a mated king that never leaves
-// its square stands in the way of a blocker's single move past it.
+// its square stands in the way of a blocker's single move past it. With
+// its last move to make, the mated king ends where its moves go.
 #pragma once
 
 #include "position.h"

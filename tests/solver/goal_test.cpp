@@ -92,6 +92,8 @@ TEST_F(GoalTest, RefusesWhatCannotEndInMate) {
         {"2Bk4/2n4b/8/8/8/8/5RK1/8/b", 2, false, "after Kxc8 Rf8+ the bishop that guarded b7 and d7 is gone"},
         {"q3k3/r7/8/2K5/2B5/8/8/8/w", 5, false,
          "for Bb5+ and Ke6 Black must close d8 and f8: the queen cannot take both, the rook needs two moves to either"},
+        {"3k4/1bn5/8/8/6B1/8/7R/6K1/b", 2, false,
+         "Rh8 would mate on c8, but with its last move the king cannot go where the bishop on g4 sees it"},
         {"2r1k3/8/2n5/8/2K5/8/8/5B2/w", 5, false,
          "for Bb5+ and Ke6 the knight takes d8 and the rook must go round the king that stays on e8 to reach f8"},
     };
