@@ -130,6 +130,18 @@ private:
     int solutions_ = 0;
 };
 
+// Solves the problem position exhaustively and replays every solution;
+// returns how many there were.
+int replay_every_solution(int depth) {
+    SolutionReplay replay(problem_state, depth);
+    marvelon::Problem problem;
+    problem.position = &problem_state;
+    problem.plies = depth;
+    problem.mode = SearchMode::EXHAUSTIVE;
+    solve_problem(problem, replay);
+    return replay.solutions();
+}
+
 // Mates the bounds must let through although they look like what they
 // refuse: a check by a bishop that stands on its place from the start and
 // is unmasked by the knight (that gives no check itself), the mated king
@@ -147,13 +159,7 @@ TEST_F(GoalTest, NeverRefusesALineOfTheHandMadeMates) {
     };
     for (const auto& p : problems) {
         ASSERT_EQ(read_position(problem_state, p.position), PositionError::NONE) << p.position;
-        SolutionReplay replay(problem_state, p.depth);
-        marvelon::Problem problem;
-        problem.position = &problem_state;
-        problem.plies = p.depth;
-        problem.mode = SearchMode::EXHAUSTIVE;
-        solve_problem(problem, replay);
-        EXPECT_EQ(replay.solutions(), p.solutions) << p.position << " depth " << p.depth;
+        EXPECT_EQ(replay_every_solution(p.depth), p.solutions) << p.position << " depth " << p.depth;
         if (HasFailure()) return;
     }
 }
@@ -172,13 +178,7 @@ TEST_F(GoalTest, NeverRefusesAPositionOnTheWayToASolution) {
         problem_state.knight_slide_flag = random() % 6 == 0 ? KNIGHT_RIDES : KNIGHT_LEAPS;
         if (read_position(problem_state, position.c_str()) != PositionError::NONE) continue;
         const int depth = 1 + static_cast<int>(random() % (count > 3 ? 3 : 5));
-        SolutionReplay replay(problem_state, depth);
-        marvelon::Problem problem;
-        problem.position = &problem_state;
-        problem.plies = depth;
-        problem.mode = SearchMode::EXHAUSTIVE;
-        solve_problem(problem, replay);
-        solutions += replay.solutions();
+        solutions += replay_every_solution(depth);
         if (HasFailure()) {
             ADD_FAILURE() << position << " depth " << depth;
             return;
