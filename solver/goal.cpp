@@ -68,6 +68,10 @@ struct Tables {
     // The squares two king steps from a square and no nearer: where a king
     // guards a neighbour of it without touching it.
     std::uint64_t king_ring_two[64];
+    // The squares on the queen line from one square through another that
+    // lie beyond the second: what a man on the second square hides from a
+    // rider on the first. [from][through].
+    std::uint64_t beyond[64][64];
 };
 
 std::uint64_t lines_from(int bit, int first_line, int last_line, int step) {
@@ -205,6 +209,12 @@ std::unique_ptr<Tables> make_tables(bool nightrider) {
         for (int from = 0; from < 64; ++from) measure_ways(*tables, mover, from);
     for (int bit = 0; bit < 64; ++bit)
         tables->king_ring_two[bit] = tables->reach[KING_MOVER][bit][2] & ~tables->reach[KING_MOVER][bit][1];
+    for (int line = 0; line < 8; ++line)
+        for (int from = 0; from < 64; ++from)
+            for (std::uint64_t on_line = sliding_lines.bits[line][from]; on_line != 0; on_line &= on_line - 1) {
+                const int through = __builtin_ctzll(on_line);
+                tables->beyond[from][through] = sliding_lines.bits[line][through];
+            }
     return tables;
 }
 
@@ -254,6 +264,7 @@ struct Picture {
     int mating_side;
     int mating_moves;  // moves the mating side has left (with the castling allowance)
     int mated_moves;   // the same for the mated side
+    bool nightrider = false;  // the knight rides
     Man men[MOST_MEN];
     int man_count = 0;
     int mating_king;   // bit of the mating king
@@ -262,9 +273,21 @@ struct Picture {
     unsigned exact_helpers = 0;
     // The flight the checker stands on, if it stands next to the king.
     mutable std::uint64_t unblockable = 0;
+    // Where the checker stands in the picture being weighed.
+    mutable int checker_place = 0;
     // Where the mated side's men (not its king) may stand within j moves.
     std::uint64_t block_within[MOST_MOVES + 1];
     int blockers = 0;
+    // The mated side's men one by one (all of them, unless there are more
+    // than a game allows), for sharing the flights out among them.
+    struct Blocker {
+        Mover mover;
+        int bit;
+    };
+    Blocker blocking_men[MOST_MEN];
+    bool blockers_listed = true;
+    // The picture being weighed keeps the mated king where it stands.
+    mutable bool king_home = false;
     // What the mating side's men and king may attack within its moves.
     std::uint64_t all_attack = 0;
     // What all but men[i] (the king included) may attack within t moves:
@@ -298,7 +321,65 @@ struct Picture {
             moves += __builtin_popcountll(flights & ~block_within[j]);
             if (moves > budget) return false;
         }
-        return true;
+        if (!blockers_listed || (!king_home && (flights & (flights - 1)) == 0)) return true;
+        // Each man blocks one flight: share them out. A king that stays
+        // home stands in the way of a rider's single move past it; one
+        // that leaves and comes back spends two moves on it.
+        if (king_home)
+            return shared_out(flights, budget, true) || (budget >= 2 && shared_out(flights, budget - 2, false));
+        return shared_out(flights, budget, false);
+    }
+
+    // The least moves the blocker needs to stand on the flight (as
+    // anything), with the mated king on its square in the way or not.
+    int block_moves(const Blocker& man, int flight, bool king_in_way) const {
+        const auto& distance = tables.distance[man.mover][man.bit];
+        int moves = NEVER;
+        if (man.mover == WHITE_PAWN_MOVER || man.mover == BLACK_PAWN_MOVER) {
+            for (int kind = PAWN; kind <= QUEEN; ++kind)
+                if (distance[kind][flight] < moves) moves = distance[kind][flight];
+            return moves;
+        }
+        moves = distance[start_kind(man.mover)][flight];
+        const bool rider = man.mover == BISHOP_MOVER || man.mover == ROOK_MOVER || man.mover == QUEEN_MOVER;
+        if (king_in_way && rider && moves == 1 && ((tables.beyond[man.bit][mated_king] >> flight) & 1)) return 2;
+        return moves;
+    }
+
+    // Whether the flights can go to men of their own, each within the
+    // moves it needs, all in `budget` moves.
+    bool shared_out(std::uint64_t flights, int budget, bool king_in_way) const {
+        constexpr int MOST_FLIGHTS = 8;
+        std::uint8_t cost[MOST_FLIGHTS][MOST_MEN];
+        int least_after[MOST_FLIGHTS + 1];
+        int count = 0;
+        for (; flights != 0; flights &= flights - 1, ++count) {
+            const int flight = __builtin_ctzll(flights);
+            int least = NEVER;
+            for (int m = 0; m < blockers; ++m) {
+                const int moves = block_moves(blocking_men[m], flight, king_in_way);
+                cost[count][m] = static_cast<std::uint8_t>(moves);
+                if (moves < least) least = moves;
+            }
+            if (least > budget) return false;
+            least_after[count] = least;
+        }
+        least_after[count] = 0;
+        for (int i = count - 1; i >= 0; --i) least_after[i] += least_after[i + 1];
+        if (least_after[0] > budget) return false;
+        return share_from(0, count, 0u, budget, cost, least_after);
+    }
+
+    bool share_from(int flight, int count, unsigned used, int budget, const std::uint8_t (*cost)[MOST_MEN],
+                    const int* least_after) const {
+        if (flight == count) return true;
+        for (int m = 0; m < blockers; ++m) {
+            if ((used >> m) & 1) continue;
+            const int left = budget - cost[flight][m];
+            if (left < least_after[flight + 1]) continue;
+            if (share_from(flight + 1, count, used | (1u << m), left, cost, least_after)) return true;
+        }
+        return false;
     }
 
     // The checker (the man `checker`) stands where it leaves `open` of the
@@ -338,12 +419,13 @@ struct Picture {
             if (!blockable(still_open & ~rest_attack[spare - moves], block_budget)) return false;
             if (already_tried(still_open, spare - moves, tried, tried_count)) return false;
             if (helpers_can_close(still_open, others, checker, spare - moves, king_target, block_budget)) return true;
-            if (tried_count < MOST_TRIED) tried[tried_count++] = {still_open, spare - moves};
+            if (tried_count < MOST_TRIED) tried[tried_count++] = {still_open, spare - moves, checker_place};
             return false;
         };
         if (helper == KING_HELPER) {
             // The king guards flights from two steps off the mated king.
-            std::uint64_t places = tables.king_ring_two[king_target] & tables.reach[KING_MOVER][mating_king][spare];
+            std::uint64_t places = tables.king_ring_two[king_target] & tables.reach[KING_MOVER][mating_king][spare] &
+                                   ~(std::uint64_t{1} << checker_place);
             for (; places != 0; places &= places - 1) {
                 const int place = __builtin_ctzll(places);
                 if (try_place(step_targets.king[place], tables.distance[KING_MOVER][mating_king][KING][place])) return true;
@@ -356,10 +438,10 @@ struct Picture {
             for (int kind = PAWN; kind <= QUEEN; ++kind) {
                 const std::uint64_t reach = tables.reach_as[man.mover][man.bit][kind][spare];
                 if (reach == 0) continue;
-                const std::uint64_t guarding = guarding_places(colour, kind, open, needed);
+                const std::uint64_t guarding = guarding_places(colour, kind, open, needed) & free_places(king_target);
                 for (std::uint64_t places = guarding & reach; places != 0; places &= places - 1) {
                     const int place = __builtin_ctzll(places);
-                    if (try_place(tables.attack_from[colour][kind][place], tables.distance[man.mover][man.bit][kind][place]))
+                    if (try_place(guard_cover(colour, kind, place), tables.distance[man.mover][man.bit][kind][place]))
                         return true;
                 }
             }
@@ -377,7 +459,7 @@ struct Picture {
             // The king guards flights from two steps off the mated king;
             // only a place next to an open flight guards one of them.
             std::uint64_t places = tables.king_ring_two[king_target] & tables.reach[KING_MOVER][mating_king][spare] &
-                                   neighbours_of(open);
+                                   neighbours_of(open) & ~(std::uint64_t{1} << checker_place);
             for (std::uint64_t needed = open & unclosable(block_budget); needed != 0; needed &= needed - 1)
                 places &= step_targets.king[__builtin_ctzll(needed)];
             for (; places != 0; places &= places - 1)
@@ -390,10 +472,9 @@ struct Picture {
         for (int kind = PAWN; kind <= QUEEN; ++kind) {
             const std::uint64_t reach = tables.reach_as[man.mover][man.bit][kind][spare];
             if (reach == 0) continue;
-            const std::uint64_t guarding = guarding_places(colour, kind, open, needed);
+            const std::uint64_t guarding = guarding_places(colour, kind, open, needed) & free_places(king_target);
             for (std::uint64_t places = guarding & reach; places != 0; places &= places - 1)
-                if (blockable(open & ~tables.attack_from[colour][kind][__builtin_ctzll(places)], block_budget))
-                    return true;
+                if (blockable(open & ~guard_cover(colour, kind, __builtin_ctzll(places)), block_budget)) return true;
         }
         return false;
     }
@@ -410,6 +491,19 @@ struct Picture {
             guarding |= tables.attackers[colour][kind][__builtin_ctzll(flights)];
         for (; needed != 0; needed &= needed - 1) guarding &= tables.attackers[colour][kind][__builtin_ctzll(needed)];
         return guarding;
+    }
+
+    // Where a helper may stand: not where the checker or the mated king does.
+    std::uint64_t free_places(int king_target) const {
+        return ~((std::uint64_t{1} << checker_place) | (std::uint64_t{1} << king_target));
+    }
+
+    // What a man of the kind guards from `place` with the checker on its
+    // own: a bishop, rook or queen sees nothing behind the checker.
+    std::uint64_t guard_cover(int colour, int kind, int place) const {
+        const std::uint64_t attacked = tables.attack_from[colour][kind][place];
+        if (kind != BISHOP && kind != ROOK && kind != QUEEN) return attacked;
+        return attacked & ~tables.beyond[place][checker_place];
     }
 
     // What a helper may attack within t moves.
@@ -432,6 +526,7 @@ struct Picture {
         const int king_moves = tables.distance[KING_MOVER][mated_king][KING][target];
         const int block_budget = mated_moves - king_moves;
         const std::uint64_t flights = step_targets.king[target];
+        king_home = target == mated_king;
         // First the flights no man of the mating side can attack in its
         // moves, whoever checks: the mated side must block them all.
         if (!blockable(flights & ~all_attack, block_budget)) return false;
@@ -439,6 +534,22 @@ struct Picture {
         for (int i = 0; i < man_count; ++i)
             if (checker_fits(men[i], i, colour, target, flights, block_budget)) return true;
         return false;
+    }
+
+    // The moves a man needs to give check from `place` with the mating
+    // move, standing there now as the kind after `moves_there` moves. The
+    // mating move gives the check: either the checker makes it, arriving
+    // on its place, or another man opens the checker's line by leaving it.
+    // A checker that stands on its place already (and that no other man
+    // can unmask: a leaper, or a rider next to the king) must leave and
+    // come back, two moves at least; a pawn never comes back.
+    int checker_moves(int kind, int place, int target, int moves_there) const {
+        if (moves_there != 0) return moves_there;
+        const bool contact = (step_targets.king[place] >> target) & 1;
+        const bool rider = kind == BISHOP || kind == ROOK || kind == QUEEN || (kind == KNIGHT && nightrider);
+        const bool leap = kind == KNIGHT && ((step_targets.knight[place] >> target) & 1);
+        if (rider && !contact && !leap) return 0;
+        return kind == PAWN ? NEVER : 2;
     }
 
     // Whether the man can check the king on `target` in a picture that fits.
@@ -460,12 +571,15 @@ struct Picture {
                 places &= tables.attackers[colour][kind][__builtin_ctzll(guarded)];
             for (; places != 0; places &= places - 1) {
                 const int place = __builtin_ctzll(places);
+                const int moves = checker_moves(kind, place, target, distance[kind][place]);
+                if (moves > mating_moves) continue;
                 const std::uint64_t open = flights & ~tables.attack_from[colour][kind][place];
-                const int spare = mating_moves - distance[kind][place];
+                const int spare = mating_moves - moves;
                 // A checker next to the king stands on one of its flights:
                 // no man of the mated side can block it there, another man
                 // must guard it (and the place is compared with no other).
                 unblockable = flights & (std::uint64_t{1} << place);
+                checker_place = place;
                 // Flights that nothing else can guard in time must be
                 // blockable before the helpers are weighed one by one. A
                 // place refused so needs no record: a place that leaves
@@ -474,12 +588,12 @@ struct Picture {
                     unblockable = 0;
                     continue;
                 }
-                if (unblockable == 0 && already_tried(open, spare, tried, tried_count)) continue;
+                if (unblockable == 0 && already_tried(open, spare, place, tried, tried_count)) continue;
                 const bool fits = rest_can_close(open, index, spare, target, block_budget);
                 const bool compared = unblockable == 0;
                 unblockable = 0;
                 if (fits) return true;
-                if (compared && tried_count < MOST_TRIED) tried[tried_count++] = {open, spare};
+                if (compared && tried_count < MOST_TRIED) tried[tried_count++] = {open, spare, place};
             }
         }
         return false;
@@ -488,11 +602,18 @@ struct Picture {
     struct Tried {
         std::uint64_t open;
         int spare;
+        int place;  // the checker's, where the helpers' places were weighed with it
     };
 
     static bool already_tried(std::uint64_t open, int spare, const Tried* tried, int count) {
         for (int i = 0; i < count; ++i)
             if ((tried[i].open & ~open) == 0 && tried[i].spare >= spare) return true;
+        return false;
+    }
+
+    static bool already_tried(std::uint64_t open, int spare, int place, const Tried* tried, int count) {
+        for (int i = 0; i < count; ++i)
+            if (tried[i].place == place && (tried[i].open & ~open) == 0 && tried[i].spare >= spare) return true;
         return false;
     }
 };
@@ -526,6 +647,8 @@ void gather_blockers(Picture& picture, const SearchState& state) {
         for (std::uint64_t men = kinds[kind]; men != 0; men &= men - 1) {
             const Mover mover = mover_of(kind, side);
             const int bit = __builtin_ctzll(men);
+            if (picture.blockers == MOST_MEN) picture.blockers_listed = false;
+            if (picture.blockers_listed) picture.blocking_men[picture.blockers] = {mover, bit};
             ++picture.blockers;
             for (int j = 0; j <= picture.mated_moves; ++j) picture.block_within[j] |= picture.tables.reach[mover][bit][j];
         }
@@ -535,12 +658,26 @@ void gather_blockers(Picture& picture, const SearchState& state) {
 
 int at_most(int moves) { return moves < MOST_MOVES ? moves : MOST_MOVES; }
 
+// With one move left to the mated side, and that side to move, the mating
+// side's men stand as they will until the mating move: the mated king ends
+// where it stands or where one of its moves in the list goes (the list
+// holds every legal move).
+std::uint64_t last_king_places(const SearchState& state, int king_bit) {
+    const PlyState& here = state.plies[state.current_ply];
+    const int king_square = square_tables.square_of_bit[king_bit];
+    std::uint64_t places = std::uint64_t{1} << king_bit;
+    for (int i = 0; i < here.move_count; ++i)
+        if (here.move_from[i] == king_square && here.move_to[i] <= LAST_SQUARE) places |= mask_of(here.move_to[i]);
+    return places;
+}
+
 }  // namespace
 
 bool mating_picture_within_reach(const SearchState& state, int plies_left) {
     const Tables& tables = tables_for(state.knight_slide_flag == KNIGHT_RIDES);
     Picture picture(tables);
     picture.mating_side = state.mating_side;
+    picture.nightrider = state.knight_slide_flag == KNIGHT_RIDES;
     const bool mating_to_move = state.side_to_move == state.mating_side;
     int mating_moves = mating_to_move ? (plies_left + 1) / 2 : plies_left / 2;
     int mated_moves = mating_to_move ? plies_left / 2 : (plies_left + 1) / 2;
@@ -569,6 +706,7 @@ bool mating_picture_within_reach(const SearchState& state, int plies_left) {
     picture.all_attack = checkable | tables.attacks[KING_MOVER][picture.mating_king][picture.mating_moves];
     picture.measure_cover();
     std::uint64_t targets = tables.reach[KING_MOVER][picture.mated_king][picture.mated_moves] & checkable;
+    if (!mating_to_move && picture.mated_moves == 1) targets &= last_king_places(state, picture.mated_king);
     for (; targets != 0; targets &= targets - 1)
         if (picture.fits_on(__builtin_ctzll(targets))) return true;
     return false;

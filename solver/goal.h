@@ -12,6 +12,13 @@
 // taken, so they only lengthen the way), for pawns with every capture and
 // promotion allowed, and add up side by side: a position is followed only
 // if some picture fits into the moves each side has left.
+// What the picture itself decides is known exactly: the mating move gives
+// the check (a checker that stands on its place already must leave and
+// come back, unless another man can unmask it), no guard sees through the
+// checker, no man stands where the checker or the mated king does, each
+// blocker takes a flight of its own, and a mated king that never leaves
+// its square stands in the way of a blocker's single move past it. With
+// its last move to make, the mated king ends where its moves go.
 #pragma once
 
 #include "position.h"

@@ -85,6 +85,17 @@ TEST_F(GoalTest, RefusesWhatCannotEndInMate) {
         {"k7/8/1K6/8/8/8/8/7R/b", 2, true, "1...Kb8 2.Rh8 mate"},
         {"4k3/8/8/8/8/8/8/R3K3/w", 3, false, "the king is too far to help (castling or not), the rook cannot mate alone"},
         {"8/8/8/8/8/1B2KN1k/8/8/b", 4, true, "built-in problem 4"},
+        // What the picture itself decides, each the one thing that refuses.
+        {"3kR3/8/8/3n4/2B5/3b4/6K1/8/b", 2, false,
+         "Re8 checks already: the mating move must check anew, and the rook cannot leave and come back in one"},
+        {"n1k5/4R3/B7/8/8/3b4/6K1/8/b", 2, false, "after Kb8 Rb7+ the bishop on a6 would guard c8 only through the rook"},
+        {"2Bk4/2n4b/8/8/8/8/5RK1/8/b", 2, false, "after Kxc8 Rf8+ the bishop that guarded b7 and d7 is gone"},
+        {"q3k3/r7/8/2K5/2B5/8/8/8/w", 5, false,
+         "for Bb5+ and Ke6 Black must close d8 and f8: the queen cannot take both, the rook needs two moves to either"},
+        {"3k4/1bn5/8/8/6B1/8/7R/6K1/b", 2, false,
+         "Rh8 would mate on c8, but with its last move the king cannot go where the bishop on g4 sees it"},
+        {"2r1k3/8/2n5/8/2K5/8/8/5B2/w", 5, false,
+         "for Bb5+ and Ke6 the knight takes d8 and the rook must go round the king that stays on e8 to reach f8"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(picture_within_reach(c.position, c.depth), c.within_reach) << c.position << ": " << c.why;
@@ -119,6 +130,40 @@ private:
     int solutions_ = 0;
 };
 
+// Solves the problem position exhaustively and replays every solution;
+// returns how many there were.
+int replay_every_solution(int depth) {
+    SolutionReplay replay(problem_state, depth);
+    marvelon::Problem problem;
+    problem.position = &problem_state;
+    problem.plies = depth;
+    problem.mode = SearchMode::EXHAUSTIVE;
+    solve_problem(problem, replay);
+    return replay.solutions();
+}
+
+// Mates the bounds must let through although they look like what they
+// refuse: a check by a bishop that stands on its place from the start and
+// is unmasked by the knight (that gives no check itself), the mated king
+// leaving its corner and coming back, a rook that leaves a flight and
+// comes back to block it.
+TEST_F(GoalTest, NeverRefusesALineOfTheHandMadeMates) {
+    const struct {
+        const char* position;
+        int depth;
+        int solutions;
+    } problems[] = {
+        {"6bk/p6p/8/4N3/8/8/8/B4K2/b", 2, 16},
+        {"6bk/p6p/8/4N3/8/8/8/B4K2/b", 4, 538},
+        {"6rk/p6p/8/4N3/8/8/8/B4K2/w", 5, 1375},
+    };
+    for (const auto& p : problems) {
+        ASSERT_EQ(read_position(problem_state, p.position), PositionError::NONE) << p.position;
+        EXPECT_EQ(replay_every_solution(p.depth), p.solutions) << p.position << " depth " << p.depth;
+        if (HasFailure()) return;
+    }
+}
+
 TEST_F(GoalTest, NeverRefusesAPositionOnTheWayToASolution) {
     std::mt19937 random(2718);
 #ifdef MARVELON_SMALL_SAMPLE
@@ -133,13 +178,7 @@ TEST_F(GoalTest, NeverRefusesAPositionOnTheWayToASolution) {
         problem_state.knight_slide_flag = random() % 6 == 0 ? KNIGHT_RIDES : KNIGHT_LEAPS;
         if (read_position(problem_state, position.c_str()) != PositionError::NONE) continue;
         const int depth = 1 + static_cast<int>(random() % (count > 3 ? 3 : 5));
-        SolutionReplay replay(problem_state, depth);
-        marvelon::Problem problem;
-        problem.position = &problem_state;
-        problem.plies = depth;
-        problem.mode = SearchMode::EXHAUSTIVE;
-        solve_problem(problem, replay);
-        solutions += replay.solutions();
+        solutions += replay_every_solution(depth);
         if (HasFailure()) {
             ADD_FAILURE() << position << " depth " << depth;
             return;

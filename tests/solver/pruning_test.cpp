@@ -152,7 +152,9 @@ TEST_F(PruningTest, BuiltInProblemsGiveThePlainSolutionsInOrder) {
 // Typed problems where castling and en passant decide the lines: the rook
 // that castles into the mating square, the pawn taken en passant right after
 // its double step, and positions with castling rights that have no mate in
-// time. From five plies on the goal-directed bounds are at work.
+// time; besides, a mate by unmasking a checker that stood on its place
+// all along, and a proof that needs the king at home in a blocker's way.
+// From five plies on the goal-directed bounds are at work.
 TEST_F(PruningTest, TypedProblemsWithCastlingAndEnPassantGiveThePlainSolutionsInOrder) {
     const struct {
         const char* position;
@@ -165,6 +167,8 @@ TEST_F(PruningTest, TypedProblemsWithCastlingAndEnPassantGiveThePlainSolutionsIn
         {"5k2/8/8/8/8/8/8/R3K3/w", 5, ""},
         {"r3k3/8/8/8/8/8/8/6K1/b", 5, ""},
         {"4k2r/3p4/8/8/8/8/8/K7/w", 6, ""},
+        {"6bk/p6p/8/4N3/8/8/8/B4K2/w", 5, "Ne5-d3  #"},  // the knight unmasks the bishop that stood there all along
+        {"2r1k3/8/2n5/8/2K5/8/8/5B2/w", 5, ""},          // the king at home stands in the rook's way to f8
 #ifndef MARVELON_SMALL_SAMPLE
         {"8/8/8/8/3b1Bp1/p4k2/r7/R2NK2R/w", 5, "Ke1-g1  #"},  // built-in problem 3 with White to move: 0-0 mates
 #endif
