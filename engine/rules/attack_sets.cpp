@@ -62,14 +62,14 @@ inline void add_man(Pass& pass, const TableSets& sets, int from, int code) {
         pass.out.king_capture = true;
         return;
     }
-    CheckRecord& check = pass.out.check;
+    CheckRecord& found = pass.out.check;
     const int direction = direction_to(sets, s, pass.king_index, pass.occupied);
-    if (check.indicator == 0) {
-        check.indicator = static_cast<int8_t>(direction);
-        check.checking_square = static_cast<int8_t>(from);
-        check.king_square = static_cast<int8_t>(pass.king_cell);
+    if (found.indicator == 0) {
+        found.indicator = static_cast<int8_t>(direction);
+        found.checking_square = static_cast<int8_t>(from);
+        found.king_square = static_cast<int8_t>(pass.king_cell);
     } else {
-        check.second_direction = static_cast<int8_t>(direction);
+        found.second_direction = static_cast<int8_t>(direction);
     }
 }
 
@@ -94,15 +94,15 @@ void add_pawns(Pass& pass, const BoardSets& b) {
     if (GEN) return;  // a pawn's reach of the king raises no flag
     const PieceList& list = Own<S>::list(WHITE_PAWNS);
     const int count = list.count < PIECE_LIST_ROOM ? list.count : PIECE_LIST_ROOM;
-    CheckRecord& check = pass.out.check;
+    CheckRecord& found = pass.out.check;
     for (int i = 0; i < count; ++i) {
         const int from = list.squares[i];
         if (pass.frozen & cell_bit(from)) continue;
         for (int step : {9, 11}) {
             if (from + S * step != pass.king_cell) continue;
-            check.indicator = static_cast<int8_t>(S * step);
-            check.checking_square = static_cast<int8_t>(from);
-            check.king_square = static_cast<int8_t>(pass.king_cell);
+            found.indicator = static_cast<int8_t>(S * step);
+            found.checking_square = static_cast<int8_t>(from);
+            found.king_square = static_cast<int8_t>(pass.king_cell);
         }
     }
 }
