@@ -402,7 +402,10 @@ int32_t exchange_by_sets(int cell, int victim, const BoardSets& men, Bitboard oc
     const ValueOrder& order = current_value_order();
     Exchange x = exchange_on(bit_index(cell), men, occupied);
     // gain[d]: what the side making capture d wins if the exchange stops after it.
-    int32_t gain[40];
+    // Every capture takes a different man, and besides the victim at most 63
+    // men stand on the board, whatever the variant's knight leaps.
+    constexpr int MOST_CAPTURES = 63;
+    int32_t gain[MOST_CAPTURES + 1];
     int depth = 0;
     int colour = victim > 0 ? 1 : 0;  // the side to take: white 0, black 1
     int32_t on_square = value_of(victim);
