@@ -170,22 +170,25 @@ constexpr DistanceTable DISTANCES;
 int distance(int a, int b) { return DISTANCES.steps[a][b]; }
 
 // `steps` is the distance row of the enemy king (the distance is symmetric,
-// so the row of the king serves for every piece).
-template <int C>
-int32_t proximity_of(const int8_t* steps, int list_index, int count_limit, int weight) {
+// so the row of the king serves for every piece).  Only the first LIMIT
+// pieces of the list count (one queen, two of the others), so the sum is
+// written out piece by piece.
+template <int C, int LIMIT, int WEIGHT>
+int32_t proximity_of(const int8_t* steps, int list_index) {
+    static_assert(LIMIT == 1 || LIMIT == 2);
     const PieceList& pieces = list_of<C>(list_index);
-    const int count = pieces.count < count_limit ? pieces.count : count_limit;
-    int32_t w = 0;
-    for (int i = 0; i < count; ++i) w += weight * (8 - steps[pieces.squares[i]]);
+    if (pieces.count == 0) return 0;
+    int32_t w = WEIGHT * (8 - steps[pieces.squares[0]]);
+    if (LIMIT == 2 && pieces.count > 1) w += WEIGHT * (8 - steps[pieces.squares[1]]);
     return w;
 }
 
 template <int C>
 int32_t proximity_of_side() {
     const int8_t* steps = DISTANCES.steps[C == WHITE ? position.black_king_square : position.white_king_square];
-    int32_t w = proximity_of<C>(steps, WHITE_QUEENS, 1, 3) + proximity_of<C>(steps, WHITE_BISHOPS, 2, 1) +
-                proximity_of<C>(steps, WHITE_ROOKS, 2, 2);
-    if (settings.variant_nightrider == 0) w += proximity_of<C>(steps, WHITE_KNIGHTS, 2, 4);
+    int32_t w = proximity_of<C, 1, 3>(steps, WHITE_QUEENS) + proximity_of<C, 2, 1>(steps, WHITE_BISHOPS) +
+                proximity_of<C, 2, 2>(steps, WHITE_ROOKS);
+    if (settings.variant_nightrider == 0) w += proximity_of<C, 2, 4>(steps, WHITE_KNIGHTS);
     return w;
 }
 
@@ -253,15 +256,32 @@ struct CentreDistances {
 };
 constexpr CentreDistances CENTRE_DISTANCES;
 
+// Each coordinate's share d * k * m / 100 (d its centre distance, k * m the
+// weight of the phase), with its own truncation, for one weight at a time:
+// the weight changes only with the phase band and the setting, so the nine
+// shares are kept until it does.
+struct CentreShares {
+    int32_t weight = 0;
+    int32_t of[9] = {};
+    const int32_t* for_weight(int32_t km) {
+        if (km != weight) {
+            weight = km;
+            for (int coordinate = 0; coordinate < 9; ++coordinate)
+                of[coordinate] = CENTRE_DISTANCES.of[coordinate] * km / 100;
+        }
+        return of;
+    }
+};
+CentreShares centre_shares;
+
 // With much material the kings belong at the edge, in the endgame in the
-// centre.  Each coordinate's share is d * k * m / 100 with its own
-// truncation; (-d * k * m) / 100 equals -(d * k * m / 100), as the division
-// truncates towards zero.
+// centre.  (-d * k * m) / 100 equals -(d * k * m / 100), as the division
+// truncates towards zero, so a black share is a white one negated.
 int32_t king_centre_term() {
     const int32_t km = settings.king_in_centre * (phase > 3 ? 7 - phase : 3);
-    const auto share = [km](int coordinate) { return CENTRE_DISTANCES.of[coordinate] * km / 100; };
+    const int32_t* share = centre_shares.for_weight(km);
     const int wk = position.white_king_square, bk = position.black_king_square;
-    return -share(file_of[wk]) - share(rank_of[wk]) + share(file_of[bk]) + share(rank_of[bk]);
+    return -share[file_of[wk]] - share[rank_of[wk]] + share[file_of[bk]] + share[rank_of[bk]];
 }
 
 // A rook or more ahead: drive the weaker king towards h8 and bring the kings
@@ -400,6 +420,7 @@ void reset_eval_state() {
     last_eval_result = 0;
     repeated_evaluations = 0;
     lazy_margin = 20;
+    centre_shares = {};
     pawn_term_maximum = 0;
     lazy_margin_raises = 0;
     pawn_term_calls = 0;

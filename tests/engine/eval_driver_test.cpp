@@ -120,6 +120,65 @@ TEST_F(DriverTest, KingInCentre) {
     EXPECT_EQ(corner - contribution(TERM_KING), 36);
 }
 
+// Each coordinate's share d * k * m / 100 is truncated on its own, with m set
+// by the phase (3 up to phase 3, then 7 - phase) and k the setting; the
+// weight changes from one evaluation to the next here, and back.  With the
+// white king on b2 (d = 2 for file and rank) and the black king on h8 (d = 3)
+// the term is 2 * (3km / 100) - 2 * (2km / 100).
+TEST_F(DriverTest, KingInCentreFollowsTheWeightAndThePhase) {
+    struct Case {
+        const char* position;
+        int32_t king_in_centre;
+        int32_t phase;
+        int32_t term;
+    };
+    const char* pawns_only = "7k/pppp4/8/8/8/PPPP4/1K6/8/w";
+    const char* full_pieces = "rnbqrbnk/ppppppp1/8/8/8/8/PKPPPPPP/RNBQRBN1/w";
+    const Case cases[] = {
+        {pawns_only, 50, 0, 2 * 4 - 2 * 3},      // km = 150
+        {pawns_only, 90, 0, 2 * 8 - 2 * 5},      // km = 270
+        {full_pieces, 90, 9, 2 * -5 - 2 * -3},   // km = -180
+        {pawns_only, 50, 0, 2 * 4 - 2 * 3},      // km = 150 again
+        {full_pieces, 50, 9, 2 * -3 - 2 * -2},   // km = -100
+    };
+    settings.king_in_corner = 0;
+    for (const Case& c : cases) {
+        settings.king_in_centre = c.king_in_centre;
+        set_up(c.position);
+        korvane::search.evaluate();
+        ASSERT_EQ(phase, c.phase) << c.position;
+        EXPECT_EQ(contribution(TERM_KING), c.term) << c.position << " " << c.king_in_centre;
+    }
+}
+
+// Pieces near the enemy king: weight x (8 - files and ranks apart) for the
+// first queen and the first two bishops, rooks and knights of each list
+// (knights not in nightrider chess); at weight 8 the term is that sum.
+TEST_F(DriverTest, PiecesNearTheEnemyKing) {
+    struct Case {
+        const char* position;
+        bool nightrider;
+        int32_t term;
+    };
+    const Case cases[] = {
+        {"4k3/8/4Q3/8/8/8/8/4K3/w", false, 3 * 6},
+        {"4k3/8/3Q1Q2/8/8/8/8/4K3/w", false, 3 * 5},                 // the first queen only
+        {"4k3/8/3N1N2/4N3/8/8/8/4K3/w", false, 2 * 4 * 5},           // two of three knights
+        {"4k3/8/3N1N2/4N3/8/8/8/4K3/w", true, 0},                    // nightriders do not count
+        {"4k3/8/8/8/8/8/2B1B3/R3K2R/w", false, 0 + 1 * 2 - 2 * 3 - 2 * 2},  // far pieces count negative
+        {"4k3/8/8/8/8/4r3/8/4K3/w", false, -2 * 6},                  // a black rook near the white king
+        {"4k3/8/8/8/4b3/3b1b2/8/4K3/w", false, -2 * 1 * 5},          // two of three black bishops
+    };
+    settings.pieces_near_enemy_king = 8;
+    for (const Case& c : cases) {
+        settings.variant_nightrider = c.nightrider ? 1 : 0;
+        set_up(c.position);
+        korvane::search.evaluate();
+        EXPECT_EQ(contribution(TERM_NEAR_KING), c.term) << c.position << (c.nightrider ? " nightrider" : "");
+    }
+    settings.variant_nightrider = 0;
+}
+
 TEST_F(DriverTest, KingInCornerDrivesTheWeakerKingToH8) {
     struct Case {
         const char* position;
