@@ -226,14 +226,14 @@ constexpr IsolationTable ISOLATION;
 // The pawn table's share of a pawn's value, phase * table / 6, for every
 // phase a position can have (0..10), worked out at compile time with the
 // same truncating division: one read per pawn instead of a multiplication
-// and a division.
+// and a division.  Indexed by the square's bit (a1 = 0).
 constexpr int PHASE_COUNT = 11;
 struct PhasedPawnTable {
-    int32_t share[PHASE_COUNT][120];
+    int32_t share[PHASE_COUNT][64];
     constexpr explicit PhasedPawnTable(bool mirrored) : share() {
         const SquareTable table = square_table(PAWN_TABLE_ROWS, mirrored);
         for (int p = 0; p < PHASE_COUNT; ++p)
-            for (int square = 0; square < 120; ++square) share[p][square] = p * table[square] / 6;
+            for (int index = 0; index < 64; ++index) share[p][index] = p * table[SQUARE_INDEX.cell_of[index]] / 6;
     }
 };
 constexpr PhasedPawnTable WHITE_PAWN_SHARES(false);
@@ -344,7 +344,7 @@ template <int C, typename Reads>
 int32_t pawn_value(const Reads& reads, int square, unsigned storm, const int32_t* shares) {
     const int rank = relative_rank<C>(square);
     const int file = file_of[square];
-    int32_t value = shares[square];
+    int32_t value = shares[bit_index(square)];
     if (storming(file, storm)) value += (8 * rank - 24) * phase / 10;
     if (rank == 5 && phase > 3) {
         const int pawn = PAWN * C;
@@ -401,11 +401,11 @@ unsigned counted_files(const int8_t* counts) {
 // table made at compile time, or, for a phase outside 0..10 (set by hand),
 // the same formula worked out into `worked_out`.
 template <int C>
-const int32_t* pawn_shares(int32_t (&worked_out)[120]) {
+const int32_t* pawn_shares(int32_t (&worked_out)[64]) {
     const PhasedPawnTable& table = C == WHITE ? WHITE_PAWN_SHARES : BLACK_PAWN_SHARES;
     if (phase >= 0 && phase < PHASE_COUNT) return table.share[phase];
     const SquareTable& plain = C == WHITE ? pawn_table_white : pawn_table_black;
-    for (int square = 0; square < 120; ++square) worked_out[square] = phase * plain[square] / 6;
+    for (int index = 0; index < 64; ++index) worked_out[index] = phase * plain[cell_of_bit(index)] / 6;
     return worked_out;
 }
 
@@ -416,7 +416,7 @@ const int32_t* pawn_shares(int32_t (&worked_out)[120]) {
 template <int C, typename Reads>
 int32_t pawn_values(const Reads& reads, const int8_t* squares, int count) {
     const unsigned storm = storm_files<C>();
-    int32_t worked_out[120];
+    int32_t worked_out[64];
     const int32_t* shares = pawn_shares<C>(worked_out);
     int32_t sum = 0;
     for (int i = 0; i < count; ++i) sum += C * pawn_value<C>(reads, squares[i], storm, shares);
@@ -505,22 +505,11 @@ int relative_rank_of_bit(int index) {
     return C == WHITE ? index / 8 + 1 : 8 - index / 8;
 }
 
-// A side's pawns as the lists hold them: their squares as a set, and the
-// pawn table's shares summed on the way.
-struct ListedPawns {
-    Bitboard set = 0;
-    int32_t shares = 0;
-};
-template <int C>
-ListedPawns listed_pawns(const int32_t* shares) {
-    const PieceList& list = list_of<C>(WHITE_PAWNS);
-    ListedPawns pawns;
-    for (int i = 0, n = listed(list); i < n; ++i) {
-        const int square = list.squares[i];
-        pawns.set |= Bitboard{1} << bit_index(square);
-        pawns.shares += shares[square];
-    }
-    return pawns;
+// The pawn table's shares of the pawns of `pawns`, by their bits.
+inline int32_t shares_of(Bitboard pawns, const int32_t* shares) {
+    int32_t sum = 0;
+    for (; pawns != 0; pawns &= pawns - 1) sum += shares[lowest_bit(pawns)];
+    return sum;
 }
 
 // Storming pawns, one by one: the phase-scaled advance truncates per pawn.
@@ -555,12 +544,12 @@ int32_t storm_of(Bitboard storming_pawns) {
 // diagonally in front, else the weight times rank / 5, which is 2 or 4
 // times the rank exactly.
 template <int C>
-[[gnu::always_inline]] inline int32_t levers_of(const SetReads<C>& reads, Bitboard pawns, Bitboard board_pawns) {
+[[gnu::always_inline]] inline int32_t levers_of(const SetReads<C>& reads, Bitboard pawns) {
     constexpr Bitboard UP_TO_FOURTH = C == WHITE ? 0x00000000FFFFFFFFull : 0xFFFFFFFF00000000ull;
     const Bitboard levered =
         pawns & reads.enemy_pawns & (UP_TO_FOURTH | (rank_set<C>(5) & reads.enemy_pawn_front));
     if (levered == 0) return 0;
-    const Bitboard beside_in_front = neighbour_in<C, -1, 1>(board_pawns) | neighbour_in<C, 1, 1>(board_pawns);
+    const Bitboard beside_in_front = neighbour_in<C, -1, 1>(pawns) | neighbour_in<C, 1, 1>(pawns);
     const Bitboard near = levered & beside_in_front, far = levered & ~beside_in_front;
     const Bitboard light = reads.own_pawns;  // an own pawn guards the levered pawn: weight 10
     return -(10 * bit_count(near & light) + 20 * bit_count(near & ~light) + rank_sum<C>(near) +
@@ -600,16 +589,17 @@ template <int C>
 }
 
 // All pawns of colour C, white-positive: pawn_values() over the whole list,
-// set by set.  `enemy_pawns` are the enemy's listed pawns.
+// set by set.  The pawn lists and the sets of men hold the same pawns (the
+// whole-position check asks that of every position), so the sets stand for
+// the lists here; `shares` is the pawn table's row for the phase.
 template <int C>
-[[gnu::always_inline]] inline int32_t pawns_by_sets(const SetReads<C>& reads, const ListedPawns& listed, Bitboard enemy_pawns) {
-    const Bitboard pawns = listed.set;
-    const Bitboard board_pawns = C == WHITE ? men_sets.white_kind[PAWN] : men_sets.black_kind[PAWN];
-    int32_t value = listed.shares;
+[[gnu::always_inline]] inline int32_t pawns_by_sets(const SetReads<C>& reads, Bitboard pawns, Bitboard enemy_pawns,
+                                                    const int32_t* shares) {
+    int32_t value = shares_of(pawns, shares);
     const unsigned storm = storm_files<C>();
     if (storm != 0) value += storm_of<C>(pawns & file_span(storm));
     if (phase > 3) {
-        const Bitboard backed_twice = neighbour_in<C, 1, -1>(board_pawns) & neighbour_in<C, -1, -1>(board_pawns);
+        const Bitboard backed_twice = neighbour_in<C, 1, -1>(pawns) & neighbour_in<C, -1, -1>(pawns);
         value += (15 - 5 * phase) * bit_count(pawns & rank_set<C>(5) & ~backed_twice);
     }
     // Safety: 2 * rank + 6 attacked and undefended, rank + 3 undefended,
@@ -617,7 +607,7 @@ template <int C>
     const Bitboard undefended = pawns & ~reads.own_cover, attacked = pawns & reads.enemy_cover;
     value -= rank_sum<C>(undefended) + rank_sum<C>(attacked) +
              3 * (bit_count(undefended) + bit_count(undefended & reads.enemy_cover));
-    value += levers_of<C>(reads, pawns, board_pawns);
+    value += levers_of<C>(reads, pawns);
     value += isolation_by_files(pawns);
     const Bitboard unsupported = pawns & ~reads.supported_set;
     const Bitboard backward = unsupported & reads.backward_set;
@@ -630,14 +620,13 @@ template <int C>
 // The weighted term by sets: both sides' pawns, then the rooks on open files.
 KORVANE_POPCOUNT_CLONES
 int32_t weighted_pawn_structure_by_sets(const MapSets& maps) {
-    int32_t white_worked_out[120], black_worked_out[120];
-    const ListedPawns white = listed_pawns<WHITE>(pawn_shares<WHITE>(white_worked_out));
-    const ListedPawns black = listed_pawns<BLACK>(pawn_shares<BLACK>(black_worked_out));
+    int32_t worked_out[64];
+    const Bitboard white = men_sets.white_kind[PAWN], black = men_sets.black_kind[PAWN];
     passed_pawn_allowance = FIRST_PASSED_ALLOWANCE;
-    int32_t sum = pawns_by_sets<WHITE>(SetReads<WHITE>(maps), white, black.set);
+    int32_t sum = pawns_by_sets<WHITE>(SetReads<WHITE>(maps), white, black, pawn_shares<WHITE>(worked_out));
     passed_pawn_allowance = FIRST_PASSED_ALLOWANCE;
-    sum += pawns_by_sets<BLACK>(SetReads<BLACK>(maps), black, white.set);
-    const unsigned white_files = files_of(white.set), black_files = files_of(black.set);
+    sum += pawns_by_sets<BLACK>(SetReads<BLACK>(maps), black, white, pawn_shares<BLACK>(worked_out));
+    const unsigned white_files = files_of(white), black_files = files_of(black);
     sum += rooks_on_open_files<BLACK>(black_files, white_files);
     sum += rooks_on_open_files<WHITE>(white_files, black_files);
     return sum * settings.pawn_structure_weight / 8;
