@@ -588,27 +588,51 @@ template <int C>
     return value;
 }
 
-// All pawns of colour C, white-positive: pawn_values() over the whole list,
-// set by set.  The pawn lists and the sets of men hold the same pawns (the
-// whole-position check asks that of every position), so the sets stand for
-// the lists here; `shares` is the pawn table's row for the phase.
+// The part of a side's pawn values that reads nothing but its own pawns and
+// the phase: the pawn table's shares, the fifth-rank rule, isolation and
+// doubling.  It is kept for the last pawns and phase of each colour, since
+// the positions evaluated one after another mostly share them (siblings
+// differ by one move, most of which leave a side's pawns and the phase as
+// they were); being a function of the pawns and the phase alone, what is
+// kept is right whenever both are the same.
+struct PawnsAlone {
+    bool filled = false;
+    Bitboard pawns = 0;
+    int32_t phase = 0;
+    int32_t value = 0;
+};
+PawnsAlone white_pawns_alone, black_pawns_alone;
+
 template <int C>
-[[gnu::always_inline]] inline int32_t pawns_by_sets(const SetReads<C>& reads, Bitboard pawns, Bitboard enemy_pawns,
-                                                    const int32_t* shares) {
-    int32_t value = shares_of(pawns, shares);
-    const unsigned storm = storm_files<C>();
-    if (storm != 0) value += storm_of<C>(pawns & file_span(storm));
+[[gnu::always_inline]] inline int32_t pawns_alone(Bitboard pawns) {
+    PawnsAlone& kept = C == WHITE ? white_pawns_alone : black_pawns_alone;
+    if (kept.filled && kept.pawns == pawns && kept.phase == phase) return kept.value;
+    int32_t worked_out[64];
+    int32_t value = shares_of(pawns, pawn_shares<C>(worked_out));
     if (phase > 3) {
         const Bitboard backed_twice = neighbour_in<C, 1, -1>(pawns) & neighbour_in<C, -1, -1>(pawns);
         value += (15 - 5 * phase) * bit_count(pawns & rank_set<C>(5) & ~backed_twice);
     }
+    value += isolation_by_files(pawns);
+    kept = PawnsAlone{true, pawns, phase, value};
+    return value;
+}
+
+// All pawns of colour C, white-positive: pawn_values() over the whole list,
+// set by set.  The pawn lists and the sets of men hold the same pawns (the
+// whole-position check asks that of every position), so the sets stand for
+// the lists here.
+template <int C>
+[[gnu::always_inline]] inline int32_t pawns_by_sets(const SetReads<C>& reads, Bitboard pawns, Bitboard enemy_pawns) {
+    int32_t value = pawns_alone<C>(pawns);
+    const unsigned storm = storm_files<C>();
+    if (storm != 0) value += storm_of<C>(pawns & file_span(storm));
     // Safety: 2 * rank + 6 attacked and undefended, rank + 3 undefended,
     // rank attacked and defended.
     const Bitboard undefended = pawns & ~reads.own_cover, attacked = pawns & reads.enemy_cover;
     value -= rank_sum<C>(undefended) + rank_sum<C>(attacked) +
              3 * (bit_count(undefended) + bit_count(undefended & reads.enemy_cover));
     value += levers_of<C>(reads, pawns);
-    value += isolation_by_files(pawns);
     const Bitboard unsupported = pawns & ~reads.supported_set;
     const Bitboard backward = unsupported & reads.backward_set;
     value -= 10 * bit_count(unsupported) + 15 * bit_count(backward);
@@ -620,12 +644,11 @@ template <int C>
 // The weighted term by sets: both sides' pawns, then the rooks on open files.
 KORVANE_POPCOUNT_CLONES
 int32_t weighted_pawn_structure_by_sets(const MapSets& maps) {
-    int32_t worked_out[64];
     const Bitboard white = men_sets.white_kind[PAWN], black = men_sets.black_kind[PAWN];
     passed_pawn_allowance = FIRST_PASSED_ALLOWANCE;
-    int32_t sum = pawns_by_sets<WHITE>(SetReads<WHITE>(maps), white, black, pawn_shares<WHITE>(worked_out));
+    int32_t sum = pawns_by_sets<WHITE>(SetReads<WHITE>(maps), white, black);
     passed_pawn_allowance = FIRST_PASSED_ALLOWANCE;
-    sum += pawns_by_sets<BLACK>(SetReads<BLACK>(maps), black, white, pawn_shares<BLACK>(worked_out));
+    sum += pawns_by_sets<BLACK>(SetReads<BLACK>(maps), black, white);
     const unsigned white_files = files_of(white), black_files = files_of(black);
     sum += rooks_on_open_files<BLACK>(black_files, white_files);
     sum += rooks_on_open_files<WHITE>(white_files, black_files);
