@@ -201,24 +201,47 @@ template <int C>
 // one only where an enemy piece stands second.
 constexpr Bitboard file_set_of(int s) { return FILE_A_SET << (s % 8); }
 
-template <int C, int P>
+// The reach over `occupied` of the orthodox line set Kind, known when the
+// program is built: the look-ups themselves, with no test of the kind.
+template <int Kind>
+[[gnu::always_inline]] inline Bitboard reach_of_kind(int s, Bitboard occupied) {
+    if constexpr (Kind == ROOK)
+        return rook_reach(s, occupied);
+    else if constexpr (Kind == BISHOP)
+        return bishop_reach(s, occupied);
+    else
+        return rook_reach(s, occupied) | bishop_reach(s, occupied);
+}
+
+// Lines: the table's line set, or 0 when it is the set that gives the code
+// P its name (the orthodox tables), whose look-ups are then built in.
+template <int C, int P, int Lines>
 [[gnu::always_inline]] inline int32_t orthodox_slider(ActivityScores& a, const View& v, int lines, int cell) {
+    const auto reach_over = [lines, cell](Bitboard occupied) {
+        if constexpr (Lines == 0)
+            return reach_of_kind<P>(bit_index(cell), occupied);
+        else
+            return line_kind_reach(lines, bit_index(cell), occupied);
+    };
     const int s = bit_index(cell);
     add_cover<C>(a, v, s, P);
     if (P == BISHOP) a.centre += C * ((2 * centre_table[cell] - 20) / 3);
     const Bitboard occupied = v.occupied;
-    const Bitboard reach = line_kind_reach(lines, s, occupied);
+    const Bitboard reach = reach_over(occupied);
     const Bitboard empty = reach & ~occupied;
     PieceTotals t;
     t.reach = bit_count(empty);
     t.safe = bit_count(empty & v.safe[P]);
-    t.flight = (has(v.flight[P], s) ? FREE : 0) + bit_count(empty & v.flight[P]);
+    // Only a bishop's flights differ from its safe squares (an enemy knight
+    // counts as a bishop there).
+    const int flights = P == BISHOP ? bit_count(empty & v.flight[P]) : t.safe;
+    t.flight = (has(v.flight[P], s) ? FREE : 0) + flights;
     const Bitboard first_men = reach & occupied;
     Bitboard hiding = v.hiding[P];
     if (P != BISHOP) hiding |= v.own_pawns & file_set_of(s);
     const Bitboard open = first_men & ~hiding;
     if (open != 0) {
-        Bitboard second = line_kind_reach(lines, s, occupied & ~open) & ~first_men & v.enemy_pieces;
+        Bitboard second = reach_over(occupied & ~open) & ~first_men & v.enemy_pieces;
         for (; second != 0; second &= second - 1) {
             const int m2 = lowest_bit(second);
             const int m1 = lowest_bit(first_men & SLIDERS.between[s][m2]);
@@ -237,8 +260,9 @@ template <int C, int P>
 // offset as a ray) and the man has the list's code, ray by ray otherwise.
 template <int C, int P>
 [[gnu::always_inline]] inline int32_t slider_of_list(ActivityScores& a, const View& v, const TableSets& sets, int cell) {
-    if (sets.line_kind != 0 && C * board[cell] == P) return orthodox_slider<C, P>(a, v, sets.line_kind, cell);
-    return slider_by_masks<C>(a, v, sets, cell);
+    if (sets.line_kind == 0 || C * board[cell] != P) return slider_by_masks<C>(a, v, sets, cell);
+    if (sets.line_kind == P) return orthodox_slider<C, P, 0>(a, v, P, cell);
+    return orthodox_slider<C, P, 1>(a, v, sets.line_kind, cell);
 }
 
 template <int C>

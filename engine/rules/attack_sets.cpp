@@ -1,7 +1,12 @@
 #include "engine/rules/attack_sets.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/rules/attacks.h"
 #include "engine/rules/pieces.h"
@@ -237,7 +242,7 @@ template <int Value>
 }
 
 template <int C>
-void read_map(Bitboard* at_most, Bitboard& pawn) {
+void read_map_by_planes(Bitboard* at_most, Bitboard& pawn) {
     const int8_t* map = C == WHITE ? white_attacks : black_attacks;
     Bitboard plane[4] = {};
 #pragma GCC unroll 8
@@ -268,6 +273,77 @@ void read_map(Bitboard* at_most, Bitboard& pawn) {
     }
 }
 
+#if defined(__SSE2__)
+// Where the processor compares sixteen bytes at once (every x86-64 does),
+// the sets come from byte comparisons of the entries with each code: two
+// ranks to a register, and the sign bits of the sixteen results gathered
+// into sixteen bits of the set.  White's entry is within code k when it is
+// not above k (a zero entry counts as attacked), black's when it is above
+// -k - 1 (zero again included).
+struct MapRows {
+    __m128i pair[4];  // ranks 1-2, 3-4, 5-6, 7-8
+};
+
+inline MapRows rows_of(const int8_t* map) {
+    MapRows rows;
+#pragma GCC unroll 4
+    for (int i = 0; i < 4; ++i) {
+        const int8_t* low = map + SQUARE_A1 + 20 * i;
+        rows.pair[i] = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(low)),
+                                          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(low + 10)));
+    }
+    return rows;
+}
+
+// The squares whose byte the comparison Compare(entry, value) marks.
+template <typename Compare>
+[[gnu::always_inline]] inline Bitboard marked(const MapRows& rows, int8_t value, Compare compare) {
+    const __m128i against = _mm_set1_epi8(value);
+    Bitboard set = 0;
+#pragma GCC unroll 4
+    for (int i = 0; i < 4; ++i)
+        set |= Bitboard(uint32_t(_mm_movemask_epi8(compare(rows.pair[i], against)))) << (16 * i);
+    return set;
+}
+
+template <int C>
+void read_map(Bitboard* at_most, Bitboard& pawn) {
+    const MapRows rows = rows_of(C == WHITE ? white_attacks : black_attacks);
+    const auto above = [](__m128i a, __m128i b) { return _mm_cmpgt_epi8(a, b); };
+    const auto equal = [](__m128i a, __m128i b) { return _mm_cmpeq_epi8(a, b); };
+#pragma GCC unroll 6
+    for (int code = PAWN; code <= KING; ++code)
+        at_most[code] = C == WHITE ? ~marked(rows, int8_t(code), above) : marked(rows, int8_t(-code - 1), above);
+    pawn = marked(rows, int8_t(C * PAWN), equal);
+}
+#else
+template <int C>
+void read_map(Bitboard* at_most, Bitboard& pawn) {
+    read_map_by_planes<C>(at_most, pawn);
+}
+#endif
+
+// Checked builds: the reading of colour C's map just made must equal the
+// reading by the four bit planes.
+template <int C>
+[[maybe_unused]] void compare_with_planes(const Bitboard* at_most, Bitboard pawn) {
+    Bitboard by_planes[8] = {}, pawn_by_planes = 0;
+    read_map_by_planes<C>(by_planes, pawn_by_planes);
+    bool same = pawn == pawn_by_planes;
+    for (int code = PAWN; code <= KING; ++code) same = same && at_most[code] == by_planes[code];
+    if (same) return;
+    std::fprintf(stderr, "the %s map's sets differ from the reading by bit planes\n", C == WHITE ? "white" : "black");
+    std::abort();
+}
+
+template <int C>
+void read_snapshot(Bitboard* at_most, Bitboard& pawn) {
+    read_map<C>(at_most, pawn);
+#ifdef KORVANE_CHECKED
+    compare_with_planes<C>(at_most, pawn);
+#endif
+}
+
 // The sets and the passes they were read after.
 struct MapSnapshot {
     uint64_t white_read = ~uint64_t{0};
@@ -287,11 +363,11 @@ MapSets map_sets_from_maps() {
 
 const MapSets& snapshot_map_sets() {
     if (snapshot.white_read != map_writes.white) {
-        read_map<WHITE>(snapshot.sets.white_at_most, snapshot.sets.white_pawn);
+        read_snapshot<WHITE>(snapshot.sets.white_at_most, snapshot.sets.white_pawn);
         snapshot.white_read = map_writes.white;
     }
     if (snapshot.black_read != map_writes.black) {
-        read_map<BLACK>(snapshot.sets.black_at_most, snapshot.sets.black_pawn);
+        read_snapshot<BLACK>(snapshot.sets.black_at_most, snapshot.sets.black_pawn);
         snapshot.black_read = map_writes.black;
     }
     return snapshot.sets;
