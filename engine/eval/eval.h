@@ -146,10 +146,13 @@ int32_t rook_placement();
 void reset_activity_levels();
 
 // Weighted pawn-structure term; keeps the statistics and the lazy margin.
-// It reads the attack maps through their snapshot sets.
+// It works out each rule for all pawns of a side at once from the sets of
+// the men and the attack maps' snapshot sets.
 int32_t pawn_term();
-// The same term read from the maps square by square, nothing kept: what a
+// The same term pawn by pawn, the maps asked through their sets, and the
+// same read from the maps square by square; neither keeps anything.  What a
 // checked build and the tests compare pawn_term() with.
+int32_t pawn_term_pawn_by_pawn();
 int32_t pawn_term_by_maps();
 // One pawn's contribution (white-positive); uses and lowers the passed-pawn
 // allowance of its colour.
@@ -157,7 +160,8 @@ int32_t white_pawn_value(int square);
 int32_t black_pawn_value(int square);
 // Allowance of the next passed pawn (40, then a third of it each time).
 extern int32_t passed_pawn_allowance;
-// Pawns per file (index 1..8; 0 and 9 stay 0), counted by pawn_term().
+// Pawns per file (index 1..8; 0 and 9 stay 0), counted by the pawn-by-pawn
+// term and by count_pawns_per_file().
 extern int8_t white_pawns_on_file[10];
 extern int8_t black_pawns_on_file[10];
 // Fills the two per-file counts from the pawn lists.

@@ -3,12 +3,12 @@
 // files without own pawns.  Pawn attacks are read from the attack maps, where
 // a 2 (-2) means that a pawn is the cheapest white (black) man on the square.
 //
-// What the maps say about the squares around a pawn is asked of the maps'
-// snapshot sets: a handful of set operations per side answers each question
-// for every square at once (the passed-pawn test, a walk up the file, is one
-// fill of the enemy's pawn attacks down the files), and each pawn reads its
-// answers as bits.  A checked build asks the maps square by square as well
-// and compares the two terms.
+// The rules are written first pawn by pawn (pawn_value), asking the maps
+// what they say around the pawn either square by square (MapReads) or as
+// bits of sets made once per side from the maps' snapshot sets (SetReads).
+// The term the evaluation uses works each rule out for all pawns of a side
+// at once from the same sets (pawns_by_sets); a checked build works it out
+// pawn by pawn both ways as well and compares the three.
 
 #include <algorithm>
 #include <array>
@@ -226,14 +226,14 @@ constexpr IsolationTable ISOLATION;
 // The pawn table's share of a pawn's value, phase * table / 6, for every
 // phase a position can have (0..10), worked out at compile time with the
 // same truncating division: one read per pawn instead of a multiplication
-// and a division.
+// and a division.  Indexed by the square's bit (a1 = 0).
 constexpr int PHASE_COUNT = 11;
 struct PhasedPawnTable {
-    int32_t share[PHASE_COUNT][120];
+    int32_t share[PHASE_COUNT][64];
     constexpr explicit PhasedPawnTable(bool mirrored) : share() {
         const SquareTable table = square_table(PAWN_TABLE_ROWS, mirrored);
         for (int p = 0; p < PHASE_COUNT; ++p)
-            for (int square = 0; square < 120; ++square) share[p][square] = p * table[square] / 6;
+            for (int index = 0; index < 64; ++index) share[p][index] = p * table[SQUARE_INDEX.cell_of[index]] / 6;
     }
 };
 constexpr PhasedPawnTable WHITE_PAWN_SHARES(false);
@@ -344,7 +344,7 @@ template <int C, typename Reads>
 int32_t pawn_value(const Reads& reads, int square, unsigned storm, const int32_t* shares) {
     const int rank = relative_rank<C>(square);
     const int file = file_of[square];
-    int32_t value = shares[square];
+    int32_t value = shares[bit_index(square)];
     if (storming(file, storm)) value += (8 * rank - 24) * phase / 10;
     if (rank == 5 && phase > 3) {
         const int pawn = PAWN * C;
@@ -372,20 +372,41 @@ int open_squares_around(int square) {
     return count;
 }
 
-// Rooks on files without own pawns: half-open or open files.
+// Rooks on files without own pawns: half-open or open files.  The files
+// that hold pawns come as bits (bit `file`, 1..8).
 template <int C>
-int32_t rooks_on_open_files() {
+int32_t rooks_on_open_files(unsigned own_pawn_files, unsigned enemy_pawn_files) {
     const PieceList& rooks = list_of<C>(WHITE_ROOKS);
     int32_t value = 0;
     for (int i = 0; i < 2 && i < rooks.count; ++i) {
         const int square = rooks.squares[i], file = file_of[square];
-        if (own_files<C>()[file] > 0) continue;
-        if (enemy_files<C>()[file] > 0)
+        if ((own_pawn_files >> file) & 1u) continue;
+        if ((enemy_pawn_files >> file) & 1u)
             value += 10;
         else
             value += 4 * open_squares_around(square) + 20;
     }
     return C * value;
+}
+
+// The files (bit `file`) with at least one pawn by the per-file counts.
+unsigned counted_files(const int8_t* counts) {
+    unsigned files = 0;
+    for (int file = 1; file <= 8; ++file)
+        if (counts[file] > 0) files |= 1u << file;
+    return files;
+}
+
+// The pawn table's shares of colour C for the current phase: a row of the
+// table made at compile time, or, for a phase outside 0..10 (set by hand),
+// the same formula worked out into `worked_out`.
+template <int C>
+const int32_t* pawn_shares(int32_t (&worked_out)[64]) {
+    const PhasedPawnTable& table = C == WHITE ? WHITE_PAWN_SHARES : BLACK_PAWN_SHARES;
+    if (phase >= 0 && phase < PHASE_COUNT) return table.share[phase];
+    const SquareTable& plain = C == WHITE ? pawn_table_white : pawn_table_black;
+    for (int index = 0; index < 64; ++index) worked_out[index] = phase * plain[cell_of_bit(index)] / 6;
+    return worked_out;
 }
 
 // The values of `count` pawns of colour C in list order, white-positive.
@@ -395,16 +416,8 @@ int32_t rooks_on_open_files() {
 template <int C, typename Reads>
 int32_t pawn_values(const Reads& reads, const int8_t* squares, int count) {
     const unsigned storm = storm_files<C>();
-    const PhasedPawnTable& table = C == WHITE ? WHITE_PAWN_SHARES : BLACK_PAWN_SHARES;
-    int32_t worked_out[120];  // a phase outside 0..10 (set by hand): the same formula
-    const int32_t* shares = table.share[0];
-    if (phase >= 0 && phase < PHASE_COUNT) {
-        shares = table.share[phase];
-    } else {
-        const SquareTable& plain = C == WHITE ? pawn_table_white : pawn_table_black;
-        for (int square = 0; square < 120; ++square) worked_out[square] = phase * plain[square] / 6;
-        shares = worked_out;
-    }
+    int32_t worked_out[64];
+    const int32_t* shares = pawn_shares<C>(worked_out);
     int32_t sum = 0;
     for (int i = 0; i < count; ++i) sum += C * pawn_value<C>(reads, squares[i], storm, shares);
     return sum;
@@ -425,19 +438,236 @@ template <typename WhiteReads, typename BlackReads>
 int32_t weighted_pawn_structure(const WhiteReads& white, const BlackReads& black) {
     count_pawns_per_file();
     int32_t sum = pawns_of_side<WHITE>(white) + pawns_of_side<BLACK>(black);
-    sum += rooks_on_open_files<BLACK>();
-    sum += rooks_on_open_files<WHITE>();
+    const unsigned white_files = counted_files(white_pawns_on_file), black_files = counted_files(black_pawns_on_file);
+    sum += rooks_on_open_files<BLACK>(black_files, white_files);
+    sum += rooks_on_open_files<WHITE>(white_files, black_files);
     return sum * settings.pawn_structure_weight / 8;
 }
 
-// Checked builds: the maps read square by square must give the same term
-// and leave the same passed-pawn allowance.
-[[maybe_unused]] void compare_with_maps(int32_t by_sets) {
+// ---------------------------------------------------------------------------
+// The same term for all pawns of a side at once.  Most rules add, for every
+// pawn in some set (unsupported, levered, attacked and undefended ...), an
+// amount that depends only on the pawn's rank: their sum over a set is a
+// count times a constant plus a multiple of the set's rank sum, and both are
+// population counts.  Where a rule divides, the division comes out exact for
+// every rank (a lever's weight * rank / 5 is 2 or 4 times the rank), so
+// nothing is lost that the pawn-by-pawn sum would keep.  Pawns are visited
+// one by one only where the rule reads more than sets: the pawn table's
+// share, a storming pawn's phase-scaled advance (its division truncates per
+// pawn) and the passed pawns, which are rare.  The routines that count are
+// folded into the one that calls them, so that all of them count with the
+// processor's instruction where it has one (KORVANE_POPCOUNT_CLONES).
+
+constexpr Bitboard FILE_A_SET = 0x0101010101010101ull;
+constexpr Bitboard FILE_H_SET = FILE_A_SET << 7;
+
+// The squares on C's rank `rank` (1 = C's back rank).
+template <int C>
+constexpr Bitboard rank_set(int rank) {
+    return Bitboard{0xFF} << 8 * (C == WHITE ? rank - 1 : 8 - rank);
+}
+// The squares on `file` (1..8).
+inline Bitboard file_set(int file) { return FILE_A_SET << (file - 1); }
+
+// The squares whose neighbour FILES files towards h and RANKS ranks ahead
+// (towards C's promotion) lies in `set`; a neighbour off the board is never
+// in it.
+template <int C, int FILES, int RANKS>
+Bitboard neighbour_in(Bitboard set) {
+    constexpr int shift = 8 * (C == WHITE ? RANKS : -RANKS) + FILES;
+    if (FILES > 0) set &= ~FILE_A_SET;
+    if (FILES < 0) set &= ~FILE_H_SET;
+    return shift >= 0 ? set >> shift : set << -shift;
+}
+
+// The files that hold a man of `set`, as bits 1..8.
+inline unsigned files_of(Bitboard set) {
+    set |= set >> 32;
+    set |= set >> 16;
+    set |= set >> 8;
+    return static_cast<unsigned>(set & 0xFF) << 1;
+}
+// Every square of those files.
+inline Bitboard file_span(unsigned files) { return (files >> 1) * FILE_A_SET; }
+
+// The sum of C's ranks (1..8) of the squares of `set`: the count, plus the
+// bits of rank - 1 counted over the ranks that have them.  For Black the
+// ranks count from the other side, which flips every bit of rank - 1.
+template <int C>
+[[gnu::always_inline]] inline int rank_sum(Bitboard set) {
+    constexpr Bitboard flip = C == WHITE ? 0 : ~Bitboard{0};
+    return bit_count(set) + bit_count(set & (0xFF00FF00FF00FF00ull ^ flip)) +
+           2 * bit_count(set & (0xFFFF0000FFFF0000ull ^ flip)) + 4 * bit_count(set & (0xFFFFFFFF00000000ull ^ flip));
+}
+
+template <int C>
+int relative_rank_of_bit(int index) {
+    return C == WHITE ? index / 8 + 1 : 8 - index / 8;
+}
+
+// The pawn table's shares of the pawns of `pawns`, by their bits.
+inline int32_t shares_of(Bitboard pawns, const int32_t* shares) {
+    int32_t sum = 0;
+    for (; pawns != 0; pawns &= pawns - 1) sum += shares[lowest_bit(pawns)];
+    return sum;
+}
+
+// Storming pawns, one by one: the phase-scaled advance truncates per pawn.
+template <int C>
+int32_t storm_of(Bitboard storming_pawns) {
+    int32_t value = 0;
+    for (; storming_pawns != 0; storming_pawns &= storming_pawns - 1) {
+        const int rank = relative_rank_of_bit<C>(lowest_bit(storming_pawns));
+        value += (8 * rank - 24) * phase / 10;
+    }
+    return value;
+}
+
+// Isolated and doubled pawns file by file: each of the `count` pawns of a
+// file pays isolation(count, alone).  Without doubled pawns that is 20 for
+// each pawn alone on its wing.
+[[gnu::always_inline]] inline int32_t isolation_by_files(Bitboard pawns) {
+    const unsigned files = files_of(pawns);
+    const unsigned alone = files & ~((files << 1) | (files >> 1));
+    if (bit_count(pawns) == std::popcount(files)) return ISOLATION.value[1][1] * std::popcount(alone);
+    int32_t value = 0;
+    for (unsigned rest = files; rest != 0; rest &= rest - 1) {
+        const int file = std::countr_zero(rest);
+        const int count = bit_count(pawns & file_set(file));
+        value += count * ISOLATION.value[count][(alone >> file) & 1u];
+    }
+    return value;
+}
+
+// Levers (an enemy pawn can take the pawn; on rank 5 only when it can also
+// take the square in front): 10 or 20 plus the rank when an own pawn stands
+// diagonally in front, else the weight times rank / 5, which is 2 or 4
+// times the rank exactly.
+template <int C>
+[[gnu::always_inline]] inline int32_t levers_of(const SetReads<C>& reads, Bitboard pawns) {
+    constexpr Bitboard UP_TO_FOURTH = C == WHITE ? 0x00000000FFFFFFFFull : 0xFFFFFFFF00000000ull;
+    const Bitboard levered =
+        pawns & reads.enemy_pawns & (UP_TO_FOURTH | (rank_set<C>(5) & reads.enemy_pawn_front));
+    if (levered == 0) return 0;
+    const Bitboard beside_in_front = neighbour_in<C, -1, 1>(pawns) | neighbour_in<C, 1, 1>(pawns);
+    const Bitboard near = levered & beside_in_front, far = levered & ~beside_in_front;
+    const Bitboard light = reads.own_pawns;  // an own pawn guards the levered pawn: weight 10
+    return -(10 * bit_count(near & light) + 20 * bit_count(near & ~light) + rank_sum<C>(near) +
+             2 * rank_sum<C>(far & light) + 4 * rank_sum<C>(far & ~light));
+}
+
+// Enemy rooks bearing down on the weak pawns of files without enemy pawns:
+// a backward pawn pays 10 for the rooks on its file (a white pawn once for
+// one rook or two, a black pawn for each), an unsupported one 8 per rook.
+template <int C>
+[[gnu::always_inline]] inline int32_t rooks_against(Bitboard backward, Bitboard unsupported) {
+    const PieceList& rooks = list_of<-C>(WHITE_ROOKS);
+    if (rooks.count <= 0) return 0;
+    const Bitboard first = file_set(file_of[rooks.squares[0]]);
+    const Bitboard second = rooks.count > 1 ? file_set(file_of[rooks.squares[1]]) : 0;
+    const int backward_rooks =
+        C == WHITE ? bit_count(backward & (first | second)) : bit_count(backward & first) + bit_count(backward & second);
+    return -(10 * backward_rooks + 8 * (bit_count(unsupported & first) + bit_count(unsupported & second)));
+}
+
+// The pawns of files without enemy pawns: the backward ones pay 10 and the
+// rooks, unsupported ones the rooks; a pawn that is not passed earns 20 or
+// 30 on rank 6, a passed pawn its own rules.  The passed pawns share the
+// allowance in the order they are met, but the sum of their values does not
+// depend on that order.
+template <int C>
+[[gnu::always_inline]] inline int32_t free_files_of(const SetReads<C>& reads, Bitboard free, Bitboard unsupported, Bitboard backward) {
+    int32_t value = -10 * bit_count(free & backward);
+    value += rooks_against<C>(free & backward, free & unsupported & ~backward);
+    const Bitboard held_on_sixth = free & reads.stopped & rank_set<C>(6);
+    value += 30 * bit_count(held_on_sixth) - 10 * bit_count(held_on_sixth & reads.enemy_cover_front);
+    for (Bitboard passed = free & ~reads.stopped; passed != 0; passed &= passed - 1) {
+        const int square = cell_of_bit(lowest_bit(passed));
+        value += passed_pawn_value<C>(reads, square, relative_rank<C>(square));
+    }
+    return value;
+}
+
+// The part of a side's pawn values that reads nothing but its own pawns and
+// the phase: the pawn table's shares, the fifth-rank rule, isolation and
+// doubling.  It is kept for the last pawns and phase of each colour, since
+// the positions evaluated one after another mostly share them (siblings
+// differ by one move, most of which leave a side's pawns and the phase as
+// they were); being a function of the pawns and the phase alone, what is
+// kept is right whenever both are the same.
+struct PawnsAlone {
+    bool filled = false;
+    Bitboard pawns = 0;
+    int32_t phase = 0;
+    int32_t value = 0;
+};
+PawnsAlone white_pawns_alone, black_pawns_alone;
+
+template <int C>
+[[gnu::always_inline]] inline int32_t pawns_alone(Bitboard pawns) {
+    PawnsAlone& kept = C == WHITE ? white_pawns_alone : black_pawns_alone;
+    if (kept.filled && kept.pawns == pawns && kept.phase == phase) return kept.value;
+    int32_t worked_out[64];
+    int32_t value = shares_of(pawns, pawn_shares<C>(worked_out));
+    if (phase > 3) {
+        const Bitboard backed_twice = neighbour_in<C, 1, -1>(pawns) & neighbour_in<C, -1, -1>(pawns);
+        value += (15 - 5 * phase) * bit_count(pawns & rank_set<C>(5) & ~backed_twice);
+    }
+    value += isolation_by_files(pawns);
+    kept = PawnsAlone{true, pawns, phase, value};
+    return value;
+}
+
+// All pawns of colour C, white-positive: pawn_values() over the whole list,
+// set by set.  The pawn lists and the sets of men hold the same pawns (the
+// whole-position check asks that of every position), so the sets stand for
+// the lists here.
+template <int C>
+[[gnu::always_inline]] inline int32_t pawns_by_sets(const SetReads<C>& reads, Bitboard pawns, Bitboard enemy_pawns) {
+    int32_t value = pawns_alone<C>(pawns);
+    const unsigned storm = storm_files<C>();
+    if (storm != 0) value += storm_of<C>(pawns & file_span(storm));
+    // Safety: 2 * rank + 6 attacked and undefended, rank + 3 undefended,
+    // rank attacked and defended.
+    const Bitboard undefended = pawns & ~reads.own_cover, attacked = pawns & reads.enemy_cover;
+    value -= rank_sum<C>(undefended) + rank_sum<C>(attacked) +
+             3 * (bit_count(undefended) + bit_count(undefended & reads.enemy_cover));
+    value += levers_of<C>(reads, pawns);
+    const Bitboard unsupported = pawns & ~reads.supported_set;
+    const Bitboard backward = unsupported & reads.backward_set;
+    value -= 10 * bit_count(unsupported) + 15 * bit_count(backward);
+    const Bitboard free = pawns & ~file_span(files_of(enemy_pawns));
+    if (free != 0) value += free_files_of<C>(reads, free, unsupported, backward);
+    return C * value;
+}
+
+// The weighted term by sets: both sides' pawns, then the rooks on open files.
+KORVANE_POPCOUNT_CLONES
+int32_t weighted_pawn_structure_by_sets(const MapSets& maps) {
+    const Bitboard white = men_sets.white_kind[PAWN], black = men_sets.black_kind[PAWN];
+    passed_pawn_allowance = FIRST_PASSED_ALLOWANCE;
+    int32_t sum = pawns_by_sets<WHITE>(SetReads<WHITE>(maps), white, black);
+    passed_pawn_allowance = FIRST_PASSED_ALLOWANCE;
+    sum += pawns_by_sets<BLACK>(SetReads<BLACK>(maps), black, white);
+    const unsigned white_files = files_of(white), black_files = files_of(black);
+    sum += rooks_on_open_files<BLACK>(black_files, white_files);
+    sum += rooks_on_open_files<WHITE>(white_files, black_files);
+    return sum * settings.pawn_structure_weight / 8;
+}
+
+// Checked builds: pawn by pawn, through the maps' sets and through the maps
+// square by square, the term must come out the same and leave the same
+// passed-pawn allowance.
+[[maybe_unused]] void compare_with_pawn_by_pawn(int32_t by_sets) {
     const int32_t allowance = passed_pawn_allowance;
+    const int32_t by_pawns = pawn_term_pawn_by_pawn();
+    const int32_t allowance_by_pawns = passed_pawn_allowance;
     const int32_t by_maps = pawn_term_by_maps();
-    if (by_maps == by_sets && passed_pawn_allowance == allowance) return;
-    std::fprintf(stderr, "pawn term by sets %d, by the maps %d (allowance %d/%d)\n", by_sets, by_maps, allowance,
-                 passed_pawn_allowance);
+    if (by_pawns == by_sets && by_maps == by_sets && allowance_by_pawns == allowance &&
+        passed_pawn_allowance == allowance)
+        return;
+    std::fprintf(stderr, "pawn term by sets %d, pawn by pawn %d, by the maps %d (allowance %d/%d/%d)\n", by_sets,
+                 by_pawns, by_maps, allowance, allowance_by_pawns, passed_pawn_allowance);
     std::abort();
 }
 
@@ -487,11 +717,15 @@ int32_t black_pawn_value(int square) {
 
 int32_t pawn_term_by_maps() { return weighted_pawn_structure(MapReads<WHITE>{}, MapReads<BLACK>{}); }
 
-int32_t pawn_term() {
+int32_t pawn_term_pawn_by_pawn() {
     const MapSets& maps = snapshot_map_sets();
-    const int32_t result = weighted_pawn_structure(SetReads<WHITE>(maps), SetReads<BLACK>(maps));
+    return weighted_pawn_structure(SetReads<WHITE>(maps), SetReads<BLACK>(maps));
+}
+
+int32_t pawn_term() {
+    const int32_t result = weighted_pawn_structure_by_sets(snapshot_map_sets());
 #ifdef KORVANE_CHECKED
-    compare_with_maps(result);
+    compare_with_pawn_by_pawn(result);
 #endif
     keep_statistics(result);
     return result;

@@ -1,5 +1,5 @@
 // The bitboard attack sets, the mask-based piece walk and the pawn term
-// read through sets against the routines they stand in for: on positions of
+// worked out by sets against the routines they stand in for: on positions of
 // every variant reached by seeded random play, the maps, check state and
 // king-capture news of the generator's passes, the five accumulators of the
 // piece walk, the pawn term and the static exchange must come out the same.
@@ -157,11 +157,15 @@ protected:
         }
         ASSERT_EQ(kept.white_pawn, white_pawn) << where();
         ASSERT_EQ(kept.black_pawn, black_pawn) << where();
-        // The pawn term read through the sets and square by square (weight 8:
-        // the sum itself, no rounding to hide a difference).
+        // The pawn term for all pawns at once, pawn by pawn through the
+        // sets, and square by square (weight 8: the sum itself, no rounding
+        // to hide a difference).
         settings.pawn_structure_weight = 8;
         const int32_t pawns_by_maps = pawn_term_by_maps();
         const int32_t allowance_by_maps = passed_pawn_allowance;
+        EXPECT_EQ(pawn_term_pawn_by_pawn(), pawns_by_maps) << where();
+        EXPECT_EQ(passed_pawn_allowance, allowance_by_maps) << where();
+        passed_pawn_allowance = 0;
         EXPECT_EQ(pawn_term(), pawns_by_maps) << where();
         EXPECT_EQ(passed_pawn_allowance, allowance_by_maps) << where();
         piece_activity_by_walk();

@@ -73,6 +73,40 @@ TEST_F(PawnTest, PassedPawnsShareTheAllowanceInListOrder) {
     EXPECT_EQ(h_pawn_first - h_pawn_second, 40 - 13);
 }
 
+// The term works each rule out for all pawns of a side at once; pawn by
+// pawn (the maps asked through their sets, and square by square) it must
+// come out the same.  The positions meet the rules whose sums could slip:
+// levers on the fourth and fifth ranks with and without an own pawn
+// diagonally in front, tripled pawns alone and beside a neighbour, several
+// passed pawns sharing the allowance, storms, the fifth-rank rule, pawns
+// held on the sixth rank, backward and unsupported pawns under rooks; at
+// phases inside and outside 0..10, weight 8 so that nothing is rounded away.
+TEST_F(PawnTest, AllPawnsAtOnceCountAsPawnByPawn) {
+    const char* const positions[] = {
+        "4k3/5p2/3p4/4P3/3p4/4P3/2P3P1/4K3/w",     // levers on the fifth and third ranks
+        "4k3/4p3/6p1/3p1P2/2p1P3/1P6/3P4/4K3/b",   // levers with a pawn beside in front
+        "4k3/5p2/5p2/5p2/P7/P7/P7/4K3/w",          // tripled pawns alone on their wings
+        "4k3/1p3p2/1p3p2/1p3pp1/P7/PP6/P7/4K3/b",  // tripled beside a neighbour
+        "4k3/8/P5P1/8/2P1P3/7p/8/4K3/w",           // four passed pawns and one
+        "6k1/5p1p/6p1/1p3PP1/p6P/8/8/2K1R2r/w",    // storms on both wings, rooks
+        "3r3k/3r4/8/4p3/8/3P4/8/7K/w",             // backward under two rooks
+        "7k/8/3p4/8/4P3/8/3R4/3R3K/b",             // and its mirror
+        "3k4/p4p2/1P2P3/8/8/8/8/7K/w",             // held on the sixth rank
+    };
+    const int phases[] = {-3, 0, 3, 4, 5, 7, 10, 13};
+    settings.pawn_structure_weight = 8;
+    for (const char* p : positions)
+        for (int game_phase : phases) {
+            pawns(p, game_phase);
+            const int32_t by_maps = pawn_term_by_maps();
+            const int32_t allowance = passed_pawn_allowance;
+            EXPECT_EQ(pawn_term_pawn_by_pawn(), by_maps) << p << " phase " << game_phase;
+            passed_pawn_allowance = 0;
+            EXPECT_EQ(pawn_term(), by_maps) << p << " phase " << game_phase;
+            EXPECT_EQ(passed_pawn_allowance, allowance) << p << " phase " << game_phase;
+        }
+}
+
 TEST_F(PawnTest, RooksOnFilesWithoutOwnPawns) {
     struct Case {
         const char* position;
