@@ -217,7 +217,7 @@ template <int Kind>
 // P its name (the orthodox tables), whose look-ups are then built in.
 template <int C, int P, int Lines>
 [[gnu::always_inline]] inline int32_t orthodox_slider(ActivityScores& a, const View& v, int lines, int cell) {
-    const auto reach_over = [lines, cell](Bitboard occupied) {
+    const auto reach_over = [=](Bitboard occupied) {
         if constexpr (Lines == 0)
             return reach_of_kind<P>(bit_index(cell), occupied);
         else

@@ -225,8 +225,10 @@ template <int Limit>
     return ~above;
 }
 
-// One rank's eight entries into the four planes.
-[[gnu::always_inline]] inline void add_rank(Bitboard (&plane)[4], uint64_t row, int rank) {
+// One rank's eight entries into the four planes.  Where the byte comparisons
+// read the maps, only a checked build reads them by planes as well, so an
+// unchecked build may leave this unused.
+[[maybe_unused, gnu::always_inline]] inline void add_rank(Bitboard (&plane)[4], uint64_t row, int rank) {
     plane[0] |= rank_bits(row & LOW_BITS) << (8 * rank);
     plane[1] |= rank_bits((row >> 1) & LOW_BITS) << (8 * rank);
     plane[2] |= rank_bits((row >> 2) & LOW_BITS) << (8 * rank);
