@@ -232,8 +232,8 @@ namespace {
 // captures included), with the stand-pat decision both straight after the
 // scan (the mate search) and after the quiet test and the evaluation: the
 // map the expanded node leaves must be the one a generation with its marks
-// writes, and the king capture that generation notices must have been
-// noticed.
+// writes, the king capture that generation notices must have been noticed,
+// and a list made over a kept map must be the generation's list.
 class KeptMapTest : public SearchTest, public ::testing::WithParamInterface<int> {
 protected:
     std::mt19937 random{10};
@@ -269,6 +269,8 @@ protected:
         in_check += korvane::search.ply[1].in_check;
         const int8_t* map = position.side_to_move == WHITE ? white_attacks : black_attacks;
         const std::vector<int8_t> left(map, map + 120);
+        const std::vector<int8_t> from_row(move_from[1], move_from[1] + generated_count);
+        const std::vector<int8_t> to_row(move_to[1], move_to[1] + generated_count);
         const int8_t captured = check.king_capture_flag;
         check.king_capture_flag = 0;
         generation_mode = GENERATION_MODE;
@@ -277,6 +279,11 @@ protected:
             std::string(position.last_position_text) + " after " + std::to_string(from) + "-" + std::to_string(to);
         ASSERT_EQ(std::vector<int8_t>(map, map + 120), left) << where;
         ASSERT_EQ(check.king_capture_flag, captured) << where;
+        // Over a kept map the check state is the generation's too (no check),
+        // so the list must come out the same.
+        if (!korvane::search.side_to_move_scanned) return;
+        ASSERT_EQ(std::vector<int8_t>(move_from[1], move_from[1] + generated_count), from_row) << where;
+        ASSERT_EQ(std::vector<int8_t>(move_to[1], move_to[1] + generated_count), to_row) << where;
     }
 };
 
