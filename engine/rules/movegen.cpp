@@ -7,6 +7,8 @@
 #include "engine/rules/movegen.h"
 
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <utility>
@@ -39,6 +41,20 @@ bool underpromotion_condition() {
 }
 
 namespace {
+
+// What one walk over a side's men does.  A scan marks the side's map and
+// records the checks it gives; a generation lists the moves and marks the
+// map, noting whether the enemy king could be taken; a listing lists the
+// moves and leaves the map as it stands, for a caller who knows that map to
+// be the one a generation would write.  A listing never finds the enemy king
+// capturable: that news comes from the marks it does not make.
+struct WalkMode {
+    bool lists;
+    bool marks;
+};
+constexpr WalkMode SCAN{false, true};
+constexpr WalkMode GENERATION{true, true};
+constexpr WalkMode LISTING{true, false};
 
 // State of one pass, fixed at its start except for the count of entries.
 // It lives on the stack of generate_moves rather than in globals, and the
@@ -190,13 +206,14 @@ template <int S>
     return Man{from, board[from], king, enemy_king - from, board + from, Side<S>::own_map() + from};
 }
 
-template <int S, bool GEN>
+template <int S, WalkMode M>
 [[gnu::always_inline]] inline void mark_attack(const Man& man, std::ptrdiff_t offset, int direction) {
+    if (!M.marks) return;
     int old = man.mark[offset];
     bool stored = S > 0 ? man.code < old : man.code > old;
     man.mark[offset] = static_cast<int8_t>(stored ? man.code : old);
     if (offset == man.king_offset && stored) {
-        if (GEN)
+        if (M.lists)
             check.king_capture_flag = 1;
         else
             record_check(direction, man.from, man.from + static_cast<int>(offset));
@@ -234,39 +251,39 @@ template <int S>
 // One direction of a man: a rider goes on over empty squares; a man of
 // either side ends the direction (an own man after being marked as defended,
 // an enemy man after being listed as a capture).
-template <int S, bool GEN, bool Rides>
+template <int S, WalkMode M, bool Rides>
 [[gnu::always_inline]] inline void walk_line(Pass& pass, const Man& man, int direction) {
     std::ptrdiff_t offset = direction;
     int target = man.at[offset];
     if (Rides) {
         while (target == EMPTY) {
-            mark_attack<S, GEN>(man, offset, direction);
-            if (GEN) consider_move<S>(pass, man.from, man.from + static_cast<int>(offset), direction, man.king);
+            mark_attack<S, M>(man, offset, direction);
+            if (M.lists) consider_move<S>(pass, man.from, man.from + static_cast<int>(offset), direction, man.king);
             offset += direction;
             target = man.at[offset];
         }
     }
     if (target == EDGE) return;
-    mark_attack<S, GEN>(man, offset, direction);
-    if (GEN && !Side<S>::own(target))
+    mark_attack<S, M>(man, offset, direction);
+    if (M.lists && !Side<S>::own(target))
         consider_move<S>(pass, man.from, man.from + static_cast<int>(offset), direction, man.king);
 }
 
 // Piece mover over a working direction table (any variant).
-template <int S, bool GEN, bool Rides>
+template <int S, WalkMode M, bool Rides>
 void walk_man(Pass& pass, int from, const int8_t* table, bool king) {
     if (pass.freeze && pawn_guard_freeze(from)) return;
     const Man man = make_man<S>(from, pass.enemy_king, king);
     for (int i = 1; i < DIRECTION_TABLE_SIZE && table[i] != LIST_END; ++i)
-        walk_line<S, GEN, Rides>(pass, man, table[i]);
+        walk_line<S, M, Rides>(pass, man, table[i]);
 }
 
-template <int S, bool GEN>
+template <int S, WalkMode M>
 inline void walk_man(Pass& pass, int from, const int8_t* table, bool king) {
     if (table[0] == RIDER)
-        walk_man<S, GEN, true>(pass, from, table, king);
+        walk_man<S, M, true>(pass, from, table, king);
     else
-        walk_man<S, GEN, false>(pass, from, table, king);
+        walk_man<S, M, false>(pass, from, table, king);
 }
 
 // Piece mover over a compile-time set (the orthodox tables): the directions
@@ -275,15 +292,15 @@ inline void walk_man(Pass& pass, int from, const int8_t* table, bool king) {
 // per cent of a perft).  This walker never runs under the knightwazir freeze
 // rule (walk_side leaves such passes to the table walker), so it has no
 // freeze test to make.
-template <int S, bool GEN, const DirectionSet& Set, std::size_t... I>
+template <int S, WalkMode M, const DirectionSet& Set, std::size_t... I>
 [[gnu::always_inline]] inline void walk_lines(Pass& pass, const Man& man, std::index_sequence<I...>) {
-    (walk_line<S, GEN, Set.rides>(pass, man, Set.steps[I]), ...);
+    (walk_line<S, M, Set.rides>(pass, man, Set.steps[I]), ...);
 }
 
-template <int S, bool GEN, const DirectionSet& Set>
+template <int S, WalkMode M, const DirectionSet& Set>
 [[gnu::always_inline]] inline void walk_man(Pass& pass, int from, bool king) {
     const Man man = make_man<S>(from, pass.enemy_king, king);
-    walk_lines<S, GEN, Set>(pass, man, std::make_index_sequence<Set.count>());
+    walk_lines<S, M, Set>(pass, man, std::make_index_sequence<Set.count>());
 }
 
 // The directions of each piece slot: the working tables, or, while they
@@ -293,30 +310,30 @@ struct Directions;
 
 template <>
 struct Directions<false> {
-    template <int S, bool GEN>
-    static void king(Pass& pass, int from) { walk_man<S, GEN>(pass, from, king_directions, true); }
-    template <int S, bool GEN>
-    static void queen(Pass& pass, int from) { walk_man<S, GEN>(pass, from, queen_directions, false); }
-    template <int S, bool GEN>
-    static void rook(Pass& pass, int from) { walk_man<S, GEN>(pass, from, rook_directions, false); }
-    template <int S, bool GEN>
-    static void bishop(Pass& pass, int from) { walk_man<S, GEN>(pass, from, bishop_directions, false); }
-    template <int S, bool GEN>
-    static void knight(Pass& pass, int from) { walk_man<S, GEN>(pass, from, knight_directions, false); }
+    template <int S, WalkMode M>
+    static void king(Pass& pass, int from) { walk_man<S, M>(pass, from, king_directions, true); }
+    template <int S, WalkMode M>
+    static void queen(Pass& pass, int from) { walk_man<S, M>(pass, from, queen_directions, false); }
+    template <int S, WalkMode M>
+    static void rook(Pass& pass, int from) { walk_man<S, M>(pass, from, rook_directions, false); }
+    template <int S, WalkMode M>
+    static void bishop(Pass& pass, int from) { walk_man<S, M>(pass, from, bishop_directions, false); }
+    template <int S, WalkMode M>
+    static void knight(Pass& pass, int from) { walk_man<S, M>(pass, from, knight_directions, false); }
 };
 
 template <>
 struct Directions<true> {
-    template <int S, bool GEN>
-    static void king(Pass& pass, int from) { walk_man<S, GEN, ORTHODOX_KING_SET>(pass, from, true); }
-    template <int S, bool GEN>
-    static void queen(Pass& pass, int from) { walk_man<S, GEN, ORTHODOX_QUEEN_SET>(pass, from, false); }
-    template <int S, bool GEN>
-    static void rook(Pass& pass, int from) { walk_man<S, GEN, ORTHODOX_ROOK_SET>(pass, from, false); }
-    template <int S, bool GEN>
-    static void bishop(Pass& pass, int from) { walk_man<S, GEN, ORTHODOX_BISHOP_SET>(pass, from, false); }
-    template <int S, bool GEN>
-    static void knight(Pass& pass, int from) { walk_man<S, GEN, ORTHODOX_KNIGHT_SET>(pass, from, false); }
+    template <int S, WalkMode M>
+    static void king(Pass& pass, int from) { walk_man<S, M, ORTHODOX_KING_SET>(pass, from, true); }
+    template <int S, WalkMode M>
+    static void queen(Pass& pass, int from) { walk_man<S, M, ORTHODOX_QUEEN_SET>(pass, from, false); }
+    template <int S, WalkMode M>
+    static void rook(Pass& pass, int from) { walk_man<S, M, ORTHODOX_ROOK_SET>(pass, from, false); }
+    template <int S, WalkMode M>
+    static void bishop(Pass& pass, int from) { walk_man<S, M, ORTHODOX_BISHOP_SET>(pass, from, false); }
+    template <int S, WalkMode M>
+    static void knight(Pass& pass, int from) { walk_man<S, M, ORTHODOX_KNIGHT_SET>(pass, from, false); }
 };
 
 // Conditions every pawn move must meet: while in check it must land on the
@@ -340,11 +357,11 @@ inline void append_promotions(Pass& pass, int from, int queen_code) {
 // there; in a generation the capture is listed when there is something to
 // take.  (A scan records the pawn checks afterwards, see
 // record_pawn_checks.)
-template <int S, bool GEN>
+template <int S, WalkMode M>
 inline void pawn_capture(Pass& pass, int from, int step, int queen_code) {
     int to = from + S * step;
-    Side<S>::own_map()[to] = static_cast<int8_t>(S * PAWN);
-    if (!GEN) return;
+    if (M.marks) Side<S>::own_map()[to] = static_cast<int8_t>(S * PAWN);
+    if (!M.lists) return;
     if (!Side<S>::enemy(board[to]) && to != pass.ep_square) return;
     if (!pawn_target_allowed(pass, from, to)) return;
     if (Side<S>::on_seventh_rank(from))
@@ -370,12 +387,12 @@ inline void pawn_advances(Pass& pass, int from) {
         append(pass, from, double_to);
 }
 
-template <int S, bool GEN, bool Freeze>
+template <int S, WalkMode M, bool Freeze>
 inline void walk_pawn(Pass& pass, int from) {
     if (Freeze && pawn_guard_freeze(from)) return;
-    if (GEN) pawn_advances<S>(pass, from);
-    pawn_capture<S, GEN>(pass, from, 9, PROMOTE_LEFT);
-    pawn_capture<S, GEN>(pass, from, 11, PROMOTE_RIGHT);
+    if (M.lists) pawn_advances<S>(pass, from);
+    pawn_capture<S, M>(pass, from, 9, PROMOTE_LEFT);
+    pawn_capture<S, M>(pass, from, 11, PROMOTE_RIGHT);
 }
 
 // Pawn checks of a scan.  Each pawn's capture towards 9 and then towards 11
@@ -405,34 +422,35 @@ void record_pawn_checks(const PieceList& pawns, int count, bool freeze, int enem
 
 // The freeze rule of knightwazir is settled once for the list, so the walk
 // of an orthodox pawn carries no test for it.
-template <int S, bool GEN>
+template <int S, WalkMode M>
 void walk_pawns(Pass& pass) {
     const bool freeze = pass.freeze;
     const PieceList& pawns = Side<S>::list(WHITE_PAWNS);
     int count = pawns.count < PIECE_LIST_ROOM ? pawns.count : PIECE_LIST_ROOM;
     if (freeze)
-        for (int i = 0; i < count; ++i) walk_pawn<S, GEN, true>(pass, pawns.squares[i]);
+        for (int i = 0; i < count; ++i) walk_pawn<S, M, true>(pass, pawns.squares[i]);
     else
-        for (int i = 0; i < count; ++i) walk_pawn<S, GEN, false>(pass, pawns.squares[i]);
-    if (!GEN) record_pawn_checks<S>(pawns, count, freeze, pass.enemy_king);
+        for (int i = 0; i < count; ++i) walk_pawn<S, M, false>(pass, pawns.squares[i]);
+    if (!M.lists) record_pawn_checks<S>(pawns, count, freeze, pass.enemy_king);
 }
 
 // Whether the walk stops because the enemy king was found capturable.  Only
 // a generation raises the flag; a scan honours a flag set before it, which
 // cannot change while the scan runs, so the scan tests it once at its start
-// (walk_side) instead of before every man.
-template <bool GEN>
+// (walk_side) instead of before every man.  A listing starts with the flag
+// down and never raises it.
+template <WalkMode M>
 inline bool king_found() {
-    return GEN && check.king_capture_flag != 0;
+    return M.lists && M.marks && check.king_capture_flag != 0;
 }
 
 // Walks the men of one list; stops before a man once the enemy king is
 // found capturable.
-template <int S, bool GEN>
+template <int S, WalkMode M>
 inline void walk_list(Pass& pass, const PieceList& list, void (*walk)(Pass&, int)) {
     int count = list.count < PIECE_LIST_ROOM ? list.count : PIECE_LIST_ROOM;
     for (int i = 0; i < count; ++i) {
-        if (king_found<GEN>()) return;
+        if (king_found<M>()) return;
         walk(pass, list.squares[i]);
     }
 }
@@ -441,15 +459,15 @@ inline bool queen_leaps_too() {
     return variant_selected != 0 && (variant_number == CHANCELLOR || variant_number == ARCHBISHOP);
 }
 
-template <int S, bool GEN, bool Fixed>
+template <int S, WalkMode M, bool Fixed>
 void walk_queens(Pass& pass) {
     const PieceList& queens = Side<S>::list(WHITE_QUEENS);
     int count = queens.count < PIECE_LIST_ROOM ? queens.count : PIECE_LIST_ROOM;
     bool second_pass = queen_leaps_too();
     for (int i = 0; i < count; ++i) {
-        if (king_found<GEN>()) return;
-        Directions<Fixed>::template queen<S, GEN>(pass, queens.squares[i]);
-        if (second_pass) Directions<Fixed>::template knight<S, GEN>(pass, queens.squares[i]);
+        if (king_found<M>()) return;
+        Directions<Fixed>::template queen<S, M>(pass, queens.squares[i]);
+        if (second_pass) Directions<Fixed>::template knight<S, M>(pass, queens.squares[i]);
     }
 }
 
@@ -492,11 +510,10 @@ void add_castlings(Pass& pass) {
         append(pass, e1, c1);
 }
 
-template <int S, bool GEN, bool Fixed>
+template <int S, WalkMode M, bool Fixed>
 void walk_side(Pass& pass) {
     using Walk = Directions<Fixed>;
-    int8_t* map = Side<S>::own_map();
-    std::memcpy(map + 21, Side<S>::own_template() + 21, 79);
+    if (M.marks) std::memcpy(Side<S>::own_map() + 21, Side<S>::own_template() + 21, 79);
     // A king taken by the move before (a pawn's attack on a king never marks
     // the position illegal, so from a loaded position where the side not to
     // move stands in a pawn's check the king itself can be taken) leaves its
@@ -504,50 +521,94 @@ void walk_side(Pass& pass) {
     // side's king, or its code would land in this side's map.
     int king = Side<S>::king_square();
     if (king != 0 && board[king] != S * KING) king = 0;
-    if (GEN && pass.second_check_direction != 0 &&
+    if (M.lists && pass.second_check_direction != 0 &&
         !(variant_selected != 0 && variant_number == KNIGHTWAZIR)) {
         // Double check: only the king can move.
-        if (king != 0) Walk::template king<S, GEN>(pass, king);
+        if (king != 0) Walk::template king<S, M>(pass, king);
         return;
     }
-    if (!GEN && check.king_capture_flag) return;  // see king_found
-    if (!king_found<GEN>()) walk_pawns<S, GEN>(pass);
-    if (!king_found<GEN>())
-        walk_list<S, GEN>(pass, Side<S>::list(WHITE_ROOKS), Walk::template rook<S, GEN>);
-    if (!king_found<GEN>())
-        walk_list<S, GEN>(pass, Side<S>::list(WHITE_BISHOPS), Walk::template bishop<S, GEN>);
-    if (!king_found<GEN>())
-        walk_list<S, GEN>(pass, Side<S>::list(WHITE_KNIGHTS), Walk::template knight<S, GEN>);
-    if (!king_found<GEN>() && king != 0 && variant_number != KNIGHTWAZIR)
-        Walk::template king<S, GEN>(pass, king);
-    if (!king_found<GEN>()) walk_queens<S, GEN, Fixed>(pass);
-    if (GEN) add_castlings<S>(pass);
+    if (!M.lists && check.king_capture_flag) return;  // see king_found
+    if (!king_found<M>()) walk_pawns<S, M>(pass);
+    if (!king_found<M>())
+        walk_list<S, M>(pass, Side<S>::list(WHITE_ROOKS), Walk::template rook<S, M>);
+    if (!king_found<M>())
+        walk_list<S, M>(pass, Side<S>::list(WHITE_BISHOPS), Walk::template bishop<S, M>);
+    if (!king_found<M>())
+        walk_list<S, M>(pass, Side<S>::list(WHITE_KNIGHTS), Walk::template knight<S, M>);
+    if (!king_found<M>() && king != 0 && variant_number != KNIGHTWAZIR)
+        Walk::template king<S, M>(pass, king);
+    if (!king_found<M>()) walk_queens<S, M, Fixed>(pass);
+    if (M.lists) add_castlings<S>(pass);
 }
 
 // The compile-time sets serve while the tables are orthodox and no man can
 // be frozen; the table walker, which makes the freeze test, does the rest
 // (with orthodox tables it walks the same directions in the same order).
-template <int S>
-void walk_side(Pass& pass, bool generate) {
+template <int S, WalkMode M>
+void walk_side(Pass& pass) {
     if (orthodox_directions && !pass.freeze)
-        generate ? walk_side<S, true, true>(pass) : walk_side<S, false, true>(pass);
+        walk_side<S, M, true>(pass);
     else
-        generate ? walk_side<S, true, false>(pass) : walk_side<S, false, false>(pass);
+        walk_side<S, M, false>(pass);
 }
+
+template <WalkMode M>
+void walk_side_to_move(Pass& pass) {
+    if (position.side_to_move == WHITE)
+        walk_side<WHITE, M>(pass);
+    else
+        walk_side<BLACK, M>(pass);
+}
+
+#ifdef KORVANE_CHECKED
+// Checked builds: the listing's map must be the one the generation would
+// have written, and its list the generation's list.  The generation is made
+// again over the kept map, with its marks, and everything it leaves is
+// compared; the count of refused moves it adds again is taken back.
+void compare_with_generation(const Pass& listed) {
+    const int8_t* map = position.side_to_move == WHITE ? white_attacks : black_attacks;
+    int8_t kept[120], from[MOVE_ROW_ROOM], to[MOVE_ROW_ROOM];
+    std::memcpy(kept, map, sizeof kept);
+    std::memcpy(from, listed.from_row, listed.count);
+    std::memcpy(to, listed.to_row, listed.count);
+    const int32_t rejected = rejected_count;
+    Pass again = begin_pass();
+    walk_side_to_move<GENERATION>(again);
+    rejected_count = rejected;
+    const bool same_map = std::memcmp(kept, map, sizeof kept) == 0 && check.king_capture_flag == 0;
+    const bool same_list = again.count == listed.count && std::memcmp(from, again.from_row, again.count) == 0 &&
+                           std::memcmp(to, again.to_row, again.count) == 0;
+    if (same_map && same_list) return;
+    std::fprintf(stderr, "the listing over the kept %s map differs from a generation:%s%s\n",
+                 position.side_to_move == WHITE ? "white" : "black", same_map ? "" : " map or king capture",
+                 same_list ? "" : " list");
+    std::abort();
+}
+#endif
 
 }  // namespace
 
 void generate_moves() {
     Pass pass = begin_pass();
-    bool generate = generation_mode == GENERATION_MODE;
-    if (position.side_to_move == WHITE) {
+    if (position.side_to_move == WHITE)
         ++map_writes.white;
-        walk_side<WHITE>(pass, generate);
-    } else {
+    else
         ++map_writes.black;
-        walk_side<BLACK>(pass, generate);
-    }
+    if (generation_mode == GENERATION_MODE)
+        walk_side_to_move<GENERATION>(pass);
+    else
+        walk_side_to_move<SCAN>(pass);
     generated_count = static_cast<int16_t>(pass.count);
+}
+
+void generate_moves_over_current_map() {
+    generation_mode = GENERATION_MODE;
+    Pass pass = begin_pass();
+    walk_side_to_move<LISTING>(pass);
+    generated_count = static_cast<int16_t>(pass.count);
+#ifdef KORVANE_CHECKED
+    compare_with_generation(pass);
+#endif
 }
 
 void scan_for_opponent() {

@@ -63,6 +63,17 @@ extern SelectiveFilter selective_filter;
 
 // One pass for side_to_move in generation_mode (the core of the wrappers).
 void generate_moves();
+// A generation of side_to_move (its list at current_ply, generation_mode
+// set) that leaves the side's map as it stands, for a caller who knows that
+// map to be the very one the generation would write: a scan of the same side
+// found no check, and since then no man has moved, no map has been written
+// and the check state has no second check direction and no king-capture
+// flag.  The generation then walks every man and cannot find the enemy king
+// capturable (no man reaches it), so its marks would repeat the scan's.  It
+// writes no map, so map_writes does not count it and a snapshot read from
+// the map stays good.  A checked build makes the generation again with its
+// marks and stops on any difference.
+void generate_moves_over_current_map();
 // Clears the check state, scans side_to_move and marks the check line.
 void scan_for_opponent();
 // Scans the side that has just moved (the opponent of side_to_move), as a

@@ -44,11 +44,14 @@ void Search::update_extension_counter(int at_ply, int n) {
     if (at_ply > 18) counter = counter * 18 / at_ply;
 }
 
-void Search::generate_list() {
+void Search::generate_list(bool map_current) {
     selective_filter.iteration_depth = iteration_depth;
     selective_filter.horizon = horizon;
     generation_mode = GENERATION_MODE;
-    generate_moves();
+    if (map_current)
+        generate_moves_over_current_map();
+    else
+        generate_moves();
     clear_check_line();
     const int at_ply = position.current_ply;
     if (at_ply < 0 || at_ply >= MOVE_LIST_PLIES) return;

@@ -260,10 +260,11 @@ void Search::expand_node(int p) {
     const int king = position.side_to_move == WHITE ? position.white_king_square : position.black_king_square;
     ply[p].in_check = king != 0 && attacked_by(-position.side_to_move, king) ? 1 : 0;
     selective_filter.on = 0;
+    side_to_move_scanned = false;
     if (take_selective_decisions(p)) return;  // stood pat and cut
     rejected_count = 0;
     check.king_capture_flag = 0;
-    generate_list();
+    generate_list(side_to_move_scanned);
     if (iteration_depth == 0 && !check.king_capture_flag) set_node_budget(p);
     // A filtered list that left moves out says nothing about mate or
     // stalemate: a stand-pat node, or a mate-search node where the side

@@ -34,6 +34,10 @@ struct Search {
     int32_t mate_mark = -1;          // iteration after which a found mate stops the search; -1 none
     int32_t dynamic_limit = 100;     // selektiv_search_dynamic, refreshed every iteration
     int8_t quiet_flag = 1;           // result of the last quiet test
+    // Set by the stand-pat scan of the node being expanded when it found no
+    // check: the side to move's map is then the one the node's generation
+    // would write, and the generation leaves it as it stands.
+    bool side_to_move_scanned = false;
     int32_t root_best_value = 0;     // best root value so far (restored when an iteration is cut short)
     int32_t previous_root_value = NO_ROOT_VALUE;  // value the mate search found
     int32_t reported_selective_depth = 0;  // selective depth shown in the report
@@ -165,8 +169,10 @@ struct Search {
     // ---- move lists (lists.cpp) ------------------------------------------------------
     // Generation mode at current_ply, then the list bookkeeping of the node:
     // check line cleared, move_count, legal_count, extension counter,
-    // move_index, end marker and the prevalue scorer.
-    void generate_list();
+    // move_index, end marker and the prevalue scorer.  map_current: the side
+    // to move's map is already the one the generation would write (see
+    // side_to_move_scanned), so the generation only lists.
+    void generate_list(bool map_current = false);
     // The list of the game position (ply 0).  When remembered_from is not 0
     // the move (remembered_from, remembered_to) is swapped to the last place.
     // A selective flag left set is cleared first (and marked in the happens

@@ -35,8 +35,8 @@ bool traced(int p) { return korvane_trc != nullptr && trace_file_depth >= p; }
 
 // Whether the side to move could take the king of the side that has just
 // moved: the move into the node was illegal.  The side to move's attacks
-// are scanned early for this (the generation that follows scans them again);
-// a node that is not in check has no check state to lose.
+// are scanned early for this; a node that is not in check has no check state
+// to lose.
 bool move_into_node_was_illegal() {
     scan_for_opponent();
     const bool takes_king = check.indicator != 0;
@@ -117,6 +117,12 @@ bool Search::stand_on_value(int p, int32_t v) {
 bool Search::stand_pat(int p) {
     if (check.king_capture_flag || p < horizon || ply[p].in_check) return false;
     if (move_into_node_was_illegal()) return false;
+    // No man of the side to move reaches the enemy king, and the node is
+    // not in check: the node's generation, should it come, walks every man
+    // and marks the very map this scan has just made.  Nothing until then
+    // moves a man or writes a map (the quiet test and the evaluation read
+    // them), so the generation need not mark it again.
+    side_to_move_scanned = true;
     if (iteration_depth == 0) {
         if (ply[p].in_check) return false;
         selective_filter.on = 1;

@@ -54,6 +54,26 @@ inline bool list_moves() {
     return check.king_capture_flag == 0;
 }
 
+// Commits, as a game move is committed, one of the `count` moves just listed
+// at the current ply, picked at random among those that leave no king
+// capturable; false when eight picks found none.
+inline bool commit_random_move(std::mt19937& random, int count) {
+    using namespace korvane;
+    const int row = position.current_ply;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const int pick = static_cast<int>(random() % count);
+        const int from = move_from[row][pick], to = move_to[row][pick];
+        push_move(from, to);
+        if (list_moves()) {
+            commit_move();
+            return true;
+        }
+        pop_move(from, to);
+        list_moves();
+    }
+    return false;
+}
+
 // Plays up to `plies` random moves from the loaded position, each committed
 // as a game move is, and calls visit() in every position of the game and in
 // every position one listed move away from it, as a search node meets its
@@ -74,20 +94,7 @@ void play(std::mt19937& random, int plies, Visit&& visit) {
             pop_move(from, to);
         }
         list_moves();
-        bool moved = false;
-        for (int attempt = 0; attempt < 8 && !moved; ++attempt) {
-            const int pick = static_cast<int>(random() % count);
-            const int from = move_from[row][pick], to = move_to[row][pick];
-            push_move(from, to);
-            if (list_moves()) {
-                commit_move();
-                moved = true;
-            } else {
-                pop_move(from, to);
-                list_moves();
-            }
-        }
-        if (!moved) return;
+        if (!commit_random_move(random, count)) return;
     }
 }
 

@@ -1,14 +1,18 @@
 // The selective search on its own: the quietness test that keeps a side with
 // a hanging piece from standing pat, the extension counter's update from the
 // size of a list, the move filter of stand-pat nodes deep beyond the
-// horizon, the null move's conditions and the stand-pat decision itself.
+// horizon, the null move's conditions, the stand-pat decision itself and the
+// map its scan leaves to the node's generation.
+#include <random>
 #include <string>
+#include <vector>
 
 #include "engine/config/experiments.h"
 #include "engine/rules/attacks.h"
 #include "engine/rules/movegen.h"
 #include "engine/search/search.h"
 #include "engine/search/selective.h"
+#include "random_play.h"
 #include "search_fixture.h"
 
 using namespace korvane;
@@ -218,3 +222,91 @@ TEST_F(SelectiveEntryTest, QuietNodeBeyondTheHorizonStandsPatAndKeepsOnlyForcing
     EXPECT_EQ(korvane::search.ply[1].legal_count, LEGAL_NOT_JUDGED);
     EXPECT_EQ(korvane::search.ply[1].best, korvane::search.ply[1].value);
 }
+
+namespace {
+
+// A node whose stand-pat scan of the side to move found no check lets its
+// generation list the moves over that scan's map instead of marking it
+// again.  Through the node's own path, for every move listed in positions of
+// seeded random games of each variant (illegal moves, checks and king
+// captures included), with the stand-pat decision both straight after the
+// scan (the mate search) and after the quiet test and the evaluation: the
+// map the expanded node leaves must be the one a generation with its marks
+// writes, the king capture that generation notices must have been noticed,
+// and a list made over a kept map must be the generation's list.
+class KeptMapTest : public SearchTest, public ::testing::WithParamInterface<int> {
+protected:
+    std::mt19937 random{10};
+    int kept = 0;
+    int expanded = 0;
+    int in_check = 0;
+
+    // The root's state for entering each child: stand-pat allowed at once,
+    // at ply 1, and never enough to cut, so that every child not settled
+    // otherwise generates.
+    void enter_every_child(bool evaluating) {
+        reset_root();
+        korvane::search.prepare_root_list();
+        korvane::search.iteration_depth = evaluating ? 1 : 0;
+        korvane::search.horizon = 1;
+        korvane::search.depth_limit = 3;
+        korvane::search.quiet_depth = 0;
+        for (int p = 0; p < PLY_ROOM; ++p) korvane::search.ply[p].mated_value = p % 2 == 0 ? p - MATE_VALUE : MATE_VALUE - p;
+        korvane::search.ply[0].value = -position.side_to_move * 2 * MATE_VALUE;
+        const int count = generated_count;
+        for (int i = 0; i < count; ++i) {
+            const int from = move_from[0][i], to = move_to[0][i];
+            const int result = korvane::search.enter_node(from, to, 0);
+            if (result == RESULT_CONTINUE) compare_with_marking_generation(from, to);
+            korvane::search.take_back_move(from, to);
+            if (HasFatalFailure()) return;
+        }
+    }
+
+    void compare_with_marking_generation(int from, int to) {
+        ++expanded;
+        kept += korvane::search.side_to_move_scanned;
+        in_check += korvane::search.ply[1].in_check;
+        const int8_t* map = position.side_to_move == WHITE ? white_attacks : black_attacks;
+        const std::vector<int8_t> left(map, map + 120);
+        const std::vector<int8_t> from_row(move_from[1], move_from[1] + generated_count);
+        const std::vector<int8_t> to_row(move_to[1], move_to[1] + generated_count);
+        const int8_t captured = check.king_capture_flag;
+        check.king_capture_flag = 0;
+        generation_mode = GENERATION_MODE;
+        generate_moves();
+        const std::string where =
+            std::string(position.last_position_text) + " after " + std::to_string(from) + "-" + std::to_string(to);
+        ASSERT_EQ(std::vector<int8_t>(map, map + 120), left) << where;
+        ASSERT_EQ(check.king_capture_flag, captured) << where;
+        // Over a kept map the check state is the generation's too (no check),
+        // so the list must come out the same.
+        if (!korvane::search.side_to_move_scanned) return;
+        ASSERT_EQ(std::vector<int8_t>(move_from[1], move_from[1] + generated_count), from_row) << where;
+        ASSERT_EQ(std::vector<int8_t>(move_to[1], move_to[1] + generated_count), to_row) << where;
+    }
+};
+
+}  // namespace
+
+TEST_P(KeptMapTest, GenerationOverTheStandPatScansMapMarksNothingNew) {
+    for (int game = 0; game < 2; ++game) {
+        random_play::set_up_variant(GetParam());
+        settings.use_hashtables = 0;
+        for (int move = 0; move < 60; ++move) {
+            enter_every_child(move % 2 == 0);
+            if (HasFatalFailure()) return;
+            if (!random_play::list_moves() || generated_count == 0) break;
+            if (!random_play::commit_random_move(random, generated_count)) break;
+        }
+    }
+    // Most expanded children stood on a scan without a check; some were in
+    // check, where the map is not the generation's.
+    EXPECT_GT(kept, expanded / 2);
+    EXPECT_GT(in_check, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, KeptMapTest, ::testing::Range(0, random_play::variant_count()),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(random_play::variant_start(info.param).label);
+                         });
