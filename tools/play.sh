@@ -1,15 +1,14 @@
 #!/usr/bin/env bash
-# Builds korvane, optimised with a profile of its own search benchmark, and
-# starts it at the console in a working folder outside the source tree
-# (default ~/korvane-play), where it reads korvane.ini and writes games.txt
-# and its logs.  The example korvane.ini and the test suites of
+# Builds korvane and starts it at the console in a working folder outside the
+# source tree (default ~/korvane-play), where it reads korvane.ini and writes
+# games.txt and its logs.  The example korvane.ini and the test suites of
 # suites/ (run from the main menu's key 5 by their short codes) are copied
 # there when the folder has none of its own.
 set -euo pipefail
 source_dir="$(cd "$(dirname "$0")/.." && pwd)"
 work_dir="${1:-$HOME/korvane-play}"
 
-cmake -S "$source_dir" -B "$source_dir/build" -DCMAKE_BUILD_TYPE=Release -DKORVANE_PGO=ON >/dev/null
+cmake -S "$source_dir" -B "$source_dir/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$source_dir/build" -j2 --target korvane
 mkdir -p "$work_dir"
 [ -f "$work_dir/korvane.ini" ] || cp "$source_dir/korvane.ini" "$work_dir/korvane.ini"
