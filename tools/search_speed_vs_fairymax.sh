@@ -25,6 +25,7 @@
 set -e
 rounds=${1:-3}
 dev=${KORVANE_DEV:-build/korvane-dev}
+case "$dev" in /*) ;; *) dev="$PWD/$dev" ;; esac  # korvane runs in a scratch folder
 fairymax=${FAIRYMAX:-/usr/games/fairymax}
 set -- ${KORVANE_DEPTHS:-10 2}
 korvane_start=$1 korvane_kiwi=$2
@@ -74,7 +75,7 @@ run_fairymax() {  # board field, depth
 }
 
 run_korvane() {  # position string, depth
-    (cd "$work" && /usr/bin/time -f '%U %S' -o cpu "$OLDPWD/$dev" search -d "$2" "$1" > out 2>&1)
+    (cd "$work" && /usr/bin/time -f '%U %S' -o cpu "$dev" search -d "$2" "$1" > out 2>&1)
     nodes=$(tail -1 "$work/out" | awk '{ print $3 }')
     echo "$nodes $(cat "$work/cpu")" | awk -v depth="$2" '{
         cpus = $2 + $3
