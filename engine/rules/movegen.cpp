@@ -567,7 +567,7 @@ void walk_side_to_move(Pass& pass) {
 // compared; the count of refused moves it adds again is taken back.
 void compare_with_generation(const Pass& listed) {
     const int8_t* map = position.side_to_move == WHITE ? white_attacks : black_attacks;
-    int8_t kept[120], from[MOVE_ROW_ROOM], to[MOVE_ROW_ROOM];
+    int8_t kept[sizeof white_attacks], from[MOVE_ROW_ROOM], to[MOVE_ROW_ROOM];
     std::memcpy(kept, map, sizeof kept);
     std::memcpy(from, listed.from_row, listed.count);
     std::memcpy(to, listed.to_row, listed.count);

@@ -268,7 +268,7 @@ protected:
         kept += korvane::search.side_to_move_scanned;
         in_check += korvane::search.ply[1].in_check;
         const int8_t* map = position.side_to_move == WHITE ? white_attacks : black_attacks;
-        const std::vector<int8_t> left(map, map + 120);
+        const std::vector<int8_t> left(map, map + sizeof white_attacks);
         const std::vector<int8_t> from_row(move_from[1], move_from[1] + generated_count);
         const std::vector<int8_t> to_row(move_to[1], move_to[1] + generated_count);
         const int8_t captured = check.king_capture_flag;
@@ -277,7 +277,7 @@ protected:
         generate_moves();
         const std::string where =
             std::string(position.last_position_text) + " after " + std::to_string(from) + "-" + std::to_string(to);
-        ASSERT_EQ(std::vector<int8_t>(map, map + 120), left) << where;
+        ASSERT_EQ(std::vector<int8_t>(map, map + sizeof white_attacks), left) << where;
         ASSERT_EQ(check.king_capture_flag, captured) << where;
         // Over a kept map the check state is the generation's too (no check),
         // so the list must come out the same.
