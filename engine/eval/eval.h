@@ -169,8 +169,14 @@ void count_pawns_per_file();
 
 // Opening patterns, scaled by the home-piece count and open_weight.
 int32_t opening_term();
-// The unscaled pattern sum (white-positive).
+// The unscaled pattern sum (white-positive), read from the men's sets.
 int32_t opening_pattern_sum();
+// The same sum read square by square from the board: what the tests and the
+// checked build compare the one by sets with.
+int32_t opening_pattern_sum_by_squares();
+// The early queen and rook sorties of both sides (white-positive), read from
+// the piece lists: the part of the sum both readings share.
+int32_t sortie_balance();
 
 // Program-start values of the evaluation state.
 void reset_eval_state();

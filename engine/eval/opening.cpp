@@ -1,12 +1,13 @@
-// Opening patterns: development, centre pawns, blocked bishops, rim knights,
-// early queen and rook sorties, king and rook placement, pins of knights and
-// the pawn cover of a king that may still castle short.  Each pattern is
-// written once from White's side and read a second time on the mirrored board
-// for Black, with the sign reversed.
+// Opening patterns read square by square: development, centre pawns, blocked
+// bishops, rim knights, early queen and rook sorties, king and rook placement,
+// pins of knights and the pawn cover of a king that may still castle short.
+// Each pattern is written once from White's side and read a second time on
+// the mirrored board for Black, with the sign reversed.  The evaluation reads
+// the same patterns from the men's sets (opening_sets.cpp); this reading is
+// what the tests and the checked build compare that one with.
 
 #include "engine/board/board.h"
 #include "engine/board/lines.h"
-#include "engine/config/settings.h"
 #include "engine/eval/eval.h"
 #include "engine/eval/eval_view.h"
 
@@ -156,14 +157,16 @@ int32_t short_castle_cover() {
 
 template <int C>
 int32_t patterns_of_side() {
-    return queen_and_rook_sorties<C>() + development<C>() + centre_pawns<C>() +
-           king_and_rooks<C>() + bishop_patterns<C>() + short_castle_cover<C>();
+    return development<C>() + centre_pawns<C>() + king_and_rooks<C>() + bishop_patterns<C>() +
+           short_castle_cover<C>();
 }
 
 }  // namespace
 
-int32_t opening_pattern_sum() { return patterns_of_side<WHITE>() - patterns_of_side<BLACK>(); }
+int32_t sortie_balance() { return queen_and_rook_sorties<WHITE>() - queen_and_rook_sorties<BLACK>(); }
 
-int32_t opening_term() { return opening_pattern_sum() * game.home_piece_count * settings.open_weight / 64; }
+int32_t opening_pattern_sum_by_squares() {
+    return sortie_balance() + patterns_of_side<WHITE>() - patterns_of_side<BLACK>();
+}
 
 }  // namespace korvane
