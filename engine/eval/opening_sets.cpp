@@ -45,68 +45,122 @@ constexpr Bitboard mirrored(Bitboard set) {
 }
 
 // A side's men and the enemy's, seen from the side (its back rank is rank 1).
-struct OwnView {
-    Bitboard pawns, knights, bishops, rooks, king;
-    Bitboard enemy_pawns, enemy_knights, enemy_bishops;
-    Bitboard enemy_heavy;  // enemy rooks, queens and king
-    Bitboard occupied;
-};
-
+// The enemy's pieces are turned only when a pattern asks for them.
 template <int C>
-[[gnu::always_inline]] inline OwnView own_view(const BoardSets& men) {
-    const auto seen = [](Bitboard set) { return C == WHITE ? set : mirrored(set); };
-    const Bitboard* own = C == WHITE ? men.white_kind : men.black_kind;
-    const Bitboard* enemy = C == WHITE ? men.black_kind : men.white_kind;
-    return OwnView{seen(own[PAWN]),
-                   seen(own[KNIGHT]),
-                   seen(own[BISHOP]),
-                   seen(own[ROOK]),
-                   seen(own[KING]),
-                   seen(enemy[PAWN]),
-                   seen(enemy[KNIGHT]),
-                   seen(enemy[BISHOP]),
-                   seen(enemy[ROOK] | enemy[QUEEN] | enemy[KING]),
-                   seen(men.occupied)};
-}
+struct OwnView {
+    static Bitboard seen(Bitboard set) { return C == WHITE ? set : mirrored(set); }
+    explicit OwnView(const BoardSets& men)
+        : pawns(seen(kind_of(men, C)[PAWN])),
+          knights(seen(kind_of(men, C)[KNIGHT])),
+          bishops(seen(kind_of(men, C)[BISHOP])),
+          rooks(seen(kind_of(men, C)[ROOK])),
+          king(seen(kind_of(men, C)[KING])),
+          enemy_pawns(seen(kind_of(men, -C)[PAWN])),
+          occupied(seen(men.occupied)),
+          enemy(kind_of(men, -C)) {}
+    static const Bitboard* kind_of(const BoardSets& men, int colour) {
+        return colour == WHITE ? men.white_kind : men.black_kind;
+    }
+    Bitboard enemy_knights() const { return seen(enemy[KNIGHT]); }
+    Bitboard enemy_bishops() const { return seen(enemy[BISHOP]); }
+    Bitboard enemy_heavy() const { return seen(enemy[ROOK] | enemy[QUEEN] | enemy[KING]); }  // rooks, queens, king
+
+    Bitboard pawns, knights, bishops, rooks, king;
+    Bitboard enemy_pawns;
+    Bitboard occupied;
+    const Bitboard* enemy;
+};
 
 constexpr bool any(Bitboard set, Bitboard squares) { return (set & squares) != 0; }
 constexpr bool all(Bitboard set, Bitboard squares) { return (set & squares) == squares; }
 
-// What a side's patterns read beside the men.
+// What a side's patterns read beside the men: the castling rights and the
+// enemy king's file, each read only when a pattern gets that far.
+template <int C>
 struct SideFacts {
-    bool may_castle_short;
-    bool may_castle_long;
-    int enemy_king_file;
+    const PlyState& state;
+    bool may_castle_short() const { return (C == WHITE ? state.castle_white_short : state.castle_black_short) == 1; }
+    bool may_castle_long() const { return (C == WHITE ? state.castle_white_long : state.castle_black_long) == 1; }
+    int enemy_king_file() const {
+        return file_of[C == WHITE ? position.black_king_square : position.white_king_square];
+    }
 };
 
-[[gnu::always_inline]] inline int32_t development(const OwnView& v) {
+// Men that should leave their home squares early, or stay there: one rank's
+// bonuses for every content of that rank, so that a single look-up adds them
+// all.  A rule reads one square of the first or second rank.
+struct HomeRule {
+    Bitboard square;
+    bool present;  // the bonus for the man on the square (else for its absence)
+    int32_t bonus;
+};
+// Read from the knights on b1 and g1 and the bishops on c1 and f1.
+constexpr HomeRule HOME_MINOR_RULES[] = {
+    {G1, false, 33},  // minor pieces developed
+    {B1, false, 23},
+    {F1, false, 17},
+    {C1, false, 14},
+};
+// Read from the pawns of the second rank.
+constexpr HomeRule SECOND_RANK_PAWN_RULES[] = {
+    {E2, false, 10},  // centre and wing pawns
+    {D2, false, 10},
+    {C2, false, 5},
+    {A2, true, 10},
+    {H2, true, 10},
+};
+
+// The rules' sum for every content (a byte, file a the lowest bit) of rank
+// `rank`.
+struct RankBonus {
+    int8_t of[256];
+    template <size_t N>
+    constexpr RankBonus(const HomeRule (&rules)[N], int rank) : of() {
+        for (int content = 0; content < 256; ++content) {
+            int32_t sum = 0;
+            for (const HomeRule& rule : rules)
+                if (((Bitboard(content) << (8 * (rank - 1)) & rule.square) != 0) == rule.present) sum += rule.bonus;
+            of[content] = static_cast<int8_t>(sum);
+        }
+    }
+};
+constexpr RankBonus HOME_MINOR_BONUS(HOME_MINOR_RULES, 1);
+constexpr RankBonus SECOND_RANK_PAWN_BONUS(SECOND_RANK_PAWN_RULES, 2);
+
+template <int C>
+[[gnu::always_inline]] inline int32_t home_rules(const OwnView<C>& v) {
+    const Bitboard home_minors = (v.knights & (B1 | G1)) | (v.bishops & (C1 | F1));
+    return HOME_MINOR_BONUS.of[home_minors] + SECOND_RANK_PAWN_BONUS.of[(v.pawns >> 8) & 0xFF];
+}
+
+template <int C>
+[[gnu::always_inline]] inline int32_t development(const OwnView<C>& v) {
     int32_t p = 0;
     if (any(v.knights, A3 | H3 | A4 | H4)) p -= 25;  // a knight on the rim
     if (all(v.pawns, E3 | B2) && any(v.bishops, C1)) p -= 20;  // the c1 bishop shut in
     if (all(v.pawns, D3 | G2) && any(v.bishops, F1)) p -= 20;  // the f1 bishop shut in
-    if (any(v.bishops, G2) && any(v.pawns, G3)) p += 8;  // fianchetto
-    if (any(v.bishops, B2) && any(v.pawns, B3)) p += 5;
-    if (!any(v.knights, G1)) p += 33;  // minor pieces developed
-    if (!any(v.knights, B1)) p += 23;
-    if (!any(v.bishops, F1)) p += 17;
-    if (!any(v.bishops, C1)) p += 14;
     if (any(v.bishops, F1) && any(v.pawns, G2) && any(v.occupied, E2)) p -= 30;  // f1 bishop with no way out
     if (any(v.bishops, C1) && any(v.pawns, B2) && any(v.occupied, D2)) p -= 20;  // c1 bishop with no way out
     if (any(v.pawns, E3) && any(v.bishops, D2 | C1)) p -= 2;  // the e3 pawn in the queen bishop's way
-    if (any(v.bishops, B2) && (any(v.pawns, C3) || any(v.pawns | v.enemy_pawns, D4))) p -= 2;  // the long diagonal blocked
-    if (any(v.bishops, G2) && (any(v.pawns, F3) || any(v.pawns | v.enemy_pawns, E4))) p -= 2;
     if (any(v.knights, B1) && any(v.pawns, C3)) p -= 2;  // the knight's square taken by a pawn
     if (any(v.knights, G1) && any(v.pawns, F3)) p -= 2;
     return p;
 }
 
-[[gnu::always_inline]] inline int32_t centre_pawns(const OwnView& v) {
+// A bishop on b2 or g2.
+template <int C>
+[[gnu::always_inline]] inline int32_t fianchetto(const OwnView<C>& v) {
     int32_t p = 0;
-    if (!any(v.pawns, E2)) p += 10;  // centre and wing pawns
-    if (!any(v.pawns, D2)) p += 10;
-    if (!any(v.pawns, C2)) p += 5;
-    if (any(v.pawns, A2)) p += 10;
-    if (any(v.pawns, H2)) p += 10;
+    if (any(v.bishops, G2) && any(v.pawns, G3)) p += 8;  // fianchetto
+    if (any(v.bishops, B2) && any(v.pawns, B3)) p += 5;
+    if (any(v.bishops, B2) && (any(v.pawns, C3) || any(v.pawns | v.enemy_pawns, D4))) p -= 2;  // the long diagonal blocked
+    if (any(v.bishops, G2) && (any(v.pawns, F3) || any(v.pawns | v.enemy_pawns, E4))) p -= 2;
+    return p;
+}
+
+template <int C>
+[[gnu::always_inline]] inline int32_t centre_pawns(const OwnView<C>& v) {
+    int32_t p = 0;
     if (any(v.pawns, E2) && any(v.occupied, E3)) p -= 25;  // a home pawn blocked
     if (any(v.pawns, D2) && any(v.occupied, D3)) p -= 25;
     if (all(v.pawns, C2 | D4) && any(v.occupied, C3) && any(v.enemy_pawns, D5)) p -= 11;  // c-pawn held back
@@ -117,39 +171,50 @@ struct SideFacts {
     return p;
 }
 
-[[gnu::always_inline]] inline int32_t king_and_rooks(const OwnView& v) {
+template <int C>
+[[gnu::always_inline]] inline int32_t king_and_rooks(const OwnView<C>& v) {
     int32_t p = 0;
-    if (any(v.king, H1) && any(v.pawns, F2) && any(v.pawns, G2 | G3)) p -= 22;  // a king walled in in the corner
-    if (any(v.king, A1) && any(v.pawns, C2) && any(v.pawns, B2 | B3)) p -= 22;
-    if (any(v.king, F1 | G1) && any(v.rooks, H1)) p -= 32;  // the king in the rook's way
     if (any(v.rooks, A1) && any(v.occupied, B1) && any(v.pawns, A2 | A3)) p -= 2;  // a rook shut in at the corner
     if (any(v.rooks, H1) && any(v.occupied, G1) && any(v.pawns, H2 | H3)) p -= 2;
-    if (any(v.king, E1) && any(v.pawns, H4)) p -= 2;  // wing pawns out with the king in the centre
-    if (any(v.king, E1) && any(v.pawns, A4)) p -= 2;
+    if (any(v.king, E1)) {
+        if (any(v.pawns, H4)) p -= 2;  // wing pawns out with the king in the centre
+        if (any(v.pawns, A4)) p -= 2;
+    } else if (any(v.king, A1 | F1 | G1 | H1)) {
+        if (any(v.king, H1) && any(v.pawns, F2) && any(v.pawns, G2 | G3)) p -= 22;  // a king walled in in the corner
+        if (any(v.king, A1) && any(v.pawns, C2) && any(v.pawns, B2 | B3)) p -= 22;
+        if (any(v.king, F1 | G1) && any(v.rooks, H1)) p -= 32;  // the king in the rook's way
+    }
     return p;
 }
 
-[[gnu::always_inline]] inline int32_t bishop_patterns(const OwnView& v, const SideFacts& facts) {
-    int32_t p = 0;
-    const Bitboard all_pawns = v.pawns | v.enemy_pawns;
+template <int C>
+[[gnu::always_inline]] inline int32_t enemy_bishop_on_b4(const OwnView<C>& v) {
     // The enemy bishop on b4 pins nothing while c3 is free.
-    if (any(v.enemy_bishops, B4) && all(v.pawns, B2 | C2 | D2)) p += any(v.knights, C3) ? 1 : 2;
+    if (all(v.pawns, B2 | C2 | D2) && any(v.enemy_bishops(), B4)) return any(v.knights, C3) ? 1 : 2;
+    return 0;
+}
+
+// A bishop on c4, b3, a2, g5, h4, b5 or a4.
+template <int C>
+[[gnu::always_inline]] inline int32_t bishop_sorties(const OwnView<C>& v, const SideFacts<C>& facts) {
+    int32_t p = 0;
     // The bishop on the a2-g8 diagonal aims at a castled king.
-    if (any(v.bishops, C4 | B3 | A2) && !any(v.enemy_pawns, E6) && facts.enemy_king_file >= 5 &&
-        !any(all_pawns, D5 | C4))
+    if (any(v.bishops, C4 | B3 | A2) && !any(v.enemy_pawns, E6) && facts.enemy_king_file() >= 5 &&
+        !any(v.pawns | v.enemy_pawns, D5 | C4))
         p += 8;
     // A knight pinned against a heavy piece or the king.
-    if (any(v.bishops, G5 | H4) && any(v.enemy_knights, F6) &&
-        (any(v.enemy_heavy, E7) || (!any(v.occupied, E7) && any(v.enemy_heavy, D8))))
+    if (any(v.bishops, G5 | H4) && any(v.enemy_knights(), F6) &&
+        (any(v.enemy_heavy(), E7) || (!any(v.occupied, E7) && any(v.enemy_heavy(), D8))))
         p += 6;
-    if (any(v.bishops, B5 | A4) && any(v.enemy_knights, C6) &&
-        (any(v.enemy_heavy, D7) || (!any(v.occupied, D7) && any(v.enemy_heavy, E8))))
+    if (any(v.bishops, B5 | A4) && any(v.enemy_knights(), C6) &&
+        (any(v.enemy_heavy(), D7) || (!any(v.occupied, D7) && any(v.enemy_heavy(), E8))))
         p += 6;
     return p;
 }
 
-[[gnu::always_inline]] inline int32_t short_castle_cover(const OwnView& v, const SideFacts& facts) {
-    if (!facts.may_castle_short) return 0;
+template <int C>
+[[gnu::always_inline]] inline int32_t short_castle_cover(const OwnView<C>& v, const SideFacts<C>& facts) {
+    if (!facts.may_castle_short()) return 0;
     int32_t p = 0;
     if (!any(v.pawns, F2)) {  // the f-pawn has moved
         const bool sound_centre =
@@ -157,26 +222,26 @@ struct SideFacts {
         p -= sound_centre ? 6 : 16;
     }
     if (!any(v.pawns, G2 | G3)) {  // the g-pawn has moved
-        const bool may_go_long = facts.may_castle_long && any(v.pawns, B2 | B3) && any(v.pawns, C2 | C3);
+        const bool may_go_long = facts.may_castle_long() && any(v.pawns, B2 | B3) && any(v.pawns, C2 | C3);
         p -= may_go_long ? 12 : 24;
     }
     return p;
 }
 
 template <int C>
-[[gnu::always_inline]] inline int32_t patterns_of_side(const BoardSets& men) {
-    const OwnView v = own_view<C>(men);
-    const PlyState& state = position.ply_state[position.current_ply];
-    const int enemy_king = C == WHITE ? position.black_king_square : position.white_king_square;
-    const SideFacts facts{(C == WHITE ? state.castle_white_short : state.castle_black_short) == 1,
-                          (C == WHITE ? state.castle_white_long : state.castle_black_long) == 1,
-                          file_of[enemy_king]};
-    return development(v) + centre_pawns(v) + king_and_rooks(v) + bishop_patterns(v, facts) +
-           short_castle_cover(v, facts);
+[[gnu::always_inline]] inline int32_t patterns_of_side(const BoardSets& men, const PlyState& state) {
+    const OwnView<C> v(men);
+    const SideFacts<C> facts{state};
+    int32_t p = home_rules(v) + development(v) + centre_pawns(v) + king_and_rooks(v) + enemy_bishop_on_b4(v) +
+                short_castle_cover(v, facts);
+    if (any(v.bishops, B2 | G2)) p += fianchetto(v);
+    if (any(v.bishops, C4 | B3 | A2 | G5 | H4 | B5 | A4)) p += bishop_sorties(v, facts);
+    return p;
 }
 
 int32_t pattern_sum_by_sets(const BoardSets& men) {
-    return sortie_balance() + patterns_of_side<WHITE>(men) - patterns_of_side<BLACK>(men);
+    const PlyState& state = position.ply_state[position.current_ply];
+    return sortie_balance() + patterns_of_side<WHITE>(men, state) - patterns_of_side<BLACK>(men, state);
 }
 
 // Checked builds: the reading square by square must give the same sum.
