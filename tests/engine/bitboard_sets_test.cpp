@@ -1,8 +1,9 @@
-// The bitboard attack sets, the mask-based piece walk and the pawn term
-// worked out by sets against the routines they stand in for: on positions of
-// every variant reached by seeded random play, the maps, check state and
-// king-capture news of the generator's passes, the five accumulators of the
-// piece walk, the pawn term and the static exchange must come out the same.
+// The bitboard attack sets, the mask-based piece walk, the pawn term and the
+// opening patterns worked out by sets against the routines they stand in for:
+// on positions of every variant reached by seeded random play, the maps, check
+// state and king-capture news of the generator's passes, the five
+// accumulators of the piece walk, the pawn term, the opening pattern sum and
+// the static exchange must come out the same.
 #include <array>
 #include <random>
 #include <string>
@@ -218,6 +219,24 @@ TEST_P(BitboardSetsTest, StaticExchangeBySetsMatchesTheLanes) {
     // Exchanges that win something, on men and on squares moved to.
     EXPECT_GT(exchanges_won, 500);
     EXPECT_GT(moves_exposed, 500);
+}
+
+// The opening patterns from the sets kept by make and unmake, against the
+// board read square by square.  Most positions of a game played at random
+// leave some pattern standing for one side only, so the sum is seldom 0.
+TEST_P(BitboardSetsTest, OpeningPatternsBySetsMatchTheSquares) {
+    int positions = 0, uneven = 0;
+    for (int game = 0; game < 6; ++game) {
+        random_play::set_up_variant(GetParam());
+        random_play::play(random, 60, [&] {
+            const int32_t by_squares = opening_pattern_sum_by_squares();
+            ASSERT_EQ(opening_pattern_sum(), by_squares) << where();
+            ++positions;
+            uneven += by_squares != 0;
+        });
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GT(uneven, positions / 2);
 }
 
 // Perft's last ply judged from the sets counts the same as judged by a scan

@@ -1,5 +1,8 @@
 // Opening patterns and the home-piece count that scales them.
 
+#include <cctype>
+#include <string>
+
 #include "engine/board/variant.h"
 #include "engine/config/settings.h"
 #include "engine/search/search.h"
@@ -42,6 +45,76 @@ TEST_F(OpeningTest, PatternsAgainstTheStartPosition) {
     for (const Case& c : cases) {
         set_up(c.position);
         EXPECT_EQ(opening_pattern_sum(), c.sum) << c.position;
+    }
+}
+
+// The colour-mirrored twin of a position string "rank8/.../rank1/side":
+// ranks in reverse order, colours exchanged, the other side to move.
+std::string mirrored_text(const std::string& text) {
+    std::string ranks[8];
+    size_t at = 0;
+    for (std::string& rank : ranks) {
+        const size_t slash = text.find('/', at);
+        rank = text.substr(at, slash - at);
+        at = slash + 1;
+    }
+    std::string twin;
+    for (int i = 7; i >= 0; --i) {
+        for (const char c : ranks[i])
+            twin += static_cast<char>(std::isupper(c) ? std::tolower(c) : std::toupper(c));
+        twin += '/';
+    }
+    return twin + (text.substr(at) == "w" ? "b" : "w");
+}
+
+// The sum read from the men's sets against the board read square by square,
+// in positions where one pattern stands for White and not for Black, and in
+// their mirrored twins (where it stands for Black alone), so that a wrong
+// square in a pattern's masks, or in the mirroring of Black's men, shows.
+// The patterns are colour-blind: a twin's sum is the negated sum.
+TEST_F(OpeningTest, PatternsBySetsMatchTheSquaresWhereEachStands) {
+    const char* const positions[] = {
+        "rnbqkbnr/pppppppp/8/8/7N/8/PPPPPPPP/RNBQKB1R/w",          // knight on the rim
+        "rnbqkbnr/pppppppp/8/8/8/4P3/PPPP1PPP/RNBQKBNR/w",         // c1 bishop shut in by e3 and b2
+        "rnbqkbnr/pppppppp/8/8/8/3P4/PPP1PPPP/RNBQKBNR/w",         // f1 bishop shut in by d3 and g2
+        "rnbqkbnr/pppppppp/8/8/4P3/5NP1/PPPP1PBP/RNBQK2R/w",       // fianchetto on g2, diagonal blocked on e4
+        "rnbqkbnr/pppppppp/8/8/8/1PP5/PB1PPPPP/RN1QKBNR/w",        // fianchetto on b2, diagonal blocked on c3
+        "rnbqkbnr/ppp1pppp/8/8/3p4/1P6/PB1PPPPP/RN1QKBNR/w",       // ... and by an enemy pawn on d4
+        "rnbqkbnr/pppp1ppp/8/4p3/8/8/PPPPPPPP/RNBQKBNR/w",         // f1 bishop behind g2 with e2 taken
+        "rnbqkbnr/ppp1pppp/8/3p4/8/8/PPPPPPPP/RNBQKBNR/w",         // c1 bishop behind b2 with d2 taken
+        "rnbqkbnr/pppppppp/8/8/8/4P3/PPPB1PPP/RN1QKBNR/w",         // e3 pawn before a d2 bishop
+        "rnbqkbnr/pppppppp/8/8/8/2P5/PP1PPPPP/RNBQKBNR/w",         // c3 pawn before the b1 knight
+        "rnbqkbnr/pppppppp/8/8/8/5P2/PPPPP1PP/RNBQKBNR/w",         // f3 pawn before the g1 knight
+        "rnbqkbnr/pppppppp/8/8/8/4N3/PPPPPPPP/R1BQKBNR/w",         // e2 pawn blocked
+        "rnbqkbnr/pppppppp/8/8/8/3N4/PPPPPPPP/R1BQKBNR/w",         // d2 pawn blocked
+        "rnbqkbnr/ppp1pppp/8/3p4/3P4/2N5/PPP1PPPP/R1BQKBNR/w",     // c2 pawn held back behind c3
+        "rnbqkbnr/pppppppp/8/8/2PPP3/8/PP3PPP/RNBQKBNR/w",         // broad centre
+        "rnbq1rk1/pppppppp/8/8/8/8/PPPPPPPP/RNBQ1R1K/w",           // king walled in on h1
+        "rnbqkbnr/pppppppp/8/8/8/1P6/P1PPPPPP/K1R5/w",             // king walled in on a1
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQ1KNR/w",           // king on f1 before the h1 rook
+        "rnbqkbnr/pppppppp/8/8/8/P6P/1PPPPPP1/RNBQKBNR/w",         // corner rooks shut in behind a3 and h3
+        "rnbqkbnr/pppppppp/8/8/P6P/8/1PPPPPP1/RNBQKBNR/w",         // wing pawns out with the king on e1
+        "rn1qk1nr/pppppppp/8/8/1b6/8/PPPPPPPP/RNBQKBNR/w",         // enemy bishop on b4, c3 free
+        "rnbqk1nr/pppp1ppp/8/4p3/1b6/2N5/PPPPPPPP/R1BQKBNR/w",     // ... and a knight on c3
+        "rnbqkbnr/pppppppp/8/8/2B5/4P3/PPPP1PPP/RNBQK1NR/w",       // bishop on c4 against the king
+        "rnbqkb1r/pppp1ppp/5n2/4p1B1/8/3P4/PPP1PPPP/RN1QKBNR/w",   // f6 knight pinned to the d8 queen
+        "rnb1kb1r/ppppqppp/5n2/6B1/8/3P4/PPP1PPPP/RN1QKBNR/w",     // ... to the e7 queen
+        "r1bqkbnr/ppp1pppp/2n5/1B1p4/4P3/8/PPPP1PPP/RNBQK1NR/w",   // c6 knight pinned to the e8 king
+        "r1bqkbnr/pppppppp/2n5/8/B7/4P3/PPPP1PPP/RNBQK1NR/w",      // ... from a4, d7 taken
+        "rnbqkbnr/pppppppp/8/8/4P3/5P2/PPPP2PP/RNBQKBNR/w",        // f-pawn moved, centre sound (f3, e4)
+        "rnbqkbnr/pppppppp/8/8/5P2/4P3/PPPP2PP/RNBQKBNR/w",        // ... (f4, e3)
+        "rnbqkbnr/pppppppp/8/8/8/5P2/PPPPP1PP/RNBQKBNR/w",         // ... centre not sound
+        "rnbqkbnr/pppppppp/8/8/6P1/8/PPPPPP1P/RNBQKBNR/w",         // g-pawn moved, the long side open
+        "rnbqkbnr/pppppppp/8/8/6P1/1P6/P1PPPP1P/RN2KBNR/w",        // ... no longer castling long
+    };
+    for (const char* position : positions) {
+        set_up(position);
+        const int32_t sum = opening_pattern_sum_by_squares();
+        EXPECT_EQ(opening_pattern_sum(), sum) << position;
+        const std::string twin = mirrored_text(position);
+        set_up(twin.c_str());
+        EXPECT_EQ(opening_pattern_sum_by_squares(), -sum) << twin;
+        EXPECT_EQ(opening_pattern_sum(), -sum) << twin;
     }
 }
 
