@@ -90,6 +90,7 @@ TEST_F(OpeningTest, PatternsBySetsMatchTheSquaresWhereEachStands) {
         "rnbqkbnr/ppp1pppp/8/3p4/3P4/2N5/PPP1PPPP/R1BQKBNR/w",     // c2 pawn held back behind c3
         "rnbqkbnr/pppppppp/8/8/2PPP3/8/PP3PPP/RNBQKBNR/w",         // broad centre
         "rnbq1rk1/pppppppp/8/8/8/8/PPPPPPPP/RNBQ1R1K/w",           // king walled in on h1
+        "rnbq1rk1/pppppppp/8/8/8/6P1/PPPPPP1P/RNBQ1R1K/w",         // ... with the g-pawn on g3
         "rnbqkbnr/pppppppp/8/8/8/1P6/P1PPPPPP/K1R5/w",             // king walled in on a1
         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQ1KNR/w",           // king on f1 before the h1 rook
         "rnbqkbnr/pppppppp/8/8/8/P6P/1PPPPPP1/RNBQKBNR/w",         // corner rooks shut in behind a3 and h3
@@ -97,21 +98,30 @@ TEST_F(OpeningTest, PatternsBySetsMatchTheSquaresWhereEachStands) {
         "rn1qk1nr/pppppppp/8/8/1b6/8/PPPPPPPP/RNBQKBNR/w",         // enemy bishop on b4, c3 free
         "rnbqk1nr/pppp1ppp/8/4p3/1b6/2N5/PPPPPPPP/R1BQKBNR/w",     // ... and a knight on c3
         "rnbqkbnr/pppppppp/8/8/2B5/4P3/PPPP1PPP/RNBQK1NR/w",       // bishop on c4 against the king
-        "rnbqkb1r/pppp1ppp/5n2/4p1B1/8/3P4/PPP1PPPP/RN1QKBNR/w",   // f6 knight pinned to the d8 queen
-        "rnb1kb1r/ppppqppp/5n2/6B1/8/3P4/PPP1PPPP/RN1QKBNR/w",     // ... to the e7 queen
-        "r1bqkbnr/ppp1pppp/2n5/1B1p4/4P3/8/PPPP1PPP/RNBQK1NR/w",   // c6 knight pinned to the e8 king
-        "r1bqkbnr/pppppppp/2n5/8/B7/4P3/PPPP1PPP/RNBQK1NR/w",      // ... from a4, d7 taken
+        "rnbqkbnr/pppppppp/8/8/4P3/1B6/PPPP1PPP/RNBQK1NR/w",       // ... on b3
+        "rnbqkbnr/pppppppp/8/8/8/PP6/B1PPPPPP/RN1QKBNR/w",         // ... on a2
+        "2kr1bnr/pppppppp/8/8/2B5/4P3/PPPP1PPP/RNBQK1NR/w",        // ... the king gone long
+        "rnbq1rk1/pppp1ppp/5n2/2b1p1B1/8/3P4/PPP1PPPP/RN1QKBNR/w", // f6 knight pinned to the d8 queen
+        "rnb1kb1r/ppppqppp/5n2/8/7B/3P4/PPP1PPPP/RN1QKBNR/w",      // ... to the e7 queen, from h4
+        "r1b1kbnr/ppp1pppp/2n2q2/1B1p4/4P3/8/PPPP1PPP/RNBQK1NR/w", // c6 knight pinned to the e8 king
+        "r1b1kbnr/pppqpppp/2n5/8/B7/4P3/PPPP1PPP/RNBQK1NR/w",      // ... to the d7 queen, from a4
         "rnbqkbnr/pppppppp/8/8/4P3/5P2/PPPP2PP/RNBQKBNR/w",        // f-pawn moved, centre sound (f3, e4)
         "rnbqkbnr/pppppppp/8/8/5P2/4P3/PPPP2PP/RNBQKBNR/w",        // ... (f4, e3)
+        "rnbqkbnr/pppp1ppp/8/4P3/5P2/8/PPPP2PP/RNBQKBNR/w",        // ... (f4, e5)
         "rnbqkbnr/pppppppp/8/8/8/5P2/PPPPP1PP/RNBQKBNR/w",         // ... centre not sound
-        "rnbqkbnr/pppppppp/8/8/6P1/8/PPPPPP1P/RNBQKBNR/w",         // g-pawn moved, the long side open
-        "rnbqkbnr/pppppppp/8/8/6P1/1P6/P1PPPP1P/RN2KBNR/w",        // ... no longer castling long
+        "rnbqkbnr/pppppppp/8/8/6P1/8/PPPPPP1P/RNBQKBNR/w",         // g-pawn moved, castling long still sound
+        "rnbqkbnr/pppppppp/8/8/6P1/1PP5/P2PPP1P/RNBQKBNR/w",       // ... with the b- and c-pawns one step on
+        "rnbqkbnr/pppppppp/8/8/6P1/8/PPPPPP1P/1NBQKBNR/w",         // ... no longer castling long
     };
+    // Loading a position takes away the rights its men no longer allow; each
+    // case starts from all four.
     for (const char* position : positions) {
+        reset_castling_rights();
         set_up(position);
         const int32_t sum = opening_pattern_sum_by_squares();
         EXPECT_EQ(opening_pattern_sum(), sum) << position;
         const std::string twin = mirrored_text(position);
+        reset_castling_rights();
         set_up(twin.c_str());
         EXPECT_EQ(opening_pattern_sum_by_squares(), -sum) << twin;
         EXPECT_EQ(opening_pattern_sum(), -sum) << twin;
