@@ -1,12 +1,12 @@
 // Opening patterns and the home-piece count that scales them.
 
-#include <cctype>
 #include <string>
 
 #include "engine/board/variant.h"
 #include "engine/config/settings.h"
 #include "engine/search/search.h"
 #include "eval_fixture.h"
+#include "position_text.h"
 
 using namespace korvane;
 
@@ -46,25 +46,6 @@ TEST_F(OpeningTest, PatternsAgainstTheStartPosition) {
         set_up(c.position);
         EXPECT_EQ(opening_pattern_sum(), c.sum) << c.position;
     }
-}
-
-// The colour-mirrored twin of a position string "rank8/.../rank1/side":
-// ranks in reverse order, colours exchanged, the other side to move.
-std::string mirrored_text(const std::string& text) {
-    std::string ranks[8];
-    size_t at = 0;
-    for (std::string& rank : ranks) {
-        const size_t slash = text.find('/', at);
-        rank = text.substr(at, slash - at);
-        at = slash + 1;
-    }
-    std::string twin;
-    for (int i = 7; i >= 0; --i) {
-        for (const char c : ranks[i])
-            twin += static_cast<char>(std::isupper(c) ? std::tolower(c) : std::toupper(c));
-        twin += '/';
-    }
-    return twin + (text.substr(at) == "w" ? "b" : "w");
 }
 
 // The sum read from the men's sets against the board read square by square,
@@ -120,7 +101,7 @@ TEST_F(OpeningTest, PatternsBySetsMatchTheSquaresWhereEachStands) {
         set_up(position);
         const int32_t sum = opening_pattern_sum_by_squares();
         EXPECT_EQ(opening_pattern_sum(), sum) << position;
-        const std::string twin = mirrored_text(position);
+        const std::string twin = mirrored(position);
         reset_castling_rights();
         set_up(twin.c_str());
         EXPECT_EQ(opening_pattern_sum_by_squares(), -sum) << twin;

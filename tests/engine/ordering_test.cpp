@@ -2,7 +2,6 @@
 // white one mirrored (same terms, opposite sign, ranks turned round), the
 // table move comes first for either side unless the diagnostic number turns
 // that off, and the killers add their bonus under each killer setting.
-#include <cctype>
 #include <map>
 #include <string>
 #include <utility>
@@ -11,6 +10,7 @@
 #include "engine/rules/movegen.h"
 #include "engine/search/ordering.h"
 #include "engine/search/search.h"
+#include "position_text.h"
 #include "search_fixture.h"
 
 using namespace korvane;
@@ -23,24 +23,6 @@ using Prevalues = std::map<Move, int32_t>;
 // Tactics on both wings: captures, pawn threats, hanging and defended men,
 // lines through the moving man, castling.
 const char* const BUSY_POSITION = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R/w";
-
-// The same position seen from the other side: ranks in reverse order,
-// colours exchanged, the other side to move.
-std::string mirrored(const std::string& position) {
-    std::string ranks[8];
-    size_t at = 0;
-    for (std::string& rank : ranks) {
-        const size_t slash = position.find('/', at);
-        rank = position.substr(at, slash - at);
-        at = slash + 1;
-    }
-    std::string out;
-    for (int r = 7; r >= 0; --r) {
-        for (char ch : ranks[r]) out += std::isupper(static_cast<unsigned char>(ch)) ? std::tolower(ch) : std::toupper(ch);
-        out += '/';
-    }
-    return out + (position.substr(at) == "w" ? "b" : "w");
-}
 
 // A square (or a side-relative promotion code, kept as it is) seen from the other side.
 int mirrored_square(int square) { return square > 98 ? square : 10 * (11 - square / 10) + square % 10; }
