@@ -137,13 +137,17 @@ template <int C>
 [[gnu::always_inline]] inline int32_t development(const OwnView<C>& v) {
     int32_t p = 0;
     if (any(v.knights, A3 | H3 | A4 | H4)) p -= 25;  // a knight on the rim
-    if (all(v.pawns, E3 | B2) && any(v.bishops, C1)) p -= 20;  // the c1 bishop shut in
-    if (all(v.pawns, D3 | G2) && any(v.bishops, F1)) p -= 20;  // the f1 bishop shut in
-    if (any(v.bishops, F1) && any(v.pawns, G2) && any(v.occupied, E2)) p -= 30;  // f1 bishop with no way out
-    if (any(v.bishops, C1) && any(v.pawns, B2) && any(v.occupied, D2)) p -= 20;  // c1 bishop with no way out
-    if (any(v.pawns, E3) && any(v.bishops, D2 | C1)) p -= 2;  // the e3 pawn in the queen bishop's way
-    if (any(v.knights, B1) && any(v.pawns, C3)) p -= 2;  // the knight's square taken by a pawn
-    if (any(v.knights, G1) && any(v.pawns, F3)) p -= 2;
+    if (any(v.bishops, C1 | F1 | D2)) {  // a bishop at home, or on d2
+        if (all(v.pawns, E3 | B2) && any(v.bishops, C1)) p -= 20;  // the c1 bishop shut in
+        if (all(v.pawns, D3 | G2) && any(v.bishops, F1)) p -= 20;  // the f1 bishop shut in
+        if (any(v.bishops, F1) && any(v.pawns, G2) && any(v.occupied, E2)) p -= 30;  // f1 bishop with no way out
+        if (any(v.bishops, C1) && any(v.pawns, B2) && any(v.occupied, D2)) p -= 20;  // c1 bishop with no way out
+        if (any(v.pawns, E3) && any(v.bishops, D2 | C1)) p -= 2;  // the e3 pawn in the queen bishop's way
+    }
+    if (any(v.knights, B1 | G1)) {  // a knight at home
+        if (any(v.knights, B1) && any(v.pawns, C3)) p -= 2;  // the knight's square taken by a pawn
+        if (any(v.knights, G1) && any(v.pawns, F3)) p -= 2;
+    }
     return p;
 }
 
