@@ -12,6 +12,7 @@
 #include "engine/config/settings.h"
 #include "engine/eval/eval.h"
 #include "engine/eval/eval_view.h"
+#include "engine/rules/attack_sets.h"
 #include "engine/rules/game_end.h"
 
 namespace korvane {
@@ -98,10 +99,11 @@ bool own_man(int square) {
     return own_code<C>(square) >= PAWN;
 }
 
-// An empty square that the enemy attacks.
+// An empty square that the enemy attacks, read from the maps as sets.
 template <int C>
-bool exposed(int square) {
-    return board[square] == EMPTY && is_attacker(enemy_attacker<C>(square));
+bool exposed(const MapSets& maps, int square) {
+    const Bitboard enemy_attacks = C == WHITE ? maps.black_at_most[KING] : maps.white_at_most[KING];
+    return board[square] == EMPTY && (enemy_attacks & cell_bit(square)) != 0;
 }
 
 // The pawns and pieces around a king, in the own view.  One rule is not
@@ -141,11 +143,12 @@ int32_t shelter_of() {
     }
     // Empty squares beside and in front of the king that the enemy attacks
     // (written out square by square rather than as a loop over offsets).
-    if (exposed<C>(king - 1)) s -= 3;
-    if (exposed<C>(king + 1)) s -= 3;
-    if (exposed<C>(king + ahead + 1)) s -= 3;
-    if (exposed<C>(king + ahead)) s -= 3;
-    if (exposed<C>(king + ahead - 1)) s -= 3;
+    const MapSets& maps = snapshot_map_sets();
+    if (exposed<C>(maps, king - 1)) s -= 3;
+    if (exposed<C>(maps, king + 1)) s -= 3;
+    if (exposed<C>(maps, king + ahead + 1)) s -= 3;
+    if (exposed<C>(maps, king + ahead)) s -= 3;
+    if (exposed<C>(maps, king + ahead - 1)) s -= 3;
     return s;
 }
 
