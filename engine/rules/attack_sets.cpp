@@ -346,15 +346,9 @@ void read_snapshot(Bitboard* at_most, Bitboard& pawn) {
 #endif
 }
 
-// The sets and the passes they were read after.
-struct MapSnapshot {
-    uint64_t white_read = ~uint64_t{0};
-    uint64_t black_read = ~uint64_t{0};
-    MapSets sets;
-};
-MapSnapshot snapshot;
-
 }  // namespace
+
+MapSnapshot map_snapshot;
 
 MapSets map_sets_from_maps() {
     ensure_attack_maps();
@@ -364,16 +358,16 @@ MapSets map_sets_from_maps() {
     return sets;
 }
 
-const MapSets& snapshot_map_sets() {
-    if (snapshot.white_read != map_writes.white) {
-        read_snapshot<WHITE>(snapshot.sets.white_at_most, snapshot.sets.white_pawn);
-        snapshot.white_read = map_writes.white;
+const MapSets& read_map_snapshot() {
+    if (map_snapshot.white_read != map_writes.white) {
+        read_snapshot<WHITE>(map_snapshot.sets.white_at_most, map_snapshot.sets.white_pawn);
+        map_snapshot.white_read = map_writes.white;
     }
-    if (snapshot.black_read != map_writes.black) {
-        read_snapshot<BLACK>(snapshot.sets.black_at_most, snapshot.sets.black_pawn);
-        snapshot.black_read = map_writes.black;
+    if (map_snapshot.black_read != map_writes.black) {
+        read_snapshot<BLACK>(map_snapshot.sets.black_at_most, map_snapshot.sets.black_pawn);
+        map_snapshot.black_read = map_writes.black;
     }
-    return snapshot.sets;
+    return map_snapshot.sets;
 }
 
 namespace {
@@ -437,9 +431,9 @@ HeldPawns held_pawns;
 template <int S>
 bool scan_into(const BoardSets& b) {
     if (!sets_can_stand_in<S>(b)) return false;
-    Bitboard* at_most = S > 0 ? snapshot.sets.white_at_most : snapshot.sets.black_at_most;
-    Bitboard& pawn = S > 0 ? snapshot.sets.white_pawn : snapshot.sets.black_pawn;
-    uint64_t& read = S > 0 ? snapshot.white_read : snapshot.black_read;
+    Bitboard* at_most = S > 0 ? map_snapshot.sets.white_at_most : map_snapshot.sets.black_at_most;
+    Bitboard& pawn = S > 0 ? map_snapshot.sets.white_pawn : map_snapshot.sets.black_pawn;
+    uint64_t& read = S > 0 ? map_snapshot.white_read : map_snapshot.black_read;
     if (!orthodox_scan<S>(b, at_most, pawn)) {
         read = ~uint64_t{0};  // the sets were overwritten: read the map again
         return false;
@@ -458,7 +452,7 @@ bool scan_into(const BoardSets& b) {
 // files, as the walk's do).
 template <int C>
 void write_held_map(int8_t* map) {
-    const Bitboard* at_most = C > 0 ? snapshot.sets.white_at_most : snapshot.sets.black_at_most;
+    const Bitboard* at_most = C > 0 ? map_snapshot.sets.white_at_most : map_snapshot.sets.black_at_most;
     std::memcpy(map + 21, (C > 0 ? white_attack_template : black_attack_template) + 21, 79);
     for (int code = KNIGHT; code <= KING; ++code) {
         const int8_t mark = static_cast<int8_t>(C * code);
@@ -485,7 +479,7 @@ void write_map_held_as_sets(int side, int8_t* map) {
 }
 
 int held_map_entry(int side, int square) {
-    const Bitboard* at_most = side > 0 ? snapshot.sets.white_at_most : snapshot.sets.black_at_most;
+    const Bitboard* at_most = side > 0 ? map_snapshot.sets.white_at_most : map_snapshot.sets.black_at_most;
     const Bitboard bit = cell_bit(square);
     for (int code = PAWN; code <= KING; ++code)
         if (at_most[code] & bit) return side * code;

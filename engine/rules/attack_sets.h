@@ -86,7 +86,19 @@ MapSets map_sets_from_maps();
 // they are snapshots: a move made since the last pass does not change them.
 // (The pass numbers only grow, so a fresh engine state needs no fresh
 // snapshot.)
-const MapSets& snapshot_map_sets();
+// The sets and the passes they were read after.
+struct MapSnapshot {
+    uint64_t white_read = ~uint64_t{0};
+    uint64_t black_read = ~uint64_t{0};
+    MapSets sets;
+};
+extern MapSnapshot map_snapshot;
+const MapSets& read_map_snapshot();
+inline const MapSets& snapshot_map_sets() {
+    if (map_snapshot.white_read == map_writes.white && map_snapshot.black_read == map_writes.black)
+        return map_snapshot.sets;
+    return read_map_snapshot();
+}
 
 // A scan of `side` for the search, made as sets where they can stand in for
 // the walk: an orthodox scan (no variant that changes how the men reach,
