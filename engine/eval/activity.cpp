@@ -386,7 +386,7 @@ int32_t rooks_of_side() {
     const MapSets& maps = snapshot_map_sets();
     const Bitboard* own = C == WHITE ? maps.white_at_most : maps.black_at_most;
     const Bitboard rook_is_cheapest = own[ROOK] & ~own[BISHOP];
-    if (!(rook_is_cheapest & cell_bit(first)) && !(rook_is_cheapest & cell_bit(second))) return 0;
+    if (!(rook_is_cheapest & (cell_bit(first) | cell_bit(second)))) return 0;
     int32_t term = 10;
     if (file_of[first] == file_of[second]) return term + 15;
     if (rank_of[first] != rank_of[second]) return term;

@@ -486,7 +486,7 @@ int held_map_entry(int side, int square) {
     return side * NO_WHITE_ATTACKER;
 }
 
-void write_maps_held_as_sets() {
+[[gnu::noinline]] void write_maps_held_as_sets() {
     if (map_held_as_sets(WHITE)) {
         write_held_map<WHITE>(white_attacks);
         maps_as_sets.white = NO_MAP_AS_SETS;
