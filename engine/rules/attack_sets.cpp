@@ -486,6 +486,8 @@ int held_map_entry(int side, int square) {
     return side * NO_WHITE_ATTACKER;
 }
 
+// Kept out of line: inlined into the making of a move list it grew that
+// function so much that the move scorer was no longer inlined there.
 [[gnu::noinline]] void write_maps_held_as_sets() {
     if (map_held_as_sets(WHITE)) {
         write_held_map<WHITE>(white_attacks);
