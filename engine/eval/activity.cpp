@@ -11,6 +11,7 @@
 #include "engine/board/variant.h"
 #include "engine/eval/eval.h"
 #include "engine/eval/eval_view.h"
+#include "engine/rules/attack_sets.h"
 
 namespace korvane {
 
@@ -380,7 +381,12 @@ int32_t rooks_of_side() {
     const PieceList& rooks = list_of<C>(WHITE_ROOKS);
     if (rooks.count < 2) return 0;
     const int first = rooks.squares[0], second = rooks.squares[1];
-    if (own_attacker<C>(first) != ROOK && own_attacker<C>(second) != ROOK) return 0;
+    // One of the two has a rook as its cheapest defender (read from the maps
+    // as sets: defended by a rook and by nothing cheaper).
+    const MapSets& maps = snapshot_map_sets();
+    const Bitboard* own = C == WHITE ? maps.white_at_most : maps.black_at_most;
+    const Bitboard rook_is_cheapest = own[ROOK] & ~own[BISHOP];
+    if (!(rook_is_cheapest & (cell_bit(first) | cell_bit(second)))) return 0;
     int32_t term = 10;
     if (file_of[first] == file_of[second]) return term + 15;
     if (rank_of[first] != rank_of[second]) return term;

@@ -297,6 +297,7 @@ namespace {
 
 // Checked builds: the walk square by square must give the same five numbers.
 [[maybe_unused]] void compare_with_walk(const ActivityScores& masks) {
+    const MapCellsForComparison cells;
     piece_activity_by_walk();
     if (pin_score == masks.pin && cover_score == masks.cover && mobility_score == masks.mobility &&
         safe_squares == masks.safe && centre_score == masks.centre)

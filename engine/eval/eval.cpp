@@ -12,6 +12,7 @@
 #include "engine/config/settings.h"
 #include "engine/eval/eval.h"
 #include "engine/eval/eval_view.h"
+#include "engine/rules/attack_sets.h"
 #include "engine/rules/game_end.h"
 
 namespace korvane {
@@ -98,11 +99,23 @@ bool own_man(int square) {
     return own_code<C>(square) >= PAWN;
 }
 
-// An empty square that the enemy attacks.
-template <int C>
-bool exposed(int square) {
-    return board[square] == EMPTY && is_attacker(enemy_attacker<C>(square));
-}
+// The squares beside and in front of a king, as a set for each king cell
+// and colour: of the king's square -1, +1 and the three one rank ahead,
+// those on the board (a cell off the board is never an empty square).
+struct KingFrontSquares {
+    Bitboard of[2][120];  // [0] white, [1] black
+    constexpr KingFrontSquares() : of() {
+        for (int king = 0; king < 120; ++king)
+            for (int side = 0; side < 2; ++side) {
+                const int ahead = side == 0 ? 10 : -10;
+                for (int cell : {king - 1, king + 1, king + ahead - 1, king + ahead, king + ahead + 1}) {
+                    const int index = cell >= 0 && cell < 120 ? SQUARE_INDEX.of_cell[cell] : -1;
+                    if (index >= 0) of[side][king] |= Bitboard{1} << index;
+                }
+            }
+    }
+};
+constexpr KingFrontSquares KING_FRONT;
 
 // The pawns and pieces around a king, in the own view.  One rule is not
 // mirrored: a white king earns the man diagonally in front on the centre side
@@ -139,13 +152,12 @@ int32_t shelter_of() {
             if (own_code<C>(second) == PAWN || own_code<C>(third) == PAWN) s += 10;
         }
     }
-    // Empty squares beside and in front of the king that the enemy attacks
-    // (written out square by square rather than as a loop over offsets).
-    if (exposed<C>(king - 1)) s -= 3;
-    if (exposed<C>(king + 1)) s -= 3;
-    if (exposed<C>(king + ahead + 1)) s -= 3;
-    if (exposed<C>(king + ahead)) s -= 3;
-    if (exposed<C>(king + ahead - 1)) s -= 3;
+    // Empty squares beside and in front of the king that the enemy attacks,
+    // read from the maps as sets.
+    const MapSets& maps = snapshot_map_sets();
+    const Bitboard enemy_attacks = C == WHITE ? maps.black_at_most[KING] : maps.white_at_most[KING];
+    const Bitboard front = KING_FRONT.of[C == WHITE ? 0 : 1][king];
+    for (Bitboard exposed = front & ~men_sets.occupied & enemy_attacks; exposed != 0; exposed &= exposed - 1) s -= 3;
     return s;
 }
 

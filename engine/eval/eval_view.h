@@ -19,11 +19,13 @@ namespace korvane::eval_view {
 // Cheapest attacker code of the own side on a board square: 2..7, 8 = none.
 template <int C>
 inline int own_attacker(int square) {
+    expect_map_cells(C);
     return C == WHITE ? white_attacks[square] : -black_attacks[square];
 }
 // Cheapest attacker code of the enemy on a board square: 2..7, 8 = none.
 template <int C>
 inline int enemy_attacker(int square) {
+    expect_map_cells(-C);
     return C == WHITE ? -black_attacks[square] : white_attacks[square];
 }
 inline bool is_attacker(int code) { return code <= KING; }

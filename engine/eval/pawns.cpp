@@ -246,13 +246,10 @@ int32_t isolation_of(int file) {
     return ISOLATION.value[files[file]][alone];
 }
 
-template <int C>
-bool empty_and_safe(int square) {
-    return board[square] == EMPTY && !is_attacker(enemy_attacker<C>(square));
-}
-template <int C>
-bool defended(int square) {
-    return is_attacker(own_attacker<C>(square));
+// A board square that is empty and that no enemy man attacks.
+template <typename Reads>
+bool empty_and_safe(const Reads& reads, int square) {
+    return board[square] == EMPTY && !reads.attacked(square);
 }
 
 template <int C, typename Reads>
@@ -263,19 +260,19 @@ int32_t passed_pawn_bonus(const Reads& reads, int square, int rank) {
     if (rank == 5) value += 10;
     if (rank == 6) {
         value += 18;
-        if (empty_and_safe<C>(front)) {
+        if (empty_and_safe(reads, front)) {
             value += 14;
-            if (empty_and_safe<C>(beyond)) value += 14;
+            if (empty_and_safe(reads, beyond)) value += 14;
         }
-        if (defended<C>(front)) {
+        if (reads.defended(front)) {
             value += 10;
-            if (defended<C>(beyond)) value += 10;
+            if (reads.defended(beyond)) value += 10;
         }
     }
     if (rank == 7) {
         value += 18;
-        if (empty_and_safe<C>(front)) value += 45;
-        if (defended<C>(front)) value += 25;
+        if (empty_and_safe(reads, front)) value += 45;
+        if (reads.defended(front)) value += 25;
     }
     // Protected or connected passed pawn.
     if (reads.own_pawn_here_or_front(square)) value += (50 - 5 * phase) * rank / 10;
@@ -302,7 +299,7 @@ template <int C, typename Reads>
 int32_t passed_pawn_value(const Reads& reads, int square, int rank) {
     int32_t value = passed_pawn_bonus<C>(reads, square, rank) + king_race<C>(square, rank);
     const int front = square + forward<C>();
-    if (own_code<C>(front) <= -PAWN && own_attacker<C>(front) != PAWN)
+    if (own_code<C>(front) <= -PAWN && !reads.own_pawn_takes(front))
         value -= (200 - 20 * phase) * rank / 10;
     const int32_t rook_weight = 8 * rank * (10 - phase) / 10;
     const int file = file_of[square];
@@ -659,6 +656,7 @@ int32_t weighted_pawn_structure_by_sets(const MapSets& maps) {
 // square by square, the term must come out the same and leave the same
 // passed-pawn allowance.
 [[maybe_unused]] void compare_with_pawn_by_pawn(int32_t by_sets) {
+    const MapCellsForComparison cells;
     const int32_t allowance = passed_pawn_allowance;
     const int32_t by_pawns = pawn_term_pawn_by_pawn();
     const int32_t allowance_by_pawns = passed_pawn_allowance;

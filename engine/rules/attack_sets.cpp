@@ -346,34 +346,165 @@ void read_snapshot(Bitboard* at_most, Bitboard& pawn) {
 #endif
 }
 
-// The sets and the passes they were read after.
-struct MapSnapshot {
-    uint64_t white_read = ~uint64_t{0};
-    uint64_t black_read = ~uint64_t{0};
-    MapSets sets;
-};
-MapSnapshot snapshot;
-
 }  // namespace
 
+MapSnapshot map_snapshot;
+
 MapSets map_sets_from_maps() {
+    ensure_attack_maps();
     MapSets sets;
     read_map<WHITE>(sets.white_at_most, sets.white_pawn);
     read_map<BLACK>(sets.black_at_most, sets.black_pawn);
     return sets;
 }
 
-const MapSets& snapshot_map_sets() {
-    if (snapshot.white_read != map_writes.white) {
-        read_snapshot<WHITE>(snapshot.sets.white_at_most, snapshot.sets.white_pawn);
-        snapshot.white_read = map_writes.white;
+const MapSets& read_map_snapshot() {
+    if (map_snapshot.white_read != map_writes.white) {
+        read_snapshot<WHITE>(map_snapshot.sets.white_at_most, map_snapshot.sets.white_pawn);
+        map_snapshot.white_read = map_writes.white;
     }
-    if (snapshot.black_read != map_writes.black) {
-        read_snapshot<BLACK>(snapshot.sets.black_at_most, snapshot.sets.black_pawn);
-        snapshot.black_read = map_writes.black;
+    if (map_snapshot.black_read != map_writes.black) {
+        read_snapshot<BLACK>(map_snapshot.sets.black_at_most, map_snapshot.sets.black_pawn);
+        map_snapshot.black_read = map_writes.black;
     }
-    return snapshot.sets;
+    return map_snapshot.sets;
 }
+
+namespace {
+
+// The first and last ranks.  A white pawn on the last rank (or a black one on
+// the first), which only a set-up can leave there, marks cells beyond those a
+// pass's template covers; such a side is left to the walk.
+constexpr Bitboard RANK_1_SET = 0x00000000000000FFull;
+constexpr Bitboard RANK_8_SET = 0xFF00000000000000ull;
+
+// Whether the scan of side S may be made as sets: the men move by the
+// orthodox tables, none stands frozen, no queen leaps as well, and no pawn
+// marks cells beyond the template.  (Variants that change only which moves
+// are listed, or how a game ends, scan as the orthodox game does.)
+template <int S>
+bool sets_can_stand_in(const BoardSets& b) {
+    if (!orthodox_directions || variant_number == KNIGHTWAZIR) return false;
+    if (variant_selected != 0 && (variant_number == CHANCELLOR || variant_number == ARCHBISHOP)) return false;
+    return (Own<S>::kinds(b)[PAWN] & (S > 0 ? RANK_8_SET : RANK_1_SET)) == 0;
+}
+
+// The orthodox scan made kind by kind from the sets: the pawns by two shifts,
+// every other man by one look-up (two for a queen), the king from its square
+// as the walk takes it.  The map's entry on a square is the lowest code whose
+// men reach it, so at_most[k] gathers the kinds of code k or less.  False
+// when a man reaches the enemy king: the check it gives is recorded by the
+// men's order, which the walk keeps (at_most is then left half made).
+template <int S>
+[[gnu::always_inline]] inline bool orthodox_scan(const BoardSets& b, Bitboard* at_most, Bitboard& pawn_set) {
+    const Bitboard* kinds = Own<S>::kinds(b);
+    const Bitboard occupied = b.occupied;
+    Bitboard knight = 0, bishop = 0, rook = 0, queen = 0, king = 0;
+    for (Bitboard men = kinds[KNIGHT]; men != 0; men &= men - 1) knight |= table_sets.knight.leaps[lowest_bit(men)];
+    for (Bitboard men = kinds[BISHOP]; men != 0; men &= men - 1) bishop |= bishop_reach(lowest_bit(men), occupied);
+    for (Bitboard men = kinds[ROOK]; men != 0; men &= men - 1) rook |= rook_reach(lowest_bit(men), occupied);
+    for (Bitboard men = kinds[QUEEN]; men != 0; men &= men - 1) {
+        const int s = lowest_bit(men);
+        queen |= rook_reach(s, occupied) | bishop_reach(s, occupied);
+    }
+    const int king_cell = Own<S>::king_square();
+    if (king_cell != 0 && board[king_cell] == S * KING) king = table_sets.king.leaps[bit_index(king_cell)];
+    const Bitboard pawn = Own<S>::pawn_attacks(kinds[PAWN]);
+    at_most[PAWN] = pawn;
+    at_most[KNIGHT] = pawn | knight;
+    at_most[BISHOP] = at_most[KNIGHT] | bishop;
+    at_most[ROOK] = at_most[BISHOP] | rook;
+    at_most[QUEEN] = at_most[ROOK] | queen;
+    at_most[KING] = at_most[QUEEN] | king;
+    pawn_set = pawn;
+    const int enemy_king = Own<S>::enemy_king_square();
+    return enemy_king == 0 || (at_most[KING] & cell_bit(enemy_king)) == 0;
+}
+
+// The pawns of each side when its map was last made as sets: their marks
+// include the border cells beside the edge files, which no set holds.
+struct HeldPawns {
+    Bitboard white = 0, black = 0;
+};
+HeldPawns held_pawns;
+
+template <int S>
+bool scan_into(const BoardSets& b) {
+    if (!sets_can_stand_in<S>(b)) return false;
+    Bitboard* at_most = S > 0 ? map_snapshot.sets.white_at_most : map_snapshot.sets.black_at_most;
+    Bitboard& pawn = S > 0 ? map_snapshot.sets.white_pawn : map_snapshot.sets.black_pawn;
+    uint64_t& read = S > 0 ? map_snapshot.white_read : map_snapshot.black_read;
+    if (!orthodox_scan<S>(b, at_most, pawn)) {
+        read = ~uint64_t{0};  // the sets were overwritten: read the map again
+        return false;
+    }
+    uint64_t& writes = S > 0 ? map_writes.white : map_writes.black;
+    read = ++writes;
+    (S > 0 ? maps_as_sets.white : maps_as_sets.black) = writes;
+    (S > 0 ? maps_as_sets.white_attacked : maps_as_sets.black_attacked) = at_most[KING];
+    (S > 0 ? held_pawns.white : held_pawns.black) = Own<S>::kinds(b)[PAWN];
+    return true;
+}
+
+// Writes the cells a walk would write from the sets of colour C held in the
+// snapshot: the template, then each square's cheapest code, then the pawns'
+// marks square by square (which also reach the border cells beside the edge
+// files, as the walk's do).
+template <int C>
+void write_held_map(int8_t* map) {
+    const Bitboard* at_most = C > 0 ? map_snapshot.sets.white_at_most : map_snapshot.sets.black_at_most;
+    std::memcpy(map + 21, (C > 0 ? white_attack_template : black_attack_template) + 21, 79);
+    for (int code = KNIGHT; code <= KING; ++code) {
+        const int8_t mark = static_cast<int8_t>(C * code);
+        for (Bitboard squares = at_most[code] & ~at_most[code - 1]; squares != 0; squares &= squares - 1)
+            map[cell_of_bit(lowest_bit(squares))] = mark;
+    }
+    for (Bitboard pawns = C > 0 ? held_pawns.white : held_pawns.black; pawns != 0; pawns &= pawns - 1) {
+        const int from = cell_of_bit(lowest_bit(pawns));
+        map[from + C * 9] = map[from + C * 11] = static_cast<int8_t>(C * PAWN);
+    }
+}
+
+}  // namespace
+
+bool scan_into_sets(int side) {
+    return side > 0 ? scan_into<WHITE>(men_sets) : scan_into<BLACK>(men_sets);
+}
+
+void write_map_held_as_sets(int side, int8_t* map) {
+    if (side > 0)
+        write_held_map<WHITE>(map);
+    else
+        write_held_map<BLACK>(map);
+}
+
+int held_map_entry(int side, int square) {
+    const Bitboard* at_most = side > 0 ? map_snapshot.sets.white_at_most : map_snapshot.sets.black_at_most;
+    const Bitboard bit = cell_bit(square);
+    for (int code = PAWN; code <= KING; ++code)
+        if (at_most[code] & bit) return side * code;
+    return side * NO_WHITE_ATTACKER;
+}
+
+// Kept out of line: inlined into the making of a move list it grew that
+// function so much that the move scorer was no longer inlined there.
+[[gnu::noinline]] void write_maps_held_as_sets() {
+    if (map_held_as_sets(WHITE)) {
+        write_held_map<WHITE>(white_attacks);
+        maps_as_sets.white = NO_MAP_AS_SETS;
+    }
+    if (map_held_as_sets(BLACK)) {
+        write_held_map<BLACK>(black_attacks);
+        maps_as_sets.black = NO_MAP_AS_SETS;
+    }
+}
+
+MapCellsForComparison::MapCellsForComparison() : held_(maps_as_sets) {
+    if (map_held_as_sets(WHITE)) write_held_map<WHITE>(white_attacks);
+    if (map_held_as_sets(BLACK)) write_held_map<BLACK>(black_attacks);
+    maps_as_sets.white = maps_as_sets.black = NO_MAP_AS_SETS;
+}
+MapCellsForComparison::~MapCellsForComparison() { maps_as_sets = held_; }
 
 void write_attack_map(int side, const AttackSets& attacks, int8_t* map) {
     const int8_t* templ = side > 0 ? white_attack_template : black_attack_template;

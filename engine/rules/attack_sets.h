@@ -27,6 +27,7 @@
 
 #include <cstdint>
 
+#include "engine/rules/attacks.h"
 #include "engine/rules/bitboard.h"
 
 namespace korvane {
@@ -81,10 +82,65 @@ MapSets map_sets_from_maps();
 // The two maps as sets, as the last passes left them: each colour's sets are
 // read again from its map on the first call after a pass has written it
 // (map_writes), so the siblings that share their parent's maps share one
-// reading.  Like the maps they are snapshots: a move made since the last
-// pass does not change them.  (The pass numbers only grow, so a fresh engine
-// state needs no fresh snapshot.)
-const MapSets& snapshot_map_sets();
+// reading (a scan made as sets puts its sets here itself).  Like the maps
+// they are snapshots: a move made since the last pass does not change them.
+// (The pass numbers only grow, so a fresh engine state needs no fresh
+// snapshot.)
+// The sets and the passes they were read after.
+struct MapSnapshot {
+    uint64_t white_read = ~uint64_t{0};
+    uint64_t black_read = ~uint64_t{0};
+    MapSets sets;
+};
+extern MapSnapshot map_snapshot;
+const MapSets& read_map_snapshot();
+inline const MapSets& snapshot_map_sets() {
+    if (map_snapshot.white_read == map_writes.white && map_snapshot.black_read == map_writes.black)
+        return map_snapshot.sets;
+    return read_map_snapshot();
+}
+
+// A scan of `side` for the search, made as sets where they can stand in for
+// the walk: an orthodox scan (no variant that changes how the men reach,
+// freezes them or lets the queen leap) that finds no check.  Then the side's
+// map is held as sets (MapsAsSets): the pass is counted in map_writes, the
+// snapshot above holds its sets, and the cells stay unwritten until
+// ensure_attack_maps.  False, with nothing changed but the snapshot's
+// reading, when the walk must make the scan.
+bool scan_into_sets(int side);
+// Writes what the walk would have written into the map of `side` held as
+// sets onto `map` (the checked build compares it with the walk's).
+void write_map_held_as_sets(int side, int8_t* map);
+// Writes every map held as sets; a reader of the cells calls
+// ensure_attack_maps first (the evaluation's sets and attacked_by need not).
+void write_maps_held_as_sets();
+inline void ensure_attack_maps() {
+    if (map_held_as_sets(WHITE) || map_held_as_sets(BLACK)) write_maps_held_as_sets();
+}
+
+// The entry of the map of `side` on `square`, a board square: read from the
+// sets while the map is held as sets, from the cell otherwise.
+int held_map_entry(int side, int square);
+inline int map_entry(int side, int square) {
+    if (map_held_as_sets(side)) return held_map_entry(side, square);
+    return side > 0 ? white_attacks[square] : black_attacks[square];
+}
+
+// Checked builds: the evaluation's comparisons read the cells of the maps.
+// While one of these lives, the maps held as sets have their cells written
+// and count as written; afterwards they are held as sets again (their cells
+// now agree with the sets), so the rest of the search takes the same course
+// as in an unchecked build.
+class MapCellsForComparison {
+public:
+    MapCellsForComparison();
+    ~MapCellsForComparison();
+    MapCellsForComparison(const MapCellsForComparison&) = delete;
+    MapCellsForComparison& operator=(const MapCellsForComparison&) = delete;
+
+private:
+    MapsAsSets held_;
+};
 
 // Writes the map of `side` from the sets: the template on cells 21..99, then
 // the cheapest code on every board square.

@@ -1,5 +1,7 @@
 #include "engine/rules/attacks.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
@@ -13,10 +15,19 @@ namespace korvane {
 int8_t white_attacks[120];
 int8_t black_attacks[120];
 MapWrites map_writes;
+MapsAsSets maps_as_sets;
 int8_t white_attack_template[120];
 int8_t black_attack_template[120];
 
 CheckState check;
+
+#ifdef KORVANE_CHECKED
+void expect_map_cells(int side) {
+    if (!map_held_as_sets(side)) return;
+    std::fprintf(stderr, "the %s map's cells are read while it is held as sets\n", side > 0 ? "white" : "black");
+    std::abort();
+}
+#endif
 
 void reset_attack_templates() {
     for (int square = 21; square <= 98; ++square) {

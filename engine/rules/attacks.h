@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "engine/board/men_sets.h"
+
 namespace korvane {
 
 // White's map: the lowest code (2..7) of a white man attacking the square, 8
@@ -27,6 +29,33 @@ inline void note_maps_written() {
     ++map_writes.white;
     ++map_writes.black;
 }
+// A map held as sets.  The search's scans may leave a side's map unwritten
+// and keep it as sets instead (see attack_sets.h, scan_into_sets): the cells
+// are written only when something reads them (ensure_attack_maps), since
+// most nodes read the maps only through the evaluation's sets and the attack
+// test below.  `white` and
+// `black` name the pass (its map_writes number) whose map the sets hold;
+// any later pass of that colour, or note_maps_written(), ends the stand-in.
+// The attacked sets answer attacked_by meanwhile.
+constexpr uint64_t NO_MAP_AS_SETS = ~uint64_t{0} >> 1;
+struct MapsAsSets {
+    uint64_t white = NO_MAP_AS_SETS;
+    uint64_t black = NO_MAP_AS_SETS;
+    Bitboard white_attacked = 0, black_attacked = 0;
+};
+extern MapsAsSets maps_as_sets;
+// Whether the map of `side` is held as sets, its cells not yet written.
+inline bool map_held_as_sets(int side) {
+    return side > 0 ? maps_as_sets.white == map_writes.white : maps_as_sets.black == map_writes.black;
+}
+// Checked builds: a reader of a map's cells says so first, and a map still
+// held as sets there (a reader that skipped ensure_attack_maps) stops the
+// program.
+#ifdef KORVANE_CHECKED
+void expect_map_cells(int side);
+#else
+inline void expect_map_cells(int) {}
+#endif
 // Templates copied over a map (squares 21..99) before each generation.
 extern int8_t white_attack_template[120];
 extern int8_t black_attack_template[120];
@@ -58,6 +87,8 @@ void mark_check_line();
 void clear_check_line();
 // Whether the map of `side` shows an attacker on `square` (a board square).
 inline bool attacked_by(int side, int square) {
+    if (map_held_as_sets(side))
+        return ((side > 0 ? maps_as_sets.white_attacked : maps_as_sets.black_attacked) & cell_bit(square)) != 0;
     return side > 0 ? white_attacks[square] <= 7 : black_attacks[square] >= -7;
 }
 // 1 when the man on `from` (or, when `from` is empty, the man on `to`)

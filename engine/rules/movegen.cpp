@@ -19,6 +19,7 @@
 #include "engine/config/experiments.h"
 #include "engine/config/settings.h"
 #include "engine/io/happens.h"
+#include "engine/rules/attack_sets.h"
 #include "engine/rules/attacks.h"
 #include "engine/rules/pieces.h"
 
@@ -566,7 +567,10 @@ void walk_side_to_move(Pass& pass) {
 // again over the kept map, with its marks, and everything it leaves is
 // compared; the count of refused moves it adds again is taken back.
 void compare_with_generation(const Pass& listed) {
-    const int8_t* map = position.side_to_move == WHITE ? white_attacks : black_attacks;
+    int8_t* map = position.side_to_move == WHITE ? white_attacks : black_attacks;
+    // A map held as sets is compared by the cells its sets write; it stays
+    // held, as it does in an unchecked build.
+    if (map_held_as_sets(position.side_to_move)) write_map_held_as_sets(position.side_to_move, map);
     int8_t kept[sizeof white_attacks], from[MOVE_ROW_ROOM], to[MOVE_ROW_ROOM];
     std::memcpy(kept, map, sizeof kept);
     std::memcpy(from, listed.from_row, listed.count);
@@ -623,6 +627,62 @@ void scan_side_that_moved() {
     position.side_to_move = static_cast<int8_t>(-position.side_to_move);
     check.king_capture_flag = 0;
     scan_for_opponent();
+    position.side_to_move = static_cast<int8_t>(-position.side_to_move);
+}
+
+#ifdef KORVANE_CHECKED
+namespace {
+
+// Checked builds: the map held as sets must be the one the walk writes, and
+// the walk must find no check.  The walk is made, what it leaves is kept
+// aside, and the map, the check state and the pass count are put back as the
+// sets left them.
+void compare_sets_with_walk() {
+    const int side = position.side_to_move;
+    int8_t* map = side > 0 ? white_attacks : black_attacks;
+    int8_t before[sizeof white_attacks], walked[sizeof white_attacks], from_sets[sizeof white_attacks];
+    std::memcpy(before, map, sizeof before);
+    const MapWrites writes = map_writes;
+    const CheckState state = check;
+    scan_for_opponent();
+    std::memcpy(walked, map, sizeof walked);
+    const bool same_check = std::memcmp(&check, &state, sizeof state) == 0;
+    std::memcpy(from_sets, before, sizeof from_sets);
+    write_map_held_as_sets(side, from_sets);
+    std::memcpy(map, before, sizeof before);
+    map_writes = writes;
+    check = state;
+    const bool same_map = std::memcmp(walked, from_sets, sizeof walked) == 0;
+    if (same_map && same_check) return;
+    std::fprintf(stderr, "the %s scan made as sets differs from the walk:%s%s\n", side > 0 ? "white" : "black",
+                 same_map ? "" : " map", same_check ? "" : " check state");
+    std::abort();
+}
+
+}  // namespace
+#endif
+
+void scan_for_opponent_into_sets() {
+    // A scan with the king-capture flag up walks nothing: left to the walk.
+    if (check.king_capture_flag != 0 || !scan_into_sets(position.side_to_move)) {
+        scan_for_opponent();
+        return;
+    }
+    // What the walk's scan leaves besides the map: no check found, the
+    // scan's mode and its empty list.
+    check.indicator = 0;
+    check.second_direction = 0;
+    generation_mode = SCAN_MODE;
+    generated_count = 0;
+#ifdef KORVANE_CHECKED
+    compare_sets_with_walk();
+#endif
+}
+
+void scan_side_that_moved_into_sets() {
+    position.side_to_move = static_cast<int8_t>(-position.side_to_move);
+    check.king_capture_flag = 0;
+    scan_for_opponent_into_sets();
     position.side_to_move = static_cast<int8_t>(-position.side_to_move);
 }
 

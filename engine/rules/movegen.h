@@ -79,6 +79,13 @@ void scan_for_opponent();
 // Scans the side that has just moved (the opponent of side_to_move), as a
 // node does first: that side's map, the check state and the check line.
 void scan_side_that_moved();
+// The same scans for the search: where the sets can stand in for the walk
+// (scan_into_sets) the side's map is held as sets and its cells are written
+// only when a reader asks (ensure_attack_maps); otherwise the walk scans.
+// The check state, the pass count and every map read through the sets,
+// attacked_by or map_entry are those the walk leaves.
+void scan_for_opponent_into_sets();
+void scan_side_that_moved_into_sets();
 // The two passes of a search node: the side that has just moved is scanned,
 // then side_to_move is generated in generation mode (its map, and its list at
 // current_ply) and the check line cleared.  king_capture_flag tells whether

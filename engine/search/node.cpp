@@ -256,7 +256,7 @@ void Search::settle(int p, int32_t value, int code) {
 
 // Step 13: attack maps, check state, the selective decisions and the list.
 void Search::expand_node(int p) {
-    scan_side_that_moved();
+    scan_side_that_moved_into_sets();
     const int king = position.side_to_move == WHITE ? position.white_king_square : position.black_king_square;
     ply[p].in_check = king != 0 && attacked_by(-position.side_to_move, king) ? 1 : 0;
     selective_filter.on = 0;

@@ -18,6 +18,7 @@
 #include "engine/config/settings.h"
 #include "engine/io/output.h"
 #include "engine/io/records.h"
+#include "engine/rules/attack_sets.h"
 #include "engine/rules/attacks.h"
 #include "engine/rules/movegen.h"
 #include "engine/rules/pieces.h"
@@ -61,10 +62,12 @@ inline int32_t in_sevenths(int32_t x, int weight) { return weight == 7 ? x : x *
 // choice of map is made by the compiler, not per move.
 template <int Side>
 int enemy_attacker(int square) {
+    expect_map_cells(-Side);
     return Side == WHITE ? -black_attacks[square] : white_attacks[square];
 }
 template <int Side>
 int own_attacker(int square) {
+    expect_map_cells(Side);
     return Side == WHITE ? white_attacks[square] : -black_attacks[square];
 }
 template <int Side>
@@ -351,6 +354,7 @@ void Search::score_prevalues(int side) {
     const int at_ply = position.current_ply;
     if (at_ply < 0 || at_ply >= MOVE_LIST_PLIES) return;
     hash_counters.pre_va += 1;
+    ensure_attack_maps();  // the scorer reads the maps' cells
     ScoreContext c = list_context(*this, at_ply);
     c.expected_loss = ply[at_ply].expected_loss;
     if (side == WHITE)

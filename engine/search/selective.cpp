@@ -12,6 +12,7 @@
 #include "engine/io/happens.h"
 #include "engine/io/output.h"
 #include "engine/io/records.h"
+#include "engine/rules/attack_sets.h"
 #include "engine/rules/attacks.h"
 #include "engine/rules/movegen.h"
 #include "engine/rules/pieces.h"
@@ -38,7 +39,7 @@ bool traced(int p) { return korvane_trc != nullptr && trace_file_depth >= p; }
 // are scanned early for this; a node that is not in check has no check state
 // to lose.
 bool move_into_node_was_illegal() {
-    scan_for_opponent();
+    scan_for_opponent_into_sets();
     const bool takes_king = check.indicator != 0;
     if (takes_king) clear_check_line();
     check.indicator = 0;
@@ -205,7 +206,7 @@ bool Search::quiet_test() {
         for (int i = 0; i < list.count; ++i) {
             const int square = list.squares[i];
             if (!attacked_by(-side, square)) continue;
-            const int attacker = side == WHITE ? black_attacks[square] : white_attacks[square];
+            const int attacker = map_entry(-side, square);
             const int man = board[square];
             const int32_t attacker_value = piece_value[attacker < 0 ? -attacker : attacker];
             const int32_t own_value = piece_value[man < 0 ? -man : man];

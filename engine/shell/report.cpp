@@ -18,6 +18,7 @@
 #include "engine/io/happens.h"
 #include "engine/io/output.h"
 #include "engine/io/records.h"
+#include "engine/rules/attack_sets.h"
 #include "engine/rules/attacks.h"
 #include "engine/rules/game_end.h"
 #include "engine/rules/movegen.h"
@@ -194,6 +195,7 @@ struct WalkScratch {
     // statistics and the seldepth an interface is told).
     int8_t reached[LINE_PLY_LIMIT + 2];
     WalkScratch() {
+        ensure_attack_maps();
         for (int p = 0; p < LINE_PLY_LIMIT + 2; ++p) reached[p] = position.ply_state[p].ep_square;
         std::memcpy(white_map, white_attacks, sizeof white_map);
         std::memcpy(black_map, black_attacks, sizeof black_map);

@@ -5,6 +5,7 @@
 // accumulators of the piece walk, the pawn term, the opening pattern sum and
 // the static exchange must come out the same.
 #include <array>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -36,6 +37,15 @@ std::string map_differences(const Map& expected, const int8_t* found) {
         if (is_board_square(square) && expected[square] != found[square])
             text += std::to_string(square) + ":" + std::to_string(expected[square]) + "/" +
                     std::to_string(found[square]) + " ";
+    return text;
+}
+
+// Every cell, the border included, on which two maps differ.
+std::string cell_differences(const Map& expected, const Map& found) {
+    std::string text;
+    for (int cell = 0; cell < 120; ++cell)
+        if (expected[cell] != found[cell])
+            text += std::to_string(cell) + ":" + std::to_string(expected[cell]) + "/" + std::to_string(found[cell]) + " ";
     return text;
 }
 
@@ -97,6 +107,100 @@ protected:
         write_attack_map(position.side_to_move, gen, map);
         ASSERT_EQ(map_differences(generated, map), "") << "generation " << where();
         EXPECT_EQ(gen.king_capture, captured) << where();
+    }
+
+    // The search's scans made as sets against the walk, from the same
+    // state: the side that has just moved, then the side to move (as a node
+    // asks whether the move into it was legal).  Where the sets hold a map,
+    // attacked_by and map_entry answer as the walk's cells, the snapshot
+    // holds the walk's sets and a generation over the held map lists the
+    // same moves; the cells written later, after a move has changed the
+    // board, are the walk's to the last border cell.
+    int held_seen = 0;
+    int walked_seen = 0;
+    struct Left {
+        Map white, black;
+        CheckState check;
+        std::array<int8_t, MOVE_ROW_ROOM> from, to;
+        int count;
+    };
+    static Left left_by_passes() {
+        Left l{copy_map(white_attacks), copy_map(black_attacks), check, {}, {}, generated_count};
+        std::copy(move_from[position.current_ply], move_from[position.current_ply] + MOVE_ROW_ROOM, l.from.begin());
+        std::copy(move_to[position.current_ply], move_to[position.current_ply] + MOVE_ROW_ROOM, l.to.begin());
+        return l;
+    }
+    static void restore(const Left& l) {
+        std::copy(l.white.begin(), l.white.end(), white_attacks);
+        std::copy(l.black.begin(), l.black.end(), black_attacks);
+        note_maps_written();
+        check = l.check;
+    }
+    void compare_scans_into_sets(bool side_that_moved) {
+        const int side = side_that_moved ? -position.side_to_move : position.side_to_move;
+        const Left before = left_by_passes();
+        const auto scan = [&](bool into_sets) {
+            check.king_capture_flag = 0;
+            if (side_that_moved)
+                into_sets ? scan_side_that_moved_into_sets() : scan_side_that_moved();
+            else
+                into_sets ? scan_for_opponent_into_sets() : scan_for_opponent();
+        };
+        scan(false);
+        const Left walked = left_by_passes();
+        const Map& walked_map = side > 0 ? walked.white : walked.black;
+        const MapSets walked_sets = map_sets_from_maps();
+        restore(before);
+        scan(true);
+        const bool held = map_held_as_sets(side);
+        (held ? held_seen : walked_seen) += 1;
+        const Left scanned = left_by_passes();
+        ASSERT_EQ(std::memcmp(&scanned.check, &walked.check, sizeof(CheckState)), 0) << where();
+        ASSERT_EQ(scanned.count, walked.count) << where();
+        for (int index = 0; index < 64; ++index) {
+            const int cell = cell_of_bit(index);
+            ASSERT_EQ(attacked_by(side, cell), walked_map[cell] * side <= KING) << cell << " " << where();
+            ASSERT_EQ(map_entry(side, cell), walked_map[cell]) << cell << " " << where();
+        }
+        const MapSets& snapshot = snapshot_map_sets();
+        for (int code = PAWN; code <= KING; ++code) {
+            ASSERT_EQ(snapshot.white_at_most[code], walked_sets.white_at_most[code]) << code << " " << where();
+            ASSERT_EQ(snapshot.black_at_most[code], walked_sets.black_at_most[code]) << code << " " << where();
+        }
+        ASSERT_EQ(snapshot.white_pawn, walked_sets.white_pawn) << where();
+        ASSERT_EQ(snapshot.black_pawn, walked_sets.black_pawn) << where();
+        // The side to move generates over the held map (its king's steps and
+        // castlings ask attacked_by), as after the walk.
+        if (side_that_moved && check.king_capture_flag == 0) {
+            const auto generate = [] {
+                check.king_capture_flag = 0;
+                generation_mode = GENERATION_MODE;
+                generate_moves();
+                clear_check_line();
+                return left_by_passes();
+            };
+            const Left listed = generate();
+            ASSERT_EQ(map_held_as_sets(side), held) << where();
+            restore(walked);
+            const Left listed_after_walk = generate();
+            ASSERT_EQ(listed.count, listed_after_walk.count) << where();
+            ASSERT_EQ(listed.from, listed_after_walk.from) << where();
+            ASSERT_EQ(listed.to, listed_after_walk.to) << where();
+            ASSERT_EQ(listed.check.king_capture_flag, listed_after_walk.check.king_capture_flag) << where();
+            // Held again, then written after a move: the cells of the
+            // position scanned, not of the one reached.
+            restore(before);
+            scan(true);
+            if (listed.count > 0) {
+                push_move(listed.from[0], listed.to[0]);
+                ensure_attack_maps();
+                pop_move(listed.from[0], listed.to[0]);
+            }
+        }
+        ensure_attack_maps();
+        ASSERT_FALSE(map_held_as_sets(side)) << where();
+        ASSERT_EQ(cell_differences(walked_map, copy_map(side > 0 ? white_attacks : black_attacks)), "") << where();
+        restore(before);
     }
 
     // The static exchange by sets and by the lanes walked over the board: on
@@ -194,6 +298,28 @@ TEST_P(BitboardSetsTest, PassesMatchTheGeneratorsInEveryVariant) {
     // The games must have reached the cases that matter.
     EXPECT_GT(checks_seen, 50);
     EXPECT_GT(captures_seen, 0);
+}
+
+TEST_P(BitboardSetsTest, ScansMadeAsSetsLeaveWhatTheWalkLeaves) {
+    for (int game = 0; game < 3; ++game) {
+        random_play::set_up_variant(GetParam());
+        refresh_table_sets();
+        random_play::play(random, 100, [&] {
+            compare_scans_into_sets(true);
+            if (!HasFatalFailure()) compare_scans_into_sets(false);
+        });
+        if (HasFatalFailure()) return;
+    }
+    // Orthodox men scan as sets, save where a check sends the scan to the
+    // walk; frozen or leaping men always go to the walk.
+    const bool sets_stand_in = orthodox_directions && variant_number != KNIGHTWAZIR &&
+                               !(variant_selected != 0 && (variant_number == CHANCELLOR || variant_number == ARCHBISHOP));
+    if (sets_stand_in) {
+        EXPECT_GT(held_seen, 1000);
+        EXPECT_GT(walked_seen, 50);
+    } else {
+        EXPECT_EQ(held_seen, 0);
+    }
 }
 
 TEST_P(BitboardSetsTest, PieceWalkAndPawnTermMatchWithFreshAndStaleMaps) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/config/experiments.h"
+#include "engine/rules/attack_sets.h"
 #include "engine/rules/attacks.h"
 #include "engine/rules/movegen.h"
 #include "engine/search/search.h"
@@ -267,6 +268,9 @@ protected:
         ++expanded;
         kept += korvane::search.side_to_move_scanned;
         in_check += korvane::search.ply[1].in_check;
+        // The search may have left the map held as sets: its cells as a
+        // reader sees them.
+        ensure_attack_maps();
         const int8_t* map = position.side_to_move == WHITE ? white_attacks : black_attacks;
         const std::vector<int8_t> left(map, map + sizeof white_attacks);
         const std::vector<int8_t> from_row(move_from[1], move_from[1] + generated_count);
