@@ -19,14 +19,14 @@ namespace {
 
 // The squares as bits of a set seen from the own side.
 constexpr Bitboard square_bit(int file, int rank) { return Bitboard{1} << (8 * (rank - 1) + (file - 1)); }
-constexpr Bitboard A1 = square_bit(1, 1), B1 = square_bit(2, 1), C1 = square_bit(3, 1), D1 = square_bit(4, 1),
+constexpr Bitboard A1 = square_bit(1, 1), B1 = square_bit(2, 1), C1 = square_bit(3, 1),
                    E1 = square_bit(5, 1), F1 = square_bit(6, 1), G1 = square_bit(7, 1), H1 = square_bit(8, 1);
 constexpr Bitboard A2 = square_bit(1, 2), B2 = square_bit(2, 2), C2 = square_bit(3, 2), D2 = square_bit(4, 2),
                    E2 = square_bit(5, 2), F2 = square_bit(6, 2), G2 = square_bit(7, 2), H2 = square_bit(8, 2);
 constexpr Bitboard A3 = square_bit(1, 3), B3 = square_bit(2, 3), C3 = square_bit(3, 3), D3 = square_bit(4, 3),
                    E3 = square_bit(5, 3), F3 = square_bit(6, 3), G3 = square_bit(7, 3), H3 = square_bit(8, 3);
 constexpr Bitboard A4 = square_bit(1, 4), B4 = square_bit(2, 4), C4 = square_bit(3, 4), D4 = square_bit(4, 4),
-                   E4 = square_bit(5, 4), F4 = square_bit(6, 4), G4 = square_bit(7, 4), H4 = square_bit(8, 4);
+                   E4 = square_bit(5, 4), F4 = square_bit(6, 4), H4 = square_bit(8, 4);
 constexpr Bitboard B5 = square_bit(2, 5), D5 = square_bit(4, 5), E5 = square_bit(5, 5), G5 = square_bit(7, 5);
 constexpr Bitboard C6 = square_bit(3, 6), E6 = square_bit(5, 6), F6 = square_bit(6, 6);
 constexpr Bitboard D7 = square_bit(4, 7), E7 = square_bit(5, 7);
