@@ -32,12 +32,27 @@ have_programs() {
     ! $uci || [[ -x $polyglot ]]
 }
 
-if ! have_programs; then
-    if [[ $(id -u) -eq 0 ]] && command -v apt-get >/dev/null; then
+# The matches run side by side under the test runner, and on a fresh machine
+# each finds the programs missing.  The package manager takes one install at
+# a time and refuses the others outright, which used to skip all but one
+# match: so one match installs while the others wait their turn on a lock,
+# then look again and find the programs there.
+install_programs() {
+    local lock
+    exec {lock}>"${TMPDIR:-/tmp}/korvane-match-install.lock"
+    if command -v flock >/dev/null; then flock -w 480 "$lock" || return; fi
+    if ! have_programs; then
         echo "installing ${packages[*]}"
         export DEBIAN_FRONTEND=noninteractive
-        apt-get update >/dev/null 2>&1
-        apt-get install -y --no-install-recommends "${packages[@]}" >/dev/null 2>&1
+        apt-get -o DPkg::Lock::Timeout=300 update >/dev/null 2>&1
+        apt-get -o DPkg::Lock::Timeout=300 install -y --no-install-recommends "${packages[@]}" >/dev/null 2>&1
+    fi
+    exec {lock}>&-
+}
+
+if ! have_programs; then
+    if [[ $(id -u) -eq 0 ]] && command -v apt-get >/dev/null; then
+        install_programs
     fi
     if ! have_programs; then
         echo "SKIPPED: ${packages[*]} missing and not installable"
