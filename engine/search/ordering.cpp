@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "engine/board/board.h"
@@ -324,21 +325,77 @@ void score_list(ScoreContext& c, Ply& node) {
     }
 }
 
+// The choice of the next move looks at every remaining prevalue of the list,
+// once per move tried, so it is made in two passes that each look at four
+// slots at a time: first the best value, then the first slot holding it.
+// That is the slot a plain scan keeping the first of equal values finds, so
+// the order of the moves, ties included, stays that of the plain scan.
+//
+// Four prevalues side by side; the compiler keeps them in one vector
+// register where the processor has one (plain SSE2 on x86-64).
+using FourValues = int32_t __attribute__((vector_size(16)));
+constexpr int LANES = 4;
+
+inline FourValues four_values_at(const int32_t* values) {
+    FourValues v;
+    std::memcpy(&v, values, sizeof v);
+    return v;
+}
+inline FourValues four_times(int32_t value) { return FourValues{value, value, value, value}; }
+
+// Lane by lane the better of two values for `Side`: the higher for white,
+// the lower for black.
+template <int Side>
+inline FourValues better_of(FourValues a, FourValues b) {
+    const FourValues a_wins = Side == WHITE ? a > b : a < b;
+    return (a & a_wins) | (b & ~a_wins);
+}
+
+// The first of the four lanes that holds `wanted`, or LANES when none does.
+inline int first_lane_holding(FourValues values, FourValues wanted) {
+    const FourValues equal = values == wanted;
+    uint64_t low, high;  // lanes 0 and 1, lanes 2 and 3
+    std::memcpy(&low, &equal, sizeof low);
+    std::memcpy(&high, reinterpret_cast<const char*>(&equal) + sizeof low, sizeof high);
+    if (low != 0) return std::countr_zero(low) / 32;
+    if (high != 0) return 2 + std::countr_zero(high) / 32;
+    return LANES;
+}
+
 // The first slot in first..count-1 with the best prevalue for `side`,
 // leaving out values at or beyond the mate bound against it; -1 when none.
 // Starting the running best at that bound makes "better than the bound" and
-// "better than the best so far" one comparison, so the loop needs no branch.
+// "better than the best so far" one comparison.
 template <int Side>
 int best_slot(const int32_t* values, int first, int count) {
-    int best = -1;
-    int32_t best_value = Side == WHITE ? -MATE_VALUE : MATE_VALUE;
-    for (int i = first; i < count; ++i) {
-        const int32_t v = values[i];
-        const bool better = Side == WHITE ? v > best_value : v < best_value;
-        best = better ? i : best;
-        best_value = better ? v : best_value;
+    const int32_t bound = Side == WHITE ? -MATE_VALUE : MATE_VALUE;
+    if (count - first < LANES) {
+        int best = -1;
+        int32_t best_value = bound;
+        for (int i = first; i < count; ++i) {
+            const bool better = Side == WHITE ? values[i] > best_value : values[i] < best_value;
+            best = better ? i : best;
+            best_value = better ? values[i] : best_value;
+        }
+        return best;
     }
-    return best;
+    // Both passes take whole groups of four up to the last and then the
+    // last four slots, which may overlap the group before: looking at a slot
+    // twice changes neither the best value nor the first slot holding it.
+    const int last = count - LANES;
+    FourValues lanes = four_times(bound);
+    for (int i = first; i < last; i += LANES) lanes = better_of<Side>(lanes, four_values_at(values + i));
+    lanes = better_of<Side>(lanes, four_values_at(values + last));
+    // Each lane takes the better of itself and the lane two away, then of
+    // itself and its neighbour: every lane then holds the best value.
+    lanes = better_of<Side>(lanes, __builtin_shufflevector(lanes, lanes, 2, 3, 0, 1));
+    const FourValues wanted = better_of<Side>(lanes, __builtin_shufflevector(lanes, lanes, 1, 0, 3, 2));
+    if (wanted[0] == bound) return -1;
+    for (int i = first; i < last; i += LANES) {
+        const int lane = first_lane_holding(four_values_at(values + i), wanted);
+        if (lane < LANES) return i + lane;
+    }
+    return last + first_lane_holding(four_values_at(values + last), wanted);
 }
 
 }  // namespace

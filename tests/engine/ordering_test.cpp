@@ -1,8 +1,12 @@
 // Move ordering's prevalues on whole generated lists: the black scorer is the
 // white one mirrored (same terms, opposite sign, ranks turned round), the
 // table move comes first for either side unless the diagnostic number turns
-// that off, and the killers add their bonus under each killer setting.
+// that off, and the killers add their bonus under each killer setting; the
+// next move is the first remaining one with the best prevalue, ties and
+// values beyond the mate bounds included.
+#include <array>
 #include <map>
+#include <random>
 #include <string>
 #include <utility>
 
@@ -133,3 +137,83 @@ TEST_P(KillerBonusTest, KillersAddTheirBonusForEitherSide) {
 
 INSTANTIATE_TEST_SUITE_P(Settings, KillerBonusTest, ::testing::ValuesIn(KILLER_BONUS_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// One move row as the walk sees it: each slot's move (a tag standing for
+// its squares), prevalue and expected loss.
+struct Row {
+    std::array<int8_t, MOVE_ROW_ROOM> from{}, to{};
+    std::array<int32_t, MOVE_SLOTS> prevalue{}, loss{};
+};
+
+Row row_at(int at_ply) {
+    Row row;
+    for (int i = 0; i < MOVE_ROW_ROOM; ++i) {
+        row.from[i] = move_from[at_ply][i];
+        row.to[i] = move_to[at_ply][i];
+        row.prevalue[i] = korvane::search.ply[at_ply].prevalue[i];
+        row.loss[i] = korvane::search.ply[at_ply].expected_loss[i];
+    }
+    return row;
+}
+
+// The choice written as the plainest scan: the first remaining slot whose
+// prevalue is better for the side than every earlier one and than the mate
+// bound against it, swapped into the current slot.
+void select_by_plain_scan(Row& row, int first, int count, int side) {
+    int best = -1;
+    int32_t best_value = side == WHITE ? -MATE_VALUE : MATE_VALUE;
+    for (int i = first; i < count; ++i) {
+        const int32_t v = row.prevalue[i];
+        if (side == WHITE ? v > best_value : v < best_value) {
+            best = i;
+            best_value = v;
+        }
+    }
+    if (best <= first) return;
+    std::swap(row.from[first], row.from[best]);
+    std::swap(row.to[first], row.to[best]);
+    std::swap(row.prevalue[first], row.prevalue[best]);
+    std::swap(row.loss[first], row.loss[best]);
+}
+
+}  // namespace
+
+// Seeded rows of every length up to a long list, for both sides, with
+// prevalues drawn from a few values (so that ties abound, and a tie's
+// earlier slot must win even after earlier swaps moved it) and from the
+// mate bounds and beyond (never chosen): every move of the list is chosen
+// in turn, as the walk does, and the whole row must match the plain scan's
+// after each choice.
+TEST_F(OrderingTest, NextMoveIsThePlainScansChoiceTiesIncluded) {
+    constexpr int AT_PLY = 3;
+    const int32_t drawn[] = {-MATE_VALUE - 1, -MATE_VALUE, -40, 0, 0, 7, 7, 7, 120, MATE_VALUE, MATE_VALUE + 1};
+    std::mt19937 random(20261218);
+    for (int count = 0; count <= 70; ++count) {
+        for (int side : {WHITE, BLACK}) {
+            for (int trial = 0; trial < 6; ++trial) {
+                for (int i = 0; i < MOVE_ROW_ROOM; ++i) {
+                    move_from[AT_PLY][i] = static_cast<int8_t>(i % 120);
+                    move_to[AT_PLY][i] = static_cast<int8_t>(i / 120);
+                    korvane::search.ply[AT_PLY].prevalue[i] = drawn[random() % std::size(drawn)];
+                    korvane::search.ply[AT_PLY].expected_loss[i] = -static_cast<int32_t>(i);
+                }
+                position.side_to_move = static_cast<int8_t>(side);
+                korvane::search.ply[AT_PLY].move_count = static_cast<int16_t>(count);
+                Row expected = row_at(AT_PLY);
+                // The walk may also start past the first slot.
+                const int start = trial == 5 && count > 0 ? static_cast<int>(random() % count) : 0;
+                for (int first = start; first < count; ++first) {
+                    korvane::search.ply[AT_PLY].move_index = static_cast<int16_t>(first);
+                    korvane::search.select_next_move(AT_PLY);
+                    select_by_plain_scan(expected, first, count, side);
+                    const Row row = row_at(AT_PLY);
+                    ASSERT_TRUE(row.from == expected.from && row.to == expected.to &&
+                                row.prevalue == expected.prevalue && row.loss == expected.loss)
+                        << "count " << count << " side " << side << " trial " << trial << " slot " << first;
+                }
+            }
+        }
+    }
+}
