@@ -77,7 +77,7 @@ template <int Side>
 bool own_attacks(int square) { return own_attacker<Side>(square) <= KING; }
 
 // The first man behind `a` on the line from b through a, or 0.
-int man_behind(int a, int b, int& kind_of_line) {
+[[gnu::always_inline]] inline int man_behind(int a, int b, int& kind_of_line) {
     const int difference = a - b;
     const int distance = difference < 0 ? -difference : difference;
     kind_of_line = 0;
@@ -93,7 +93,7 @@ int man_behind(int a, int b, int& kind_of_line) {
 // Value of the mover's own cheapest guard of b, or a slider lined up behind
 // `a` that would guard b once the mover has left.
 template <int Side>
-int defender_value(int a, int b) {
+[[gnu::always_inline]] inline int defender_value(int a, int b) {
     if (own_attacks<Side>(b)) return value_of(own_attacker<Side>(b));
     int line = 0;
     const int behind = man_behind(a, b, line);
@@ -220,8 +220,12 @@ int32_t pawn_threat_term(const ScoreContext& c, int b) {
     return u;
 }
 
+// The scorer is compiled into the loop over the list, once per colour, as
+// are the two small helpers of its danger term: for a quiet move a call,
+// with the registers it saves and restores, cost about as much as the terms
+// themselves.
 template <int Side>
-int32_t score_move(ScoreContext& c, int slot) {
+[[gnu::always_inline]] inline int32_t score_move(ScoreContext& c, int slot) {
     const int a = move_from[c.ply][slot];
     const int t = move_to[c.ply][slot];
     if (a == c.table_from && t == c.table_to) {
