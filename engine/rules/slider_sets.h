@@ -28,11 +28,18 @@ struct SliderTables {
 };
 extern const SliderTables& SLIDERS;
 
-inline Bitboard slider_reach(const SliderIndex& index, Bitboard occupied) {
+// The look-ups are forced inline: the functions compiled twice for the
+// population count (KORVANE_POPCOUNT_CLONES) did not take them inline on
+// their own, and there a call cost as much as the look-up it made.
+[[gnu::always_inline]] inline Bitboard slider_reach(const SliderIndex& index, Bitboard occupied) {
     return index.reach[((occupied & index.blockers) * index.constant) >> index.shift];
 }
-inline Bitboard rook_reach(int s, Bitboard occupied) { return slider_reach(SLIDERS.rook[s], occupied); }
-inline Bitboard bishop_reach(int s, Bitboard occupied) { return slider_reach(SLIDERS.bishop[s], occupied); }
+[[gnu::always_inline]] inline Bitboard rook_reach(int s, Bitboard occupied) {
+    return slider_reach(SLIDERS.rook[s], occupied);
+}
+[[gnu::always_inline]] inline Bitboard bishop_reach(int s, Bitboard occupied) {
+    return slider_reach(SLIDERS.bishop[s], occupied);
+}
 
 // The reach of the orthodox line set of a table's line_kind over the men
 // of `occupied`, followed as rays.
