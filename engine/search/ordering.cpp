@@ -356,14 +356,16 @@ inline FourValues better_of(FourValues a, FourValues b) {
 }
 
 // The first of the four lanes that holds `wanted`, or LANES when none does.
+// Whether any lane does is asked of the register as two whole words; only
+// the group that holds it is looked at lane by lane.
 inline int first_lane_holding(FourValues values, FourValues wanted) {
     const FourValues equal = values == wanted;
-    uint64_t low, high;  // lanes 0 and 1, lanes 2 and 3
-    std::memcpy(&low, &equal, sizeof low);
-    std::memcpy(&high, reinterpret_cast<const char*>(&equal) + sizeof low, sizeof high);
-    if (low != 0) return std::countr_zero(low) / 32;
-    if (high != 0) return 2 + std::countr_zero(high) / 32;
-    return LANES;
+    uint64_t words[2];
+    std::memcpy(words, &equal, sizeof words);
+    if ((words[0] | words[1]) == 0) return LANES;
+    int lane = 0;
+    while (equal[lane] == 0) ++lane;
+    return lane;
 }
 
 // The first slot in first..count-1 with the best prevalue for `side`,
